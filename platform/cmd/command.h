@@ -1,0 +1,67 @@
+// What a built-in command sees: its parsed invocation, its standard output,
+// error and input, and the machine. Each built-in lives in a file of its own
+// under commands/ and is listed in the table of builtins.cpp.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qt {
+class Machine;
+}
+
+namespace cmd {
+
+// A sink for command output: text is CP437 bytes, lines end in "\r\n".
+class Output {
+public:
+    virtual ~Output() = default;
+    virtual void write(std::string_view text) = 0;
+    void line(std::string_view text = {}) {
+        write(text);
+        write("\r\n");
+    }
+    // True when the output is the console (so paging with /P makes sense).
+    virtual bool is_console() const { return false; }
+};
+
+// Standard input: the keyboard, a file (<) or the output of a pipe.
+class Input {
+public:
+    virtual ~Input() = default;
+    // A line without its line end; nothing at the end of the input.
+    virtual std::optional<std::string> read_line() = 0;
+    virtual bool is_console() const { return false; }
+};
+
+struct Invocation {
+    std::string name;                   // the command word, upper case ("DIR")
+    std::string tail;                   // the rest of the line as typed, redirection removed
+    std::vector<std::string> args;      // the arguments, switches removed
+    std::vector<std::string> switches;  // upper case, without "/": "P", "W", "S", "V"
+    bool has_switch(std::string_view s) const;
+};
+
+// Splits a tail into arguments and switches as DOS does: "/W/P" is two
+// switches, "*.*/V" an argument and a switch, quotes keep blanks.
+Invocation parse_invocation(std::string_view name, std::string_view tail);
+
+struct Context {
+    qt::Machine& machine;
+    Output& out;
+    Output& err;
+    Input& in;
+    int& errorlevel;
+    // Waits for one key at the console (PAUSE, MORE, FORMAT); "" when the
+    // input ended (the script of the headless machine, a closed terminal).
+    std::string wait_key();
+    // Reads a line typed at the console (FORMAT's volume label, DATE, TIME).
+    std::string read_console_line(std::size_t max_length = 127);
+};
+
+// A command returns 0 when it did its work and 1 when it failed (it has
+// printed its message); the errorlevel is left alone by built-ins.
+using CommandFn = int (*)(Context&, const Invocation&);
+
+}  // namespace cmd

@@ -1,0 +1,32 @@
+// The command processor as a library: one command line run at a time, the
+// interactive prompt, and the lookup of programs.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qt {
+class Machine;
+}
+
+namespace cmd {
+
+// Runs one command line (with redirection and pipes) as COMMAND /C would;
+// an empty line runs the interactive prompt until EXIT. Returns the
+// errorlevel. Never throws a BasicError: failures print DOS's messages.
+int run_line(qt::Machine& machine, std::string_view line);
+
+// The interactive prompt until EXIT.
+int interactive(qt::Machine& machine);
+
+// Finds a program as DOS does: the name as given, then .COM, .EXE, .BAT,
+// in the current directory (or the directory the name gives), then plain
+// host commands on the host PATH. Returns the host path, or nothing.
+struct FoundProgram {
+    std::string dos_name;   // "QTHELP.EXE"
+    std::string host_path;
+    enum class Kind { Batch, SystemProgram, HostProgram } kind = Kind::HostProgram;
+};
+std::optional<FoundProgram> find_program(qt::Machine& machine, std::string_view name);
+
+}  // namespace cmd

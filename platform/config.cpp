@@ -1,0 +1,157 @@
+// Reading and first-run writing of quintrel.conf.
+#include "platform/config.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace qt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string home_directory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return "/";
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+const DriveMapping& Config::drive(char letter) const {
+    static const DriveMapping kNone;
+    int index = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+    if (index < 0 || index >= static_cast<int>(drives.size())) return kNone;
+    return drives[static_cast<std::size_t>(index)];
+}
+
+std::string default_data_root() {
+    if (const char* root = std::getenv("QUINTREL_ROOT"); root && *root) return root;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quintrel";
+    return home_directory() + "/.local/share/quintrel";
+}
+
+std::string default_config_text(const std::string& data_root) {
+    std::ostringstream text;
+    text << "# Quintrel settings. Drive letters A: to H: map onto host directories;\n"
+         << "# a removable drive is the one FORMAT and BACKUP may write over.\n"
+         << "[drives]\n"
+         << "A = " << data_root << "/drives/A, removable\n"
+         << "C = " << data_root << "/drives/C\n"
+         << "D = " << home_directory() << "\n"
+         << "\n[system]\n"
+         << "home = C\n"
+         << "# audio, bell or off\n"
+         << "sound = audio\n"
+         << "# file (PRN.TXT in the data root) or cups:QUEUE\n"
+         << "printer = file\n"
+         << "# AT or PC\n"
+         << "machine = AT\n"
+         << "mouse = on\n"
+         << "\n[timing]\n"
+         << "# microseconds of one pass of a polling loop and of one count of an empty loop\n"
+         << "pass_step_us = 5000\n"
+         << "count_unit_us = 25\n"
+         << "escape_timeout_ms = 40\n";
+    return text.str();
+}
+
+Config parse_config(const std::string& data_root, const std::string& text) {
+    Config config;
+    config.data_root = data_root;
+    config.printer_file = data_root + "/PRN.TXT";
+    std::istringstream lines(text);
+    std::string line, section;
+    while (std::getline(lines, line)) {
+        line = trim(line);
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            section = lower(trim(line.substr(1, line.size() - 2)));
+            continue;
+        }
+        auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = lower(trim(line.substr(0, eq)));
+        std::string value = trim(line.substr(eq + 1));
+        if (section == "drives" && key.size() == 1 && key[0] >= 'a' && key[0] <= 'h') {
+            DriveMapping mapping;
+            auto comma = value.rfind(',');
+            if (comma != std::string::npos && lower(trim(value.substr(comma + 1))) == "removable") {
+                mapping.removable = true;
+                value = trim(value.substr(0, comma));
+            }
+            if (!value.empty() && value[0] == '~') value = home_directory() + value.substr(1);
+            mapping.host_directory = value;
+            config.drives[static_cast<std::size_t>(key[0] - 'a')] = mapping;
+        } else if (section == "system") {
+            if (key == "home" && !value.empty()) config.home_drive = static_cast<char>(std::toupper(value[0]));
+            if (key == "sound") {
+                std::string v = lower(value);
+                config.sound = v == "off" ? SoundOutput::Off : v == "bell" ? SoundOutput::Bell : SoundOutput::Audio;
+            }
+            if (key == "printer") config.printer = value;
+            if (key == "printer_file") config.printer_file = value;
+            if (key == "machine") config.machine_class = lower(value) == "pc" ? MachineClass::PC : MachineClass::AT;
+            if (key == "mouse") config.mouse = lower(value) != "off" && lower(value) != "no";
+        } else if (section == "timing") {
+            long number = std::strtol(value.c_str(), nullptr, 10);
+            if (number <= 0) continue;
+            if (key == "pass_step_us") config.timing.pass_step = std::chrono::microseconds(number);
+            if (key == "count_unit_us") config.timing.count_unit = std::chrono::microseconds(number);
+            if (key == "escape_timeout_ms") config.escape_timeout = std::chrono::milliseconds(number);
+        }
+    }
+    return config;
+}
+
+Config load_config(const std::string& data_root) {
+    std::error_code ec;
+    fs::create_directories(data_root, ec);
+    std::string path = data_root + "/quintrel.conf";
+    if (!fs::exists(path)) {
+        fs::create_directories(data_root + "/drives/A", ec);
+        fs::create_directories(data_root + "/drives/C/QUINTREL", ec);
+        std::ofstream(path) << default_config_text(data_root);
+    }
+    Config config = parse_config(data_root, read_file(path));
+    const DriveMapping& home = config.drive(config.home_drive);
+    if (!home.host_directory.empty()) fs::create_directories(home.host_directory + "/QUINTREL", ec);
+    return config;
+}
+
+std::int64_t load_clock_offset(const std::string& data_root) {
+    std::ifstream in(data_root + "/clock.offset");
+    long long seconds = 0;
+    in >> seconds;
+    return seconds;
+}
+
+void save_clock_offset(const std::string& data_root, std::int64_t seconds) {
+    std::ofstream(data_root + "/clock.offset") << seconds << "\n";
+}
+
+}  // namespace qt

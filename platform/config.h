@@ -1,0 +1,49 @@
+// The data root and quintrel.conf: drive letters A: to H: mapped onto host
+// directories, the printer, the sound output, the machine class, timing.
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/devices.h"
+
+namespace qt {
+
+struct DriveMapping {
+    std::string host_directory;  // empty: the drive is not mapped
+    bool removable = false;
+};
+
+struct Config {
+    std::string data_root;
+    std::array<DriveMapping, 8> drives;  // A: to H:
+    char home_drive = 'C';
+    SoundOutput sound = SoundOutput::Audio;
+    std::string printer = "file";  // "file" or "cups:QUEUE"
+    std::string printer_file;      // default <root>/PRN.TXT
+    MachineClass machine_class = MachineClass::AT;
+    Timing timing;
+    std::chrono::milliseconds escape_timeout{40};
+    bool mouse = true;
+
+    const DriveMapping& drive(char letter) const;
+    std::string conf_path() const { return data_root + "/quintrel.conf"; }
+};
+
+// $QUINTREL_ROOT, else $XDG_DATA_HOME/quintrel, else ~/.local/share/quintrel.
+std::string default_data_root();
+
+// Reads <root>/quintrel.conf; when it is absent, writes the first-run
+// default (A: and C: under <root>/drives, D: the user's home) and creates
+// the drive directories with C:\QUINTREL.
+Config load_config(const std::string& data_root);
+// Parses the INI text of quintrel.conf over the defaults for data_root.
+Config parse_config(const std::string& data_root, const std::string& text);
+std::string default_config_text(const std::string& data_root);
+
+// The DOS clock offset kept in the data root.
+std::int64_t load_clock_offset(const std::string& data_root);
+void save_clock_offset(const std::string& data_root, std::int64_t seconds);
+
+}  // namespace qt

@@ -1,0 +1,125 @@
+// Console text output over video memory.
+#include "platform/console.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/error.h"
+
+namespace qt {
+
+void Console::color(int foreground, int background, int /*border*/) {
+    if (foreground < 0 || foreground > 31 || background < 0 || background > 15)
+        raise_error(err::kIllegalFunctionCall, "colour out of range");
+    m_foreground = foreground;
+    m_background = background;
+}
+
+void Console::color_foreground(int foreground) { color(foreground, m_background); }
+
+std::uint8_t Console::attribute() const {
+    // Blink is the top bit of the attribute; background 8-15 use it as the
+    // bright bit, as the colour dialog can store them.
+    int fg = m_foreground & 15;
+    bool blink = m_foreground >= 16;
+    int bg = m_background & 15;
+    int attr = fg | ((bg & 7) << 4) | ((blink || bg >= 8) ? 0x80 : 0);
+    return static_cast<std::uint8_t>(attr);
+}
+
+void Console::locate(int row, int column, int cursor_state) {
+    if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns)
+        raise_error(err::kIllegalFunctionCall, "locate out of range");
+    ScreenState& s = m_video.state();
+    s.cursor_row = row;
+    s.cursor_column = column;
+    if (cursor_state >= 0) s.cursor_visible = cursor_state ? 1 : 0;
+    m_video.touch();
+}
+
+void Console::cursor(bool visible) {
+    m_video.state().cursor_visible = visible ? 1 : 0;
+    m_video.touch();
+}
+
+int Console::row() const { return m_video.state().cursor_row; }
+int Console::column() const { return m_video.state().cursor_column; }
+
+void Console::scroll_up(int top, int bottom) {
+    std::uint8_t* page = m_video.page();
+    const std::size_t row_bytes = kScreenColumns * 2;
+    for (int r = top; r < bottom; ++r)
+        std::memcpy(page + (r - 1) * row_bytes, page + r * row_bytes, row_bytes);
+    std::uint8_t blank_attr = attribute();
+    for (int c = 1; c <= kScreenColumns; ++c) m_video.put(bottom, c, ' ', blank_attr);
+    m_video.touch();
+}
+
+void Console::newline() {
+    ScreenState& s = m_video.state();
+    s.cursor_column = 1;
+    if (s.cursor_row >= kScreenRows)
+        scroll_up();
+    else
+        ++s.cursor_row;
+    m_video.touch();
+}
+
+void Console::print(std::string_view text) {
+    ScreenState& s = m_video.state();
+    std::uint8_t attr = attribute();
+    for (char ch : text) {
+        if (s.cursor_column > kScreenColumns) newline();
+        m_video.put(s.cursor_row, s.cursor_column, static_cast<std::uint8_t>(ch), attr);
+        ++s.cursor_column;
+    }
+    // The cursor rests at column 80 after a full row, as BASIC leaves it,
+    // and moves on only when the next character comes.
+    if (s.cursor_column > kScreenColumns) {
+        if (s.cursor_row < kScreenRows) {
+            s.cursor_column = 1;
+            ++s.cursor_row;
+        } else {
+            s.cursor_column = kScreenColumns;
+        }
+    }
+    m_video.touch();
+}
+
+void Console::print_line(std::string_view text) {
+    print(text);
+    newline();
+}
+
+void Console::print_at(int row, int column, std::string_view text) {
+    locate(row, column);
+    print(text);
+}
+
+void Console::blanks(int count) {
+    if (count > 0) print(std::string(static_cast<std::size_t>(count), ' '));
+}
+
+void Console::cls() {
+    std::uint8_t attr = attribute();
+    for (int r = 1; r <= kScreenRows; ++r)
+        for (int c = 1; c <= kScreenColumns; ++c) m_video.put(r, c, ' ', attr);
+    locate(1, 1);
+}
+
+std::vector<std::uint8_t> Console::save_image() const {
+    std::vector<std::uint8_t> bytes = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
+    bytes.insert(bytes.end(), m_video.page(), m_video.page() + kVideoPageBytes);
+    return bytes;
+}
+
+void Console::load_image(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < 7 || bytes[0] != 0xFD) raise_error(err::kBadFileName, "not a screen image");
+    std::size_t length = bytes[5] | (bytes[6] << 8);
+    if (length == 0 || length > kVideoPageBytes) length = kVideoPageBytes;
+    std::size_t available = std::min(length, bytes.size() - 7);
+    std::memcpy(m_video.page(), bytes.data() + 7, available);
+    m_video.touch();
+}
+
+}  // namespace qt

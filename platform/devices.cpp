@@ -1,0 +1,183 @@
+// Speaker outputs, printers and BIOS readings.
+#include "platform/devices.h"
+
+#include <fcntl.h>
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "platform/error.h"
+
+#ifdef QUINTREL_HAVE_PULSE
+#include <pulse/error.h>
+#include <pulse/simple.h>
+#endif
+
+namespace qt {
+
+namespace {
+
+class BellSpeaker : public Speaker {
+public:
+    void tone(const Tone& t) override {
+        if (t.frequency < 37 || t.ticks <= 0) return;
+        // The bell goes to the terminal, which stdout may not be.
+        int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return;
+        ssize_t ignored = ::write(fd, "\a", 1);
+        (void)ignored;
+        ::close(fd);
+    }
+};
+
+class SilentSpeaker : public Speaker {
+public:
+    void tone(const Tone&) override {}
+};
+
+#ifdef QUINTREL_HAVE_PULSE
+class AudioSpeaker : public Speaker {
+public:
+    bool open() {
+        pa_sample_spec spec{};
+        spec.format = PA_SAMPLE_S16LE;
+        spec.rate = kRate;
+        spec.channels = 1;
+        int error = 0;
+        m_stream = pa_simple_new(nullptr, "quintrel", PA_STREAM_PLAYBACK, nullptr, "speaker", &spec, nullptr,
+                                 nullptr, &error);
+        return m_stream != nullptr;
+    }
+    ~AudioSpeaker() override {
+        if (m_stream) pa_simple_free(m_stream);
+    }
+    void tone(const Tone& t) override {
+        if (t.ticks <= 0) return;
+        std::size_t samples = static_cast<std::size_t>(t.ticks / 18.2 * kRate);
+        std::vector<std::int16_t> wave(samples, 0);
+        if (t.frequency >= 37) {
+            double half_period = kRate / t.frequency / 2.0;
+            for (std::size_t i = 0; i < samples; ++i)
+                wave[i] = (static_cast<long>(i / half_period) % 2) ? -6000 : 6000;
+        }
+        int error = 0;
+        pa_simple_write(m_stream, wave.data(), wave.size() * sizeof(std::int16_t), &error);
+    }
+
+private:
+    static constexpr int kRate = 22050;
+    pa_simple* m_stream = nullptr;
+};
+#endif
+
+class FilePrinter : public Printer {
+public:
+    explicit FilePrinter(std::string path) : m_path(std::move(path)) {}
+    int status() override { return kLptReady; }
+    void print(const std::string& text, bool newline) override {
+        std::ofstream out(m_path, std::ios::binary | std::ios::app);
+        if (!out) raise_error(err::kDeviceUnavailable, m_path);
+        out << text;
+        if (newline) out << "\r\n";
+        if (!out) raise_error(err::kDeviceFault, m_path);
+    }
+
+private:
+    std::string m_path;
+};
+
+int fault_error(PrinterFault fault) {
+    switch (fault) {
+    case PrinterFault::OutOfPaper: return err::kOutOfPaper;
+    case PrinterFault::DeviceFault: return err::kDeviceFault;
+    case PrinterFault::Timeout: return err::kDeviceTimeout;
+    case PrinterFault::Unavailable: return err::kDeviceUnavailable;
+    case PrinterFault::None: break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Speaker> make_speaker(SoundOutput output) {
+    switch (output) {
+    case SoundOutput::Off: return std::make_unique<SilentSpeaker>();
+    case SoundOutput::Bell: return std::make_unique<BellSpeaker>();
+    case SoundOutput::Audio:
+#ifdef QUINTREL_HAVE_PULSE
+    {
+        auto audio = std::make_unique<AudioSpeaker>();
+        if (audio->open()) return audio;
+    }
+#endif
+        return std::make_unique<BellSpeaker>();
+    }
+    return std::make_unique<SilentSpeaker>();
+}
+
+std::unique_ptr<Printer> make_file_printer(const std::string& host_path) {
+    return std::make_unique<FilePrinter>(host_path);
+}
+
+int ScriptedPrinter::status() {
+    if (m_after != 0) return kLptReady;
+    switch (m_fault) {
+    case PrinterFault::None: return kLptReady;
+    case PrinterFault::OutOfPaper: return 0x37;   // paper out, not busy... selected
+    case PrinterFault::DeviceFault: return 0x57;  // error bit low
+    case PrinterFault::Timeout: return 0x01;
+    case PrinterFault::Unavailable: return 0x00;
+    }
+    return kLptReady;
+}
+
+void ScriptedPrinter::fail_after(int after_prints, PrinterFault fault) {
+    m_fault = fault;
+    m_after = after_prints;
+}
+
+void ScriptedPrinter::print(const std::string& text, bool newline) {
+    if (m_fault != PrinterFault::None) {
+        if (m_after == 0) raise_error(fault_error(m_fault), "printer");
+        if (m_after > 0) --m_after;
+    }
+    raw += text;
+    pending += text;
+    if (newline) {
+        raw += "\r\n";
+        lines.push_back(pending);
+        pending.clear();
+    }
+}
+
+int Bios::keyboard_flags() const {
+    if (forced_keyboard_flags >= 0) return forced_keyboard_flags;
+    int fd = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char leds = 0;
+    int flags = 0;
+    if (::ioctl(fd, KDGKBLED, &leds) == 0) {
+        if (leds & K_SCROLLLOCK) flags |= 0x10;
+        if (leds & K_NUMLOCK) flags |= 0x20;
+        if (leds & K_CAPSLOCK) flags |= 0x40;
+    }
+    ::close(fd);
+    return flags;
+}
+
+bool Bios::cmos_battery_ok() const {
+    if (forced_battery_ok >= 0) return forced_battery_ok != 0;
+    std::ifstream in("/proc/driver/rtc");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("batt_status", 0) == 0) return line.find("okay") != std::string::npos;
+    }
+    return true;
+}
+
+}  // namespace qt

@@ -1,0 +1,124 @@
+// The DOS view of host directories: drive letters, a current directory per
+// drive, DOS paths resolved case-insensitively onto host paths, stable
+// NAME~N.EXT aliases for host names that are not 8.3, attributes, volume
+// labels and free space. Failures carry the BASIC error numbers.
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/config.h"
+#include "platform/video_memory.h"
+
+namespace dos {
+
+namespace attr {
+constexpr int kReadOnly = 0x01;
+constexpr int kHidden = 0x02;
+constexpr int kSystem = 0x04;
+constexpr int kVolume = 0x08;
+constexpr int kDirectory = 0x10;
+constexpr int kArchive = 0x20;
+}  // namespace attr
+
+// One entry of a DOS directory listing.
+struct DirEntry {
+    std::string name;       // the DOS name, upper case, "NAME.EXT" (or "." / "..")
+    std::string host_name;  // the name on the host
+    std::string host_path;  // full host path
+    int attributes = 0;
+    std::uint64_t size = 0;
+    std::time_t modified = 0;  // host modification time
+};
+
+// A DOS path resolved: the drive, the full DOS path from the root
+// ("\QUINTREL\QTL.2") and the host path it names. When the last component
+// does not exist, host_path is where it would be created (its DOS name in
+// upper case) and exists is false.
+struct ResolvedPath {
+    char drive = 'C';
+    std::string dos_path;
+    std::string host_path;
+    bool exists = false;
+    bool is_directory = false;
+};
+
+struct DiskSpace {
+    std::uint64_t total_bytes = 0;
+    std::uint64_t free_bytes = 0;
+    std::uint32_t cluster_bytes = 4096;
+};
+
+class FileView {
+public:
+    // The DOS state (current drive and directories) lives in the session's
+    // ScreenState so children of the session share it, as DOS does.
+    FileView(const qt::Config& config, qt::ScreenState& session);
+
+    // INT 21h function 19h: 0 for A:, 2 for C:.
+    int current_drive_number() const;
+    char current_drive() const;
+    // Raises 68 for an unmapped drive, 71 for a removable drive whose
+    // directory is missing.
+    void set_current_drive(char letter);
+    // "\" or "\QUINTREL", for the drive (0: the current drive).
+    std::string current_directory(char drive = 0) const;
+    // CD: raises 76 when the path is not a directory.
+    void change_directory(std::string_view dos_path);
+    // "C:\QUINTREL": the current directory of the current drive.
+    std::string current_path() const;
+
+    // Resolves a DOS path (with or without drive, relative or from the root).
+    // Raises 68/71 for the drive, 76 for a missing directory on the way, 64
+    // for a name DOS refuses.
+    ResolvedPath resolve(std::string_view dos_path) const;
+    // The host path of the current directory.
+    std::string current_host_directory() const;
+
+    // Opens a file by DOS name for reading and writing, creating it (under
+    // its upper-case DOS name) when absent; returns the host path.
+    std::string open_or_create(std::string_view dos_path);
+    // Raises 53 when the file does not exist.
+    std::string existing_file(std::string_view dos_path) const;
+    bool exists(std::string_view dos_path) const;
+    void remove_file(std::string_view dos_path);
+    void rename_file(std::string_view from, std::string_view to);
+    void make_directory(std::string_view dos_path);
+    void remove_directory(std::string_view dos_path);
+
+    // The entries of a directory, "." and ".." first, then by DOS name; a
+    // pattern ("*.EXE", "QTL.?") filters them (empty: all).
+    std::vector<DirEntry> list(std::string_view dos_directory, std::string_view pattern = {}) const;
+
+    // The DOS short name of a host name in its directory (NAME~N.EXT when it
+    // is not a valid 8.3 name).
+    std::string short_name(const std::string& host_directory, const std::string& host_name) const;
+
+    std::string volume_label(char drive) const;
+    void set_volume_label(char drive, const std::string& label);
+    DiskSpace disk_space(char drive) const;
+    bool drive_mapped(char drive) const;
+    bool drive_removable(char drive) const;
+    std::string drive_host_root(char drive) const;  // raises 68/71
+
+    const qt::Config& config() const { return m_config; }
+
+private:
+    void load_state();
+    void save_state() const;
+
+    const qt::Config& m_config;
+    qt::ScreenState& m_session;
+    char m_drive = 'C';
+    std::string m_directories[8];  // DOS paths from the root, per drive
+};
+
+// True when name is a valid DOS 8.3 name (characters DOS allows).
+bool is_valid_83_name(std::string_view name);
+// Matches a DOS name against a pattern with * and ?, as DOS 3.30 does.
+bool matches_pattern(std::string_view name, std::string_view pattern);
+
+}  // namespace dos

@@ -1,0 +1,57 @@
+// What differs between a run on a real terminal and a run on the headless
+// machine of the tests: time, waiting, terminal input, drawing, and handing
+// the terminal to a host program.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qt {
+
+// A mouse report in text cells: the buttons held after the event
+// (1 left, 2 right, 4 middle) and the pointer cell, 1-based.
+struct MouseReport {
+    int row = 1;
+    int column = 1;
+    int buttons = 0;
+};
+
+struct InputEvent {
+    enum class Kind { Key, Mouse, Closed };
+    Kind kind = Kind::Key;
+    // A BIOS key: one character, or character 0 and the scan code.
+    std::string key;
+    MouseReport mouse;
+};
+
+// A host program to start with the terminal handed over.
+struct HostCommand {
+    std::vector<std::string> argv;  // argv[0] is the executable's path
+    std::string working_directory;  // host directory
+    std::vector<std::string> extra_environment;  // NAME=value
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Wall-clock time of the host (real or virtual).
+    virtual std::chrono::system_clock::time_point wall_now() = 0;
+    // Waits up to max_wait; returns early when input arrives.
+    virtual void wait(std::chrono::microseconds max_wait) = 0;
+    // Appends the input that has arrived, without waiting.
+    virtual void poll_input(std::vector<InputEvent>& out) = 0;
+    // Shows the video memory (the renderer); cheap when nothing changed.
+    virtual void present() = 0;
+    // Runs a host program in the foreground with the terminal handed over;
+    // returns its exit code, or -1 when it could not be started.
+    virtual int run_host_program(const HostCommand& command) = 0;
+    // Runs a program of the system as a child that shares the session
+    // (screen and DOS state) and keeps the terminal as it is.
+    virtual int run_session_child(const HostCommand& command) = 0;
+    // True for the headless machine of the tests.
+    virtual bool headless() const = 0;
+};
+
+}  // namespace qt

@@ -1,0 +1,131 @@
+// The machine the programs run on.
+#include "platform/machine.h"
+
+#include "platform/cmd/command_processor.h"
+#include "platform/error.h"
+
+namespace qt {
+
+Machine::Machine(Config cfg, Host& h, VideoMemory vm, std::unique_ptr<Speaker> speaker,
+                 std::unique_ptr<Printer> printer)
+    : config(std::move(cfg)),
+      host(h),
+      video(std::move(vm)),
+      console(video),
+      mouse(video, config.mouse),
+      clock(host, config.timing),
+      bios(config.machine_class),
+      files(config, video.state()),
+      m_speaker(std::move(speaker)),
+      m_printer(std::move(printer)) {}
+
+void Machine::pump_input() {
+    std::vector<InputEvent> events;
+    host.poll_input(events);
+    for (const InputEvent& e : events) {
+        switch (e.kind) {
+        case InputEvent::Kind::Key: keyboard.push(e.key); break;
+        case InputEvent::Kind::Mouse: mouse.report(e.mouse); break;
+        case InputEvent::Kind::Closed: throw TerminalClosed{};
+        }
+    }
+}
+
+std::string Machine::inkey() {
+    pump_input();
+    return keyboard.inkey();
+}
+
+bool Machine::key_waiting() {
+    pump_input();
+    return keyboard.key_waiting();
+}
+
+bool Machine::wait_seconds(double seconds) {
+    return clock.wait_seconds(seconds, [this] { return key_waiting(); });
+}
+
+void Machine::tone(double frequency, double ticks) {
+    if (ticks <= 0) return;
+    m_speaker->tone(Tone{frequency, ticks});
+    clock.sleep(std::chrono::microseconds(static_cast<std::int64_t>(ticks / 18.2 * 1e6)));
+}
+
+void Machine::beep() { tone(800, 4.55); }
+
+std::string Machine::line_input(std::string_view prompt, std::size_t max_length) {
+    console.print(prompt);
+    bool cursor_was = video.state().cursor_visible != 0;
+    console.cursor(true);
+    std::string line;
+    while (true) {
+        std::string key = inkey();
+        if (key.empty()) {
+            pass();
+            continue;
+        }
+        if (key.size() == 2 && key[0] == '\0') continue;  // extended keys do nothing here
+        unsigned char ch = static_cast<unsigned char>(key[0]);
+        if (ch == 13) break;
+        if (ch == 8) {
+            if (line.empty()) continue;
+            line.pop_back();
+            int row = console.row(), column = console.column();
+            if (column > 1) {
+                --column;
+            } else if (row > 1) {
+                --row;
+                column = kScreenColumns;
+            }
+            console.locate(row, column);
+            console.print(" ");
+            console.locate(row, column);
+            continue;
+        }
+        if (ch == 27) {
+            // Esc clears what was typed, as the BIOS line editor does.
+            while (!line.empty()) {
+                line.pop_back();
+                int column = console.column();
+                if (column > 1) console.locate(console.row(), column - 1);
+                console.print(" ");
+                console.locate(console.row(), console.column() > 1 ? console.column() - 1 : 1);
+            }
+            continue;
+        }
+        if (ch < 32 || line.size() >= max_length) {
+            beep();
+            continue;
+        }
+        line.push_back(static_cast<char>(ch));
+        console.print(key.substr(0, 1));
+    }
+    console.print_line();
+    console.cursor(cursor_was);
+    return line;
+}
+
+int Machine::run_command(std::string_view line) { return cmd::run_line(*this, line); }
+
+void Machine::run_in_place(std::string_view dos_program) {
+    auto found = cmd::find_program(*this, dos_program);
+    if (!found) raise_error(err::kFileNotFound, std::string(dos_program));
+    m_in_place = InPlace{found->dos_name, found->host_path};
+}
+
+std::optional<Machine::InPlace> Machine::take_in_place() {
+    auto result = m_in_place;
+    m_in_place.reset();
+    return result;
+}
+
+void Machine::register_program(const std::string& dos_name, ProgramEntry entry) {
+    m_programs[dos_name] = std::move(entry);
+}
+
+const ProgramEntry* Machine::program(const std::string& dos_name) const {
+    auto it = m_programs.find(dos_name);
+    return it == m_programs.end() ? nullptr : &it->second;
+}
+
+}  // namespace qt

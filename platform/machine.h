@@ -1,0 +1,105 @@
+// Everything a program of the system stands on, in one place: the console,
+// keyboard, mouse driver, clock, speaker, printer, BIOS readings, the DOS
+// file view and the command processor. A Machine runs either on a real
+// terminal (a Host of platform/terminal) or headless (platform/headless.h).
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/config.h"
+#include "platform/console.h"
+#include "platform/devices.h"
+#include "platform/dos/file_view.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/video_memory.h"
+
+namespace qt {
+
+class Machine;
+using ProgramEntry = std::function<int(Machine&)>;
+
+class Machine {
+public:
+    Machine(Config config, Host& host, VideoMemory video, std::unique_ptr<Speaker> speaker,
+            std::unique_ptr<Printer> printer);
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    Config config;
+    Host& host;
+    VideoMemory video;
+    Console console;
+    Keyboard keyboard;
+    MouseDriver mouse;
+    Clock clock;
+    Bios bios;
+    dos::FileView files;
+
+    // INKEY$: takes what the host has delivered, then reads one key.
+    std::string inkey();
+    bool key_waiting();
+    // Moves arrived host input into the keyboard buffer and the mouse driver.
+    void pump_input();
+    // One pass of a polling loop (see Clock::pass).
+    void pass() { clock.pass(); }
+    // Waits n seconds or until a key is pressed; true when a key ended it.
+    bool wait_seconds(double seconds);
+
+    // SOUND frequency, ticks: plays the tone and waits out its length.
+    void tone(double frequency, double ticks);
+    // BEEP.
+    void beep();
+    Speaker& speaker() { return *m_speaker; }
+    Printer& printer() { return *m_printer; }
+    void replace_printer(std::unique_ptr<Printer> printer) { m_printer = std::move(printer); }
+    void replace_speaker(std::unique_ptr<Speaker> speaker) { m_speaker = std::move(speaker); }
+
+    // LINE INPUT at the cursor: an optional prompt, then a line of up to
+    // max_length characters with Backspace editing, ended by Enter.
+    std::string line_input(std::string_view prompt = {}, std::size_t max_length = 255);
+
+    // The command processor: runs a command line as a child while the
+    // caller waits (an empty line gives the interactive prompt until EXIT).
+    // Returns the errorlevel the command left.
+    int run_command(std::string_view line);
+
+    // Run in place: the calling program is to end and the named program
+    // (a DOS program name such as "QTMENU.EXE", looked up like any command)
+    // to start instead. Raises 53 when it does not exist. The caller then
+    // ends; the binary's main or the headless harness starts the program.
+    void run_in_place(std::string_view dos_program);
+    // The program to run in place, once the current one has ended: its DOS
+    // name and the host path it was found at.
+    struct InPlace {
+        std::string dos_name;
+        std::string host_path;
+    };
+    std::optional<InPlace> take_in_place();
+
+    // The programs of the system that can run in this process (used by the
+    // headless machine and by qtcmd's lookup of QTMENU.EXE and the others).
+    void register_program(const std::string& dos_name, ProgramEntry entry);
+    const ProgramEntry* program(const std::string& dos_name) const;
+
+private:
+    std::unique_ptr<Speaker> m_speaker;
+    std::unique_ptr<Printer> m_printer;
+    std::optional<InPlace> m_in_place;
+    std::map<std::string, ProgramEntry> m_programs;
+};
+
+// Thrown by the headless machine when its script of input is used up and
+// the program keeps waiting; never caught by a program's error handler.
+struct ScriptEnded {};
+// Thrown by pump_input when the terminal is gone; the binary's main ends
+// the program cleanly. Never caught by a program's error handler.
+struct TerminalClosed {};
+
+}  // namespace qt

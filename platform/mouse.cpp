@@ -1,0 +1,98 @@
+// Mouse driver functions over host reports.
+#include "platform/mouse.h"
+
+#include <algorithm>
+
+namespace qt {
+
+void MouseDriver::reset() {
+    m_presses[0] = m_presses[1] = m_presses[2] = 0;
+    m_min_x = 0;
+    m_max_x = 639;
+    m_min_y = 0;
+    m_max_y = 199;
+    m_shown = 0;
+    m_x = 320;
+    m_y = 96;
+    update_pointer_cell();
+}
+
+void MouseDriver::move_to(int x, int y) {
+    m_x = std::clamp(x, m_min_x, m_max_x);
+    m_y = std::clamp(y, m_min_y, m_max_y);
+    update_pointer_cell();
+}
+
+void MouseDriver::update_pointer_cell() {
+    ScreenState& s = m_video.state();
+    s.pointer_row = std::clamp(m_y / 8 + 1, 1, kScreenRows);
+    s.pointer_column = std::clamp(m_x / 8 + 1, 1, kScreenColumns);
+    s.pointer_visible = (m_present && m_shown > 0) ? 1 : 0;
+    m_video.touch();
+}
+
+void MouseDriver::interrupt(MouseRegisters& regs) {
+    if (!m_present) return;
+    switch (regs.ax) {
+    case 0:
+        reset();
+        regs.ax = 0xFFFF;
+        regs.bx = 3;
+        break;
+    case 1:
+        if (m_shown < 1) ++m_shown;
+        update_pointer_cell();
+        break;
+    case 2:
+        --m_shown;
+        update_pointer_cell();
+        break;
+    case 3:
+        regs.bx = m_buttons;
+        regs.cx = m_x;
+        regs.dx = m_y;
+        break;
+    case 4:
+        move_to(regs.cx, regs.dx);
+        break;
+    case 5: {
+        int button = std::clamp(regs.bx, 0, 2);
+        regs.ax = m_buttons;
+        regs.bx = m_presses[button];
+        regs.cx = m_x;
+        regs.dx = m_y;
+        m_presses[button] = 0;
+        break;
+    }
+    case 7:
+        m_min_x = std::min(regs.cx, regs.dx);
+        m_max_x = std::max(regs.cx, regs.dx);
+        move_to(m_x, m_y);
+        break;
+    case 8:
+        m_min_y = std::min(regs.cx, regs.dx);
+        m_max_y = std::max(regs.cx, regs.dx);
+        move_to(m_x, m_y);
+        break;
+    default:
+        break;
+    }
+}
+
+MouseRegisters MouseDriver::call(int ax, int bx, int cx, int dx) {
+    MouseRegisters regs{ax, bx, cx, dx};
+    interrupt(regs);
+    return regs;
+}
+
+void MouseDriver::report(const MouseReport& report) {
+    if (!m_present) return;
+    // Buttons map to the driver's bits: 1 left, 2 right, 4 middle.
+    static const int kBit[3] = {1, 2, 4};
+    for (int i = 0; i < 3; ++i)
+        if ((report.buttons & kBit[i]) && !(m_buttons & kBit[i])) ++m_presses[i];
+    m_buttons = report.buttons & 7;
+    move_to(8 * (report.column - 1), 8 * (report.row - 1));
+}
+
+}  // namespace qt

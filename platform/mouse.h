@@ -1,0 +1,46 @@
+// The mouse driver of software interrupt 33h: functions 0, 1, 2, 3, 4, 5, 7
+// and 8 over the pointer state the host reports. Without a mouse every call
+// leaves its registers as they were.
+#pragma once
+#include "platform/host.h"
+#include "platform/video_memory.h"
+
+namespace qt {
+
+struct MouseRegisters {
+    int ax = 0, bx = 0, cx = 0, dx = 0;
+};
+
+class MouseDriver {
+public:
+    MouseDriver(VideoMemory& video, bool present) : m_video(video), m_present(present) {}
+
+    void interrupt(MouseRegisters& regs);
+    // Shorthand: call function ax with bx, cx, dx and return the registers.
+    MouseRegisters call(int ax, int bx = 0, int cx = 0, int dx = 0);
+
+    // A report from the host (position in text cells, buttons held).
+    void report(const MouseReport& report);
+    bool present() const { return m_present; }
+    void set_present(bool present) { m_present = present; }
+
+    int x() const { return m_x; }
+    int y() const { return m_y; }
+    int buttons() const { return m_buttons; }
+    bool shown() const { return m_shown > 0; }
+
+private:
+    void reset();
+    void move_to(int x, int y);
+    void update_pointer_cell();
+
+    VideoMemory& m_video;
+    bool m_present;
+    int m_x = 0, m_y = 0;
+    int m_buttons = 0;
+    int m_presses[3] = {0, 0, 0};
+    int m_min_x = 0, m_max_x = 639, m_min_y = 0, m_max_y = 199;
+    int m_shown = 0;  // the driver's show counter: visible when 1
+};
+
+}  // namespace qt

@@ -1,0 +1,79 @@
+// The B800:0000 text page (80x25 cells of character and attribute, then the
+// rest of the 16 KiB page) with the cursor and the mouse pointer cell. One run
+// of the launcher keeps it in a shared memory file, so a program started as a
+// child or in place begins on the screen its caller left.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace qt {
+
+constexpr int kScreenRows = 25;
+constexpr int kScreenColumns = 80;
+constexpr std::size_t kVideoPageBytes = 16384;
+constexpr std::size_t kVisibleBytes = kScreenRows * kScreenColumns * 2;
+
+// The layout of the shared file. Fields after the page belong to the
+// renderer and the mouse driver; all are plain bytes so any process of the
+// session can map it.
+struct ScreenState {
+    std::uint8_t page[kVideoPageBytes];
+    std::int32_t cursor_row;      // 1-25
+    std::int32_t cursor_column;   // 1-80
+    std::int32_t cursor_visible;  // 0 or 1
+    std::int32_t pointer_row;     // 1-25, the mouse pointer cell
+    std::int32_t pointer_column;  // 1-80
+    std::int32_t pointer_visible; // 0 or 1
+    std::uint32_t generation;     // bumped by every change, for the renderer
+    // What the terminal shows now, so a program that takes the terminal over
+    // from another one of the session goes on sending only what changed.
+    std::int32_t terminal_frame_valid;
+    std::uint8_t terminal_frame[kVisibleBytes];
+    std::int32_t terminal_cursor_row;
+    std::int32_t terminal_cursor_column;
+    std::int32_t terminal_cursor_visible;
+    std::int32_t terminal_pointer_row;
+    std::int32_t terminal_pointer_column;
+    std::int32_t terminal_pointer_visible;
+    // The current drive and directories of the DOS file view, which are
+    // global to the session as they are in DOS: a CD made by a child program
+    // is in force for its caller afterwards. Text kept by the file view.
+    std::int32_t dos_state_valid;
+    char dos_state[2048];
+};
+
+class VideoMemory {
+public:
+    // A page of this process only (tests, tools that need no terminal).
+    VideoMemory();
+    // Maps the shared file at path, creating it (blank screen) when absent.
+    static VideoMemory open_shared(const std::string& path);
+    ~VideoMemory();
+    VideoMemory(VideoMemory&&) noexcept;
+    VideoMemory& operator=(VideoMemory&&) noexcept;
+    VideoMemory(const VideoMemory&) = delete;
+    VideoMemory& operator=(const VideoMemory&) = delete;
+
+    ScreenState& state() { return *m_state; }
+    const ScreenState& state() const { return *m_state; }
+    std::uint8_t* page() { return m_state->page; }
+    const std::uint8_t* page() const { return m_state->page; }
+
+    // Cells count rows and columns from 1.
+    std::uint8_t char_at(int row, int column) const;
+    std::uint8_t attr_at(int row, int column) const;
+    void put(int row, int column, std::uint8_t ch, std::uint8_t attr);
+    // The 80 characters of a row as bytes of code page 437.
+    std::string row_text(int row) const;
+    void touch() { ++m_state->generation; }
+
+private:
+    ScreenState* m_state = nullptr;
+    std::size_t m_mapped_bytes = 0;  // 0: heap-owned
+};
+
+// Fills every cell with blanks in attribute 07h.
+void clear_page(ScreenState& state);
+
+}  // namespace qt
