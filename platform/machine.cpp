@@ -58,6 +58,19 @@ std::string Machine::line_input(std::string_view prompt, std::size_t max_length)
     bool cursor_was = video.state().cursor_visible != 0;
     console.cursor(true);
     std::string line;
+    auto erase_last = [&] {
+        line.pop_back();
+        int row = console.row(), column = console.column();
+        if (column > 1) {
+            --column;
+        } else if (row > 1) {
+            --row;
+            column = kScreenColumns;
+        }
+        console.locate(row, column);
+        console.print(" ");
+        console.locate(row, column);
+    };
     while (true) {
         std::string key = inkey();
         if (key.empty()) {
@@ -68,37 +81,16 @@ std::string Machine::line_input(std::string_view prompt, std::size_t max_length)
         unsigned char ch = static_cast<unsigned char>(key[0]);
         if (ch == 13) break;
         if (ch == 8) {
-            if (line.empty()) continue;
-            line.pop_back();
-            int row = console.row(), column = console.column();
-            if (column > 1) {
-                --column;
-            } else if (row > 1) {
-                --row;
-                column = kScreenColumns;
-            }
-            console.locate(row, column);
-            console.print(" ");
-            console.locate(row, column);
-            continue;
-        }
-        if (ch == 27) {
+            if (!line.empty()) erase_last();
+        } else if (ch == 27) {
             // Esc clears what was typed, as the BIOS line editor does.
-            while (!line.empty()) {
-                line.pop_back();
-                int column = console.column();
-                if (column > 1) console.locate(console.row(), column - 1);
-                console.print(" ");
-                console.locate(console.row(), console.column() > 1 ? console.column() - 1 : 1);
-            }
-            continue;
-        }
-        if (ch < 32 || line.size() >= max_length) {
+            while (!line.empty()) erase_last();
+        } else if (ch < 32 || line.size() >= max_length) {
             beep();
-            continue;
+        } else {
+            line.push_back(static_cast<char>(ch));
+            console.print(key.substr(0, 1));
         }
-        line.push_back(static_cast<char>(ch));
-        console.print(key.substr(0, 1));
     }
     console.print_line();
     console.cursor(cursor_was);

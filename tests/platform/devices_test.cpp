@@ -1,0 +1,77 @@
+// The printer sinks and their faults, and the configuration file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/config.h"
+#include "platform/devices.h"
+#include "platform/error.h"
+
+namespace {
+
+TEST(ScriptedPrinter, RaisesTheScriptedFaultAfterTheGivenPrints) {
+    struct Case {
+        qt::PrinterFault fault;
+        int error;
+    } cases[] = {{qt::PrinterFault::OutOfPaper, qt::err::kOutOfPaper},
+                 {qt::PrinterFault::DeviceFault, qt::err::kDeviceFault},
+                 {qt::PrinterFault::Timeout, qt::err::kDeviceTimeout},
+                 {qt::PrinterFault::Unavailable, qt::err::kDeviceUnavailable}};
+    for (const Case& c : cases) {
+        qt::ScriptedPrinter printer;
+        printer.fail_after(2, c.fault);
+        printer.print("one", true);
+        printer.print("two", false);
+        EXPECT_EQ(printer.status(), qt::kLptReady);
+        try {
+            printer.print("three", true);
+            FAIL();
+        } catch (const qt::BasicError& e) {
+            EXPECT_EQ(e.number(), c.error);
+        }
+        EXPECT_NE(printer.status(), qt::kLptReady);
+        EXPECT_EQ(printer.lines, std::vector<std::string>{"one"});
+        EXPECT_EQ(printer.pending, "two");
+    }
+}
+
+TEST(FilePrinter, AppendsLinesWithCrLf) {
+    auto path = std::filesystem::temp_directory_path() / ("qt-prn-" + std::to_string(::getpid()));
+    auto printer = qt::make_file_printer(path.string());
+    EXPECT_EQ(printer->status(), qt::kLptReady);
+    printer->print("\x12" "Hello", true);
+    printer->print("World", true);
+    std::ifstream in(path, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(text, "\x12Hello\r\nWorld\r\n");
+    std::filesystem::remove(path);
+}
+
+TEST(Config, ParsesDrivesAndSettings) {
+    qt::Config c = qt::parse_config("/root/q", "[drives]\nA = /x/a, removable\nC=/x/c\n[system]\nsound = off\n"
+                                               "machine = PC\nmouse = off\n[timing]\npass_step_us = 1000\n");
+    EXPECT_EQ(c.drive('a').host_directory, "/x/a");
+    EXPECT_TRUE(c.drive('A').removable);
+    EXPECT_FALSE(c.drive('C').removable);
+    EXPECT_TRUE(c.drive('E').host_directory.empty());
+    EXPECT_EQ(c.sound, qt::SoundOutput::Off);
+    EXPECT_EQ(c.machine_class, qt::MachineClass::PC);
+    EXPECT_FALSE(c.mouse);
+    EXPECT_EQ(c.timing.pass_step.count(), 1000);
+    EXPECT_EQ(c.printer_file, "/root/q/PRN.TXT");
+}
+
+TEST(Config, FirstLoadWritesTheDefaultLayout) {
+    auto root = std::filesystem::temp_directory_path() / ("qt-conf-" + std::to_string(::getpid()));
+    qt::Config c = qt::load_config(root.string());
+    EXPECT_TRUE(std::filesystem::exists(root / "quintrel.conf"));
+    EXPECT_TRUE(std::filesystem::is_directory(root / "drives/A"));
+    EXPECT_TRUE(std::filesystem::is_directory(root / "drives/C/QUINTREL"));
+    EXPECT_TRUE(c.drive('A').removable);
+    EXPECT_EQ(c.home_drive, 'C');
+    EXPECT_FALSE(c.drive('D').host_directory.empty());
+    std::filesystem::remove_all(root);
+}
+
+}  // namespace
