@@ -17,7 +17,9 @@ Machine::Machine(Config cfg, Host& h, VideoMemory vm, std::unique_ptr<Speaker> s
       bios(config.machine_class),
       files(config, video.state()),
       m_speaker(std::move(speaker)),
-      m_printer(std::move(printer)) {}
+      m_printer(std::move(printer)) {
+    mouse.set_pump([this] { pump_input(); });
+}
 
 void Machine::pump_input() {
     std::vector<InputEvent> events;

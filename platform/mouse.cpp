@@ -32,6 +32,7 @@ void MouseDriver::update_pointer_cell() {
 }
 
 void MouseDriver::interrupt(MouseRegisters& regs) {
+    if (m_pump) m_pump();
     if (!m_present) return;
     switch (regs.ax) {
     case 0:

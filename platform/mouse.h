@@ -2,6 +2,8 @@
 // and 8 over the pointer state the host reports. Without a mouse every call
 // leaves its registers as they were.
 #pragma once
+#include <functional>
+
 #include "platform/host.h"
 #include "platform/video_memory.h"
 
@@ -22,6 +24,9 @@ public:
     // A report from the host (position in text cells, buttons held).
     void report(const MouseReport& report);
     bool present() const { return m_present; }
+    // Called before every function, so the driver sees the host's latest
+    // reports (the machine moves arrived input in).
+    void set_pump(std::function<void()> pump) { m_pump = std::move(pump); }
     void set_present(bool present) { m_present = present; }
 
     int x() const { return m_x; }
@@ -41,6 +46,7 @@ private:
     int m_presses[3] = {0, 0, 0};
     int m_min_x = 0, m_max_x = 639, m_min_y = 0, m_max_y = 199;
     int m_shown = 0;  // the driver's show counter: visible when 1
+    std::function<void()> m_pump;
 };
 
 }  // namespace qt

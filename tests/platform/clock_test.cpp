@@ -19,7 +19,7 @@ TEST(Clock, TextsAreDosFormsAndSettingMovesOnlyTheOffset) {
     clock.set_date(1999, 12, 31);
     EXPECT_EQ(clock.date_text(), "12-31-1999");
     EXPECT_EQ(clock.time_text(), "23:59:30");
-    hm.host().wait_seconds(0);
+    hm.host().grace = std::chrono::hours(1);
     hm.machine().clock.sleep(std::chrono::seconds(31));
     EXPECT_EQ(clock.date_text(), "01-01-2000");
 }

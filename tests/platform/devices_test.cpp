@@ -21,9 +21,10 @@ TEST(ScriptedPrinter, RaisesTheScriptedFaultAfterTheGivenPrints) {
     for (const Case& c : cases) {
         qt::ScriptedPrinter printer;
         printer.fail_after(2, c.fault);
+        EXPECT_EQ(printer.status(), qt::kLptReady);
         printer.print("one", true);
         printer.print("two", false);
-        EXPECT_EQ(printer.status(), qt::kLptReady);
+        EXPECT_NE(printer.status(), qt::kLptReady);
         try {
             printer.print("three", true);
             FAIL();

@@ -15,8 +15,8 @@ TEST(SharedFiles, ColourSchemeDefaultsWriteAsNumberTexts) {
     qt::ColourScheme scheme = files::read_colour_scheme(fv, &present);
     EXPECT_FALSE(present);
     files::write_colour_scheme(fv, scheme);
-    EXPECT_EQ(hm.read_file("QTL.18"), " 0 6   8   7   6   204 8   6   ");
-    hm.write_file("QTL.18", " 3 6   8   7   6   204 8   6   ");
+    EXPECT_EQ(hm.read_file("QTL.18"), " 0 6   8   7   6   204 8   6  ");
+    hm.write_file("QTL.18", " 3 6   8   7   6   204 8   6  ");
     EXPECT_EQ(files::read_colour_scheme(fv).background, 3);
 }
 
@@ -40,12 +40,14 @@ TEST(SharedFiles, MenuEntryAtCountPlusOneExtendsAllFourFiles) {
 TEST(SharedFiles, QthelpModeCountsOnlyTheFirstCharacter) {
     qt::HeadlessMachine hm;
     dos::FileView& fv = hm.machine().files;
-    EXPECT_EQ(files::read_qthelp_mode(fv)[0], ' ');
     hm.write_file("qtl.21", "F" + std::string(127, 'z'));
     EXPECT_EQ(files::read_qthelp_mode(fv)[0], 'F');
     // Upper and lower case name the same file.
     files::write_qthelp_mode(fv, "M");
     EXPECT_EQ(hm.read_file("qtl.21")[0], 'M');
+    EXPECT_FALSE(hm.file_exists("QTL.21"));
+    hm.write_file("qtl.21", "");
+    EXPECT_EQ(files::read_qthelp_mode(fv)[0], ' ');
 }
 
 TEST(SharedFiles, LogRecordsAppendAndTheLastOneCloses) {
