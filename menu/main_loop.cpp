@@ -1,0 +1,87 @@
+// The main loop's entry points and its idle pass: one real time step per
+// pass, counters for the descriptions, the screen saver and the Cap/Num
+// display, the services at their fixed points, the mouse poll, then the hit
+// regions and the key dispatch.
+#include "menu/main_loop.h"
+
+#include "menu/main_screen.h"
+#include "menu/manual_add.h"
+#include "menu/menu_init.h"
+#include "menu/pages.h"
+#include "menu/qtmenu_state.h"
+#include "menu/screen_util.h"
+#include "menu/services.h"
+#include "platform/machine.h"
+
+namespace qtmenu {
+
+Next loop_start(qt::Machine& m, QtMenu& s) {
+    draw_add_or_launch_hint(m, s);
+    draw_clock_and_date(m, s);
+    if (qt::files::menu_count_names(m.files) == 0) {
+        if (auto end = first_run_setup(m, s)) return *end;
+    }
+    if (s.spooler_flag == 1) {
+        draw_logo(m, s);
+        clear_prompt_line(m, s);
+        draw_add_or_launch_hint(m, s);
+        draw_clock_and_date(m, s);
+    }
+    s.pass_limit = s.at_class ? 2800 : 1000;
+    if (s.page_redraw_state == 1) s.current_page = 1;
+    draw_page(m, s);
+    setup_pointer(m);
+    return Next::LoopHead;
+}
+
+Next loop_head(qt::Machine& m, QtMenu& s) {
+    set_saver_thresholds(m, s);
+    show_pointer(m);
+    if (auto next = memo_date_check(m, s)) return *next;
+    return Next::TimedChecks;
+}
+
+Next timed_checks(qt::Machine& m, QtMenu& s) {
+    if (auto next = timer_check(m, s)) return *next;
+    if (auto next = memo_time_check(m, s)) return *next;
+    return Next::IdlePass;
+}
+
+Next idle_pass(qt::Machine& m, QtMenu& s) {
+    m.pass();
+    s.key = m.inkey();
+    ++s.pass_counter;
+    s.idle_count += 1;
+    if (++s.capnum_counter >= 30) {
+        s.capnum_counter = 0;
+        capnum_display(m, s);
+    }
+    if (s.pass_counter >= s.pass_limit) {
+        s.pass_counter = 0;
+        redraw_help_box(m, s);
+        redraw_function_labels(m, s);
+    }
+    if (auto next = saver_step(m, s)) return *next;
+    if (m.clock.time_text() < "18:30") {
+        if (auto next = appointment_alarm_check(m, s)) return *next;
+    }
+    if (s.pass_counter == 400 || s.pass_counter == 401) {
+        draw_clock_and_date(m, s);
+        // The key of this pass waits for the next one instead of being lost.
+        if (!s.key.empty()) m.keyboard.push(s.key);
+        return Next::TimedChecks;
+    }
+    m.mouse.call(5, 0);
+    m.mouse.call(3);
+    const qt::MouseRegisters mouse = m.mouse.call(3);
+    s.mouse_buttons = mouse.bx;
+    s.mouse_x = mouse.cx;
+    s.mouse_y = mouse.dx;
+    if (s.mouse_buttons == 4) return exit_request(m, s);
+    s.clicked_entry = 0;
+    if (auto next = hit_regions(m, s)) return *next;
+    if (!s.key.empty()) return key_dispatch(m, s, s.key);
+    return Next::IdlePass;
+}
+
+}  // namespace qtmenu

@@ -1,0 +1,37 @@
+// Small helpers of qtmenu's screens.
+#include "menu/screen_util.h"
+
+#include "menu/qtmenu_state.h"
+#include "platform/machine.h"
+
+namespace qtmenu {
+
+std::string rep(int code, int n) {
+    if (n <= 0) return {};
+    return std::string(static_cast<std::size_t>(n), static_cast<char>(code));
+}
+
+std::string chr(int code) { return rep(code, 1); }
+
+std::string wait_key(qt::Machine& machine) {
+    while (true) {
+        std::string key = machine.inkey();
+        if (!key.empty()) return key;
+        machine.pass();
+    }
+}
+
+void show_pointer(qt::Machine& machine) { machine.mouse.call(1); }
+void hide_pointer(qt::Machine& machine) { machine.mouse.call(2); }
+void reset_mouse(qt::Machine& machine) { machine.mouse.call(0); }
+
+void setup_pointer(qt::Machine& machine) {
+    machine.mouse.call(1);
+    machine.mouse.call(7, 0, 25, 600);
+    machine.mouse.call(8, 0, 24, 180);
+    machine.mouse.call(4, 0, 464, 170);
+}
+
+void mouse_delay_loop(qt::Machine& machine, const QtMenu& s) { machine.clock.count_loop(s.mouse_delay); }
+
+}  // namespace qtmenu
