@@ -30,6 +30,10 @@ struct HostCommand {
     std::vector<std::string> argv;  // argv[0] is the executable's path
     std::string working_directory;  // host directory
     std::vector<std::string> extra_environment;  // NAME=value
+    // Standard input and output as host files (DOS redirection and pipes);
+    // empty: the terminal. The output file exists and is appended to.
+    std::string stdin_path;
+    std::string stdout_path;
 };
 
 class Host {

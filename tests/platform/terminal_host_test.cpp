@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/terminal/plain_host.h"
 #include "platform/terminal/terminal_host.h"
 
@@ -116,18 +118,51 @@ TEST(PlainHostWithoutInput, ReportsClosedAtOnce) {
     EXPECT_EQ(keys_of(events), std::vector<std::string>{"closed"});
 }
 
-TEST(SpawnAndWait, ExitCodesAndEnvironment) {
-    HostCommand ok{{"/bin/sh", "-c", "test \"$EXTRA\" = yes && test -z \"$QUINTREL_SESSION\" && exit 4"}, "/", {"EXTRA=yes"}};
+HostCommand shell(const std::string& script, const std::string& directory = {}) {
+    HostCommand command;
+    command.argv = {"/bin/sh", "-c", script};
+    command.working_directory = directory;
+    return command;
+}
+
+TEST(SpawnAndWait, ExitCodesDirectoryAndEnvironment) {
+    HostCommand extra = shell("test \"$EXTRA\" = yes && test -z \"$QUINTREL_SESSION\" && exit 4");
+    extra.extra_environment = {"EXTRA=yes"};
     ::setenv("QUINTREL_SESSION", "/tmp/some-session", 1);
-    EXPECT_EQ(spawn_and_wait(ok, ChildGroup::Same, SessionEnvironment::Strip), 4);
-    HostCommand keep{{"/bin/sh", "-c", "test \"$QUINTREL_SESSION\" = /tmp/some-session"}, "", {}};
-    EXPECT_EQ(spawn_and_wait(keep, ChildGroup::Same, SessionEnvironment::Keep), 0);
+    EXPECT_EQ(spawn_and_wait(extra, ChildGroup::Same, SessionEnvironment::Strip), 4);
+    EXPECT_EQ(spawn_and_wait(shell("test \"$QUINTREL_SESSION\" = /tmp/some-session"), ChildGroup::Same,
+                             SessionEnvironment::Keep),
+              0);
     ::unsetenv("QUINTREL_SESSION");
-    HostCommand where{{"/bin/sh", "-c", "test \"$(pwd)\" = /tmp"}, "/tmp", {}};
-    EXPECT_EQ(spawn_and_wait(where, ChildGroup::Same, SessionEnvironment::Keep), 0);
-    EXPECT_EQ(spawn_and_wait({{"/nonexistent/program"}, "", {}}, ChildGroup::Same, SessionEnvironment::Keep), -1);
-    EXPECT_EQ(spawn_and_wait({{"/bin/sh", "-c", "kill -TERM $$"}, "", {}}, ChildGroup::Same, SessionEnvironment::Keep),
-              128 + 15);
+    EXPECT_EQ(spawn_and_wait(shell("test \"$(pwd)\" = /tmp", "/tmp"), ChildGroup::Same, SessionEnvironment::Keep), 0);
+    HostCommand missing;
+    missing.argv = {"/nonexistent/program"};
+    EXPECT_EQ(spawn_and_wait(missing, ChildGroup::Same, SessionEnvironment::Keep), -1);
+    EXPECT_EQ(spawn_and_wait(shell("kill -TERM $$"), ChildGroup::Same, SessionEnvironment::Keep), 128 + 15);
+}
+
+TEST(SpawnAndWait, RedirectsStandardInputAndAppendsOutput) {
+    char pattern[] = "/tmp/qt-spawn-XXXXXX";
+    std::string dir = ::mkdtemp(pattern);
+    std::string in = dir + "/in.txt", out = dir + "/out.txt";
+    FILE* f = std::fopen(in.c_str(), "w");
+    std::fputs("from the file\n", f);
+    std::fclose(f);
+    f = std::fopen(out.c_str(), "w");
+    std::fputs("before\n", f);
+    std::fclose(f);
+    HostCommand command = shell("read line; echo \"got $line\"");
+    command.stdin_path = in;
+    command.stdout_path = out;
+    EXPECT_EQ(spawn_and_wait(command, ChildGroup::Same, SessionEnvironment::Keep), 0);
+    char buf[128] = {};
+    f = std::fopen(out.c_str(), "r");
+    std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    EXPECT_EQ(std::string(buf, n), "before\ngot from the file\n");
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    ::rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -108,6 +108,17 @@ TEST_F(RendererTest, InvalidFrameRepaintsEverything) {
     expect_terminal_shows_page();
 }
 
+TEST_F(RendererTest, LargerTerminalGetsTheScreenAtTheTopLeftAndNothingElse) {
+    test::VirtualTerminal big(40, 120);
+    big.feed("\x1b[30;100Hleft over");
+    print(25, 71, "bottom end", 0x1F);
+    big.feed(render::render_state(state));
+    EXPECT_EQ(big.cell(25, 80).ch, U'd');
+    EXPECT_EQ(big.cell(25, 81).ch, U' ');
+    EXPECT_EQ(big.cell(30, 100).ch, U' ');  // cleared by the full repaint
+    EXPECT_EQ(big.cell(26, 1).ch, U' ');
+}
+
 TEST_F(RendererTest, PointerCellIsInvertedAndRestoredWhenItMoves) {
     put(8, 9, 'P', 0x1E);
     state.pointer_visible = 1;

@@ -1,0 +1,51 @@
+// Draws the 80x25 text page on an ANSI terminal: code page 437 glyphs, the
+// 16 colours, blink, the cursor and the mouse pointer cell, sending only the
+// cells that differ from the frame the terminal shows now.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/video_memory.h"
+
+namespace qt::render {
+
+// What is (or is to be) on the terminal: every cell as shown (the pointer
+// cell already inverted), and the cursor.
+struct Frame {
+    bool valid = false;  // false: the terminal's content is unknown
+    std::uint8_t cells[kVisibleBytes] = {};
+    int cursor_row = 1, cursor_column = 1;
+    bool cursor_visible = false;
+    int pointer_row = 1, pointer_column = 1;
+    bool pointer_visible = false;
+};
+
+// Attribute bit 7: blink (SGR 5), or the bright background colours 8-15.
+enum class Bit7 { Blink, BrightBackground };
+
+struct Options {
+    Bit7 bit7 = Bit7::Blink;
+};
+
+// The frame that shows the page, cursor and pointer of the state.
+Frame frame_of(const ScreenState& state);
+// What ScreenState.terminal_frame* say the terminal shows, and storing it.
+Frame shown_frame(const ScreenState& state);
+void store_shown_frame(ScreenState& state, const Frame& frame);
+
+// The attribute the pointer cell shows: colours inverted, as a text-mode
+// mouse pointer does (blink and intensity kept).
+std::uint8_t pointer_attribute(std::uint8_t attribute);
+
+// The SGR sequence that selects an attribute ("\x1b[0;...m").
+std::string sgr(std::uint8_t attribute, Options options = {});
+
+// Bytes that change the terminal from `last` to `next`: empty when nothing
+// differs; otherwise one synchronized-update bracket with the cursor hidden
+// while drawing. An invalid `last` repaints everything.
+std::string render(const Frame& next, const Frame& last, Options options = {});
+
+// Renders the state against the frame stored in it and stores the new one.
+std::string render_state(ScreenState& state, Options options = {});
+
+}  // namespace qt::render

@@ -1,0 +1,177 @@
+// Opening, joining and ending a session, and the common main of the
+// program binaries.
+#include "platform/terminal/session.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/error.h"
+#include "platform/terminal/plain_host.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_host.h"
+
+namespace qt {
+
+namespace {
+
+constexpr char kSessionVariable[] = "QUINTREL_SESSION";
+constexpr char kOwnerVariable[] = "QUINTREL_SESSION_OWNER";
+constexpr int kClosedExitCode = 129;  // as a hang-up would end it
+
+// The process id of the session's owner, or 0 when the variable is not a
+// live process of this user.
+pid_t live_owner() {
+    const char* text = std::getenv(kOwnerVariable);
+    if (!text || !*text) return 0;
+    char* end = nullptr;
+    long pid = std::strtol(text, &end, 10);
+    if (*end || pid <= 0) return 0;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// The session named by the environment, when it is one to join: a regular
+// file of this user of the right size, whose owner still runs.
+std::string joinable_session() {
+    const char* path = std::getenv(kSessionVariable);
+    if (!path || !*path || !live_owner()) return {};
+    struct stat st {};
+    if (::lstat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        static_cast<std::size_t>(st.st_size) < sizeof(ScreenState))
+        return {};
+    return path;
+}
+
+std::string create_session_file() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string dir = "/tmp";
+    struct stat st {};
+    if (runtime && *runtime && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && ::access(runtime, W_OK) == 0)
+        dir = runtime;
+    std::string path = dir + "/quintrel-session-XXXXXX";
+    int fd = ::mkstemp(path.data());  // mode 0600
+    if (fd < 0) raise_error(basic_error_from_errno(errno), path);
+    ::close(fd);
+    return path;
+}
+
+}  // namespace
+
+bool stdout_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+std::unique_ptr<SessionRun> open_session(SessionMode mode) {
+    std::unique_ptr<SessionRun> run(new SessionRun);
+    run->m_mode = mode;
+    Config config = load_config(default_data_root());
+    std::string joined = joinable_session();
+    terminal::StartOptions start_options{config.mouse};
+    VideoMemory video;
+
+    if (mode == SessionMode::Terminal) {
+        if (!joined.empty()) {
+            run->m_path = joined;
+            run->m_owner = live_owner() == ::getpid();  // this process, after an exec
+            video = VideoMemory::open_shared(joined);
+            if (!terminal::adopt(start_options, run->m_owner ? terminal::Role::Owner : terminal::Role::Joined))
+                raise_error(err::kDeviceUnavailable, "no terminal");
+        } else {
+            run->m_path = create_session_file();
+            run->m_owner = true;
+            try {
+                video = VideoMemory::open_shared(run->m_path);
+            } catch (...) {
+                ::unlink(run->m_path.c_str());
+                throw;
+            }
+            if (!terminal::start(start_options)) {
+                ::unlink(run->m_path.c_str());
+                raise_error(err::kDeviceUnavailable, "Quintrel needs a terminal");
+            }
+            ::setenv(kSessionVariable, run->m_path.c_str(), 1);
+            ::setenv(kOwnerVariable, std::to_string(::getpid()).c_str(), 1);
+        }
+        if (run->m_owner) terminal::remove_on_signal(run->m_path);
+        run->m_host = std::make_unique<TerminalHost>(TerminalHostOptions{config.escape_timeout, {}, -1});
+    } else {
+        if (!joined.empty()) {
+            run->m_path = joined;
+            video = VideoMemory::open_shared(joined);
+        }
+        run->m_host = std::make_unique<PlainHost>(PlainInput::Stdin);
+    }
+
+    std::string root = config.data_root;
+    auto speaker = make_speaker(config.sound);
+    auto printer = make_file_printer(config.printer_file);
+    run->m_machine = std::make_unique<Machine>(std::move(config), *run->m_host, std::move(video), std::move(speaker),
+                                               std::move(printer));
+    if (mode == SessionMode::Terminal)
+        static_cast<TerminalHost&>(*run->m_host).attach(run->m_machine->video.state());
+    Clock& clock = run->m_machine->clock;
+    clock.set_offset_seconds(load_clock_offset(root));
+    clock.on_offset_change([root](std::int64_t seconds) { save_clock_offset(root, seconds); });
+    return run;
+}
+
+SessionRun::~SessionRun() { close(); }
+
+void SessionRun::close() {
+    if (m_closed) return;
+    m_closed = true;
+    if (m_mode == SessionMode::Terminal && m_owner) terminal::stop();
+    if (m_owner && !m_path.empty()) {
+        ::unlink(m_path.c_str());
+        terminal::remove_on_signal("");
+    }
+}
+
+int SessionRun::finish(int exit_code) {
+    auto in_place = m_machine->take_in_place();
+    m_host->present();
+    if (in_place) {
+        std::fflush(nullptr);
+        std::string path = in_place->host_path;
+        char* argv[] = {path.data(), nullptr};
+        ::execv(path.c_str(), argv);
+        int e = errno;
+        close();
+        std::fprintf(stderr, "Cannot run %s: %s\n", in_place->dos_name.c_str(), std::strerror(e));
+        return 1;
+    }
+    close();
+    return exit_code;
+}
+
+int run_program_binary_with(const std::string& dos_name, const ProgramEntry& entry,
+                            void (*register_programs)(Machine&)) {
+    std::unique_ptr<SessionRun> run;
+    try {
+        run = open_session(SessionMode::Terminal);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", dos_name.c_str(), e.what());
+        return 1;
+    }
+    try {
+        Machine& machine = run->machine();
+        if (register_programs) register_programs(machine);
+        if (!machine.program(dos_name)) machine.register_program(dos_name, entry);
+        int code = entry(machine);
+        return run->finish(code);
+    } catch (const TerminalClosed&) {
+        // The terminal went away (closed window, hang-up): end quietly.
+        run->close();
+        return kClosedExitCode;
+    } catch (const std::exception& e) {
+        run->close();
+        std::fprintf(stderr, "%s: %s\n", dos_name.c_str(), e.what());
+        return 1;
+    }
+}
+
+}  // namespace qt
