@@ -1,0 +1,250 @@
+// quintrel: the launcher a user runs. It makes sure the installation exists
+// (data root, drives, C:\QUINTREL with the program links and the manual),
+// then plays the wrapper of the menu: qtmenu, and L2.BAT whenever qtmenu
+// leaves one behind, until qtmenu ends without it.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "platform/cmd/command_processor.h"
+#include "platform/config.h"
+#include "platform/terminal/session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLaunchBatch = "L2.BAT";
+
+constexpr std::string_view kUsage =
+    "Usage: quintrel [--root DIR]\n"
+    "Starts the Quintrel menu shell in this terminal.\n"
+    "\n"
+    "  --root DIR   keep the installation (drives, settings) in DIR instead of\n"
+    "               $QUINTREL_ROOT, $XDG_DATA_HOME/quintrel or ~/.local/share/quintrel\n"
+    "  --help       show this text and end\n"
+    "  --version    show the version and end\n";
+
+struct Options {
+    std::string root;
+    bool help = false;
+    bool version = false;
+    std::string error;
+};
+
+Options parse_options(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--root") {
+            if (i + 1 >= argc) {
+                options.error = "--root needs a directory";
+                return options;
+            }
+            options.root = argv[++i];
+        } else if (arg.starts_with("--root=")) {
+            options.root = std::string(arg.substr(7));
+            if (options.root.empty()) {
+                options.error = "--root needs a directory";
+                return options;
+            }
+        } else {
+            options.error = "unknown option: " + std::string(arg);
+            return options;
+        }
+    }
+    return options;
+}
+
+// The directory of the running binary, where the four programs and the
+// shipped manual are installed beside it.
+fs::path binary_directory() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return fs::current_path(ec);
+    return self.parent_path();
+}
+
+// QTMENU.EXE and the others appear in \QUINTREL as links to the installed
+// binaries, so that starting them goes through the same lookup as any
+// program. A link that points elsewhere (the binaries moved) is renewed; a
+// real file of that name is left alone.
+void install_program_links(const fs::path& quintrel_dir, const fs::path& bin_dir) {
+    struct Link {
+        const char* dos_name;
+        const char* binary;
+    };
+    static constexpr Link kLinks[] = {{"QTMENU.EXE", "qtmenu"},
+                                      {"QTFILES.EXE", "qtfiles"},
+                                      {"QTTOOLS.EXE", "qttools"},
+                                      {"QTHELP.EXE", "qthelp"}};
+    for (const Link& link : kLinks) {
+        std::error_code ec;
+        fs::path target = bin_dir / link.binary;
+        fs::path where = quintrel_dir / link.dos_name;
+        if (!fs::exists(target, ec)) continue;
+        fs::file_status status = fs::symlink_status(where, ec);
+        if (fs::is_symlink(status)) {
+            if (fs::read_symlink(where, ec) == target) continue;
+            fs::remove(where, ec);
+        } else if (fs::exists(status)) {
+            continue;
+        }
+        fs::create_symlink(target, where, ec);
+        if (ec) std::cerr << "quintrel: cannot link " << where << ": " << ec.message() << "\n";
+    }
+}
+
+// The manual file qthelp: copied on the first run, renewed when the shipped
+// one is newer than the installed copy. The copy takes the shipped file's
+// time, so that a later release compares newer even when it was built
+// before this copy was made.
+void install_manual(const fs::path& quintrel_dir, const fs::path& bin_dir) {
+    std::error_code ec;
+    fs::path shipped = bin_dir / "qthelp.manual";
+    if (!fs::is_regular_file(shipped, ec)) return;
+    auto shipped_time = fs::last_write_time(shipped, ec);
+    if (ec) return;
+    fs::path installed = quintrel_dir / "qthelp";
+    if (fs::exists(installed, ec)) {
+        auto installed_time = fs::last_write_time(installed, ec);
+        if (!ec && installed_time >= shipped_time) return;
+    }
+    fs::copy_file(shipped, installed, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        std::cerr << "quintrel: cannot install the manual: " << ec.message() << "\n";
+        return;
+    }
+    fs::last_write_time(installed, shipped_time, ec);
+}
+
+// The host directory of \QUINTREL on the home drive.
+fs::path quintrel_directory(const qt::Config& config) {
+    return fs::path(config.drive(config.home_drive).host_directory) / "QUINTREL";
+}
+
+void go_home(qt::Machine& machine) {
+    machine.files.set_current_drive(machine.config.home_drive);
+    machine.files.change_directory("\\QUINTREL");
+}
+
+// One run of qtmenu as a child of the session, in \QUINTREL on the home
+// drive: its exit code, or nothing when QTMENU.EXE cannot be found or started.
+std::optional<int> run_qtmenu(qt::Machine& machine, std::string& problem) {
+    go_home(machine);
+    auto found = cmd::find_program(machine, "QTMENU.EXE");
+    if (!found) {
+        problem = "QTMENU.EXE is missing in " + machine.files.current_path();
+        return std::nullopt;
+    }
+    qt::HostCommand command;
+    command.argv = {found->host_path};
+    command.working_directory = machine.files.current_host_directory();
+    int code = machine.host.run_session_child(command);
+    if (code < 0) {
+        problem = "cannot start " + found->host_path;
+        return std::nullopt;
+    }
+    return code;
+}
+
+// The wrapper's work: qtmenu, and after every qtmenu that left L2.BAT the
+// batch through the command processor, its removal and qtmenu again. Ends
+// with qtmenu's exit code once it ends without L2.BAT.
+int wrap_menu(qt::Machine& machine, std::string& problem) {
+    // An L2.BAT found before qtmenu ran belongs to a run that was cut off
+    // (the launcher killed after qtmenu wrote it); running it after the
+    // user's next exit would start a program nobody asked for.
+    go_home(machine);
+    if (machine.files.exists(kLaunchBatch)) machine.files.remove_file(kLaunchBatch);
+    while (std::optional<int> code = run_qtmenu(machine, problem)) {
+        go_home(machine);
+        if (!machine.files.exists(kLaunchBatch)) {
+            if (*code != 0) problem = "QTMENU.EXE ended with exit code " + std::to_string(*code);
+            return *code;
+        }
+        cmd::run_line(machine, kLaunchBatch);
+        go_home(machine);
+        if (machine.files.exists(kLaunchBatch)) machine.files.remove_file(kLaunchBatch);
+    }
+    return 1;
+}
+
+// Creates what the first run needs and renews what the installed binaries
+// ship. Returns false (with the reason printed) when the data root cannot
+// be made.
+bool install(const std::string& data_root) {
+    qt::Config config;
+    try {
+        config = qt::load_config(data_root);
+    } catch (const std::exception& e) {
+        std::cerr << "quintrel: cannot set up " << data_root << ": " << e.what() << "\n";
+        return false;
+    }
+    fs::path quintrel_dir = quintrel_directory(config);
+    std::error_code ec;
+    fs::create_directories(quintrel_dir, ec);
+    if (!fs::is_directory(quintrel_dir, ec)) {
+        std::cerr << "quintrel: cannot create " << quintrel_dir.string() << "\n";
+        return false;
+    }
+    fs::path bin_dir = binary_directory();
+    install_program_links(quintrel_dir, bin_dir);
+    install_manual(quintrel_dir, bin_dir);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options = parse_options(argc, argv);
+    if (!options.error.empty()) {
+        std::cerr << "quintrel: " << options.error << "\n" << kUsage;
+        return 2;
+    }
+    if (options.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "quintrel " << QUINTREL_VERSION << "\n";
+        return 0;
+    }
+    if (!options.root.empty()) {
+        std::error_code ec;
+        fs::path root = fs::absolute(options.root, ec);
+        setenv("QUINTREL_ROOT", (ec ? fs::path(options.root) : root).c_str(), 1);
+    }
+    if (!install(qt::default_data_root())) return 1;
+
+    std::unique_ptr<qt::SessionRun> session;
+    try {
+        session = qt::open_session(qt::SessionMode::Terminal);
+    } catch (const std::exception& e) {
+        std::cerr << "quintrel: " << e.what() << "\n";
+        return 1;
+    }
+    std::string problem;
+    int code = 1;
+    try {
+        code = wrap_menu(session->machine(), problem);
+    } catch (const qt::TerminalClosed&) {
+        // The terminal went away while a batch waited for a key: nothing
+        // more can be shown, so end quietly.
+        code = 0;
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    session->close();
+    if (!problem.empty()) std::cerr << "quintrel: " << problem << "\n";
+    return code;
+}

@@ -1,0 +1,43 @@
+// The launch batch L2.BAT: the seven lines that let a program run with all
+// memory after qtmenu has ended. The launcher runs it, removes it and starts
+// qtmenu again; qtmenu never removes it itself.
+#include <cerrno>
+#include <fstream>
+
+#include "menu/launch.h"
+#include "platform/dos/file_view.h"
+#include "platform/error.h"
+#include "platform/record_file.h"
+
+namespace qtmenu {
+
+std::string launch_drive(const std::string& location) { return location.substr(0, 2); }
+
+std::string launch_directory_command(const std::string& location) {
+    std::string trimmed = qt::rtrim(location);
+    return trimmed.size() > 2 ? trimmed.substr(2) : std::string();
+}
+
+std::string launch_batch_text(const qt::MenuEntry& entry, int dos_version_flag,
+                              const std::string& home_drive) {
+    std::string text;
+    auto line = [&text](const std::string& content) { text += content + "\r\n"; };
+    if (dos_version_flag == 2) line("@ECHO OFF");
+    line("ECHO OFF");
+    line(launch_drive(entry.location));
+    line(launch_directory_command(entry.location));
+    line(qt::fit_field(entry.command, 40));
+    line(home_drive);
+    line("CD\\QUINTREL");
+    return text;
+}
+
+void write_launch_batch(dos::FileView& files, const std::string& text) {
+    std::string path = files.open_or_create(kLaunchBatch);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) qt::raise_error(qt::basic_error_from_errno(errno ? errno : EIO), "L2.BAT");
+}
+
+}  // namespace qtmenu

@@ -1,0 +1,234 @@
+// The real `quintrel` in a pseudo-terminal: the first run's installation,
+// the title and main screen, an entry added by hand, and launches of a
+// child entry and of a launch-batch entry that come back to the main screen.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/pty_screen.h"
+
+namespace qt {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class LauncherEndToEnd : public ::testing::Test {
+protected:
+    LauncherEndToEnd() {
+        char pattern[] = "/tmp/qt-launcher-e2e-XXXXXX";
+        m_dir = ::mkdtemp(pattern);
+        fs::create_directories(m_dir + "/runtime");
+    }
+    ~LauncherEndToEnd() override { fs::remove_all(m_dir); }
+
+    std::string root() const { return m_dir + "/root"; }
+    fs::path quintrel_dir() const { return fs::path(root()) / "drives/C/QUINTREL"; }
+
+    std::unique_ptr<test::PtyScreen> start() {
+        std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + m_dir + "/runtime", "TERM=xterm-256color",
+                                        "LANG=C.UTF-8", "LC_ALL=", "QUINTREL_SESSION=",
+                                        "QUINTREL_SESSION_OWNER=", "QUINTREL_ROOT="};
+        return std::make_unique<test::PtyScreen>(
+            std::vector<std::string>{QUINTREL_BIN_DIR "/quintrel", "--root", root()}, env);
+    }
+
+    // A record file in \QUINTREL written as fixed-width records.
+    void write_quintrel_file(const std::string& name, const std::string& bytes) {
+        fs::create_directories(quintrel_dir());
+        std::ofstream(quintrel_dir() / name, std::ios::binary) << bytes;
+    }
+
+    std::string m_dir;
+};
+
+std::string pad(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+TEST_F(LauncherEndToEnd, FirstRunInstallsShowsTheMenuAddsAnEntryAndExits) {
+    auto pty = start();
+    ASSERT_TRUE(pty->wait_for_text("W E L C O M E", 10s)) << pty->dump();
+    // The installation of the first run.
+    EXPECT_TRUE(fs::is_symlink(quintrel_dir() / "QTMENU.EXE"));
+    EXPECT_EQ(fs::read_symlink(quintrel_dir() / "QTMENU.EXE").filename(), "qtmenu");
+    EXPECT_TRUE(fs::exists(root() + "/quintrel.conf"));
+    if (fs::exists(QUINTREL_BIN_DIR "/qthelp.manual")) {
+        EXPECT_EQ(slurp(quintrel_dir() / "qthelp"), slurp(QUINTREL_BIN_DIR "/qthelp.manual"));
+    }
+
+    pty->type(" ");
+    ASSERT_TRUE(pty->wait_for_text("aunch Program", 10s)) << pty->dump();
+    pty->type("a");
+    ASSERT_TRUE(pty->wait_for_text("for Assistance")) << pty->dump();
+    pty->type("x");
+    ASSERT_TRUE(pty->wait_for_text("Enter # to place:")) << pty->dump();
+    pty->type("1\r");
+    ASSERT_TRUE(pty->wait_for_text("Enter Drive program is on:")) << pty->dump();
+    pty->type("C\r");
+    ASSERT_TRUE(pty->wait_for_text("Enter path:")) << pty->dump();
+    pty->type("CD\\\r");
+    ASSERT_TRUE(pty->wait_for_text("EXE,COM file name:")) << pty->dump();
+    pty->type("EDIT.EXE\r");
+    ASSERT_TRUE(pty->wait_for_text("Enter YOUR name for file:")) << pty->dump();
+    pty->type("My editor\r");
+    ASSERT_TRUE(pty->wait_for_text("require more then")) << pty->dump();
+    pty->type("n");
+    ASSERT_TRUE(pty->wait_for_text("My editor")) << pty->dump();
+    EXPECT_EQ(slurp(quintrel_dir() / "QTL.2"), pad("My editor", 25));
+
+    pty->send("\x1b");
+    auto code = pty->wait_exit(10s);
+    ASSERT_TRUE(code.has_value()) << pty->dump();
+    EXPECT_EQ(*code, 0);
+    EXPECT_FALSE(pty->screen().alternate_screen());
+}
+
+// Entry 1 runs a host program as a child, entry 2 the same program through
+// L2.BAT; both leave a line in ran.txt and bring the main screen back.
+TEST_F(LauncherEndToEnd, ChildAndLaunchBatchEntriesComeBackToTheMenu) {
+    fs::path work = fs::path(root()) / "drives/C/WORK";
+    fs::create_directories(work);
+    {
+        std::ofstream script(work / "MARK.EXE");
+        script << "#!/bin/sh\necho ran >> ran.txt\n";
+    }
+    fs::permissions(work / "MARK.EXE", fs::perms::owner_all);
+    // A return start with two entries: no title, straight to the menu.
+    write_quintrel_file("QTL.14", "NN 1");
+    write_quintrel_file("QTL.0", "C:");
+    write_quintrel_file("dosver.qtl", "3.30");
+    write_quintrel_file("QTL.2", pad("Child marker", 25) + pad("Batch marker", 25));
+    write_quintrel_file("QTL.5", pad("C:CD\\WORK", 45) + pad("C:CD\\WORK", 45));
+    write_quintrel_file("QTL.6", pad("MARK.EXE", 40) + pad("MARK.EXE", 40));
+    write_quintrel_file("MEMRES.QTL", "10");
+
+    auto pty = start();
+    ASSERT_TRUE(pty->wait_for_text("Batch marker", 10s)) << pty->dump();
+
+    pty->type("L");
+    ASSERT_TRUE(pty->wait_for_text("Enter # to Launch")) << pty->dump();
+    std::size_t output_before = pty->output().size();
+    pty->type("1\r");
+    for (int i = 0; i < 100 && slurp(work / "ran.txt").empty(); ++i) pty->pump(50ms);
+    ASSERT_EQ(slurp(work / "ran.txt"), "ran\n");
+    ASSERT_TRUE(pty->wait_for_text("aunch Program", 10s)) << pty->dump();
+    EXPECT_TRUE(pty->screen().contains("Child marker"));
+    // The host program had the terminal as an ordinary one: the alternate
+    // screen was left for it and taken again afterwards.
+    EXPECT_NE(pty->output().find("\x1b[?1049l", output_before), std::string::npos);
+    EXPECT_TRUE(pty->screen().alternate_screen());
+
+    pty->type("L");
+    ASSERT_TRUE(pty->wait_for_text("Enter # to Launch")) << pty->dump();
+    pty->type("2\r");
+    for (int i = 0; i < 100 && slurp(work / "ran.txt") != "ran\nran\n"; ++i) pty->pump(50ms);
+    ASSERT_EQ(slurp(work / "ran.txt"), "ran\nran\n");
+    // qtmenu started again by the launcher: the return start shows the menu.
+    for (int i = 0; i < 100 && fs::exists(quintrel_dir() / "L2.BAT"); ++i) pty->pump(50ms);
+    EXPECT_FALSE(fs::exists(quintrel_dir() / "L2.BAT"));
+    ASSERT_TRUE(pty->wait_for_text("aunch Program", 10s)) << pty->dump();
+    EXPECT_TRUE(pty->screen().contains("Batch marker"));
+
+    // Two log records, both closed with their time off.
+    std::string log = slurp(quintrel_dir() / "QTL.LOG");
+    ASSERT_EQ(log.size(), 96u);
+    EXPECT_EQ(log.substr(0, 22), pad("Child marker", 22));
+    EXPECT_EQ(log.substr(48, 22), pad("Batch marker", 22));
+    EXPECT_NE(log.substr(40, 8), pad("", 8));
+    EXPECT_NE(log.substr(88, 8), pad("", 8));
+
+    pty->send("\x1b");
+    auto code = pty->wait_exit(10s);
+    ASSERT_TRUE(code.has_value()) << pty->dump();
+    EXPECT_EQ(*code, 0);
+}
+
+TEST_F(LauncherEndToEnd, MissingToolLeavesTheMenuRunning) {
+    write_quintrel_file("QTL.14", "NN 1");
+    write_quintrel_file("QTL.0", "C:");
+    write_quintrel_file("QTL.2", pad("Only entry", 25));
+    write_quintrel_file("QTL.5", pad("C:CD\\", 45));
+    write_quintrel_file("QTL.6", pad("X.EXE", 40));
+    write_quintrel_file("MEMRES.QTL", "1");
+    auto pty = start();
+    ASSERT_TRUE(pty->wait_for_text("Only entry", 10s)) << pty->dump();
+    // F8 arms Rostavo, Enter starts it: there is no ROSTAVO.EXE.
+    pty->send("\x1b[19~");
+    ASSERT_TRUE(pty->wait_for_text("phone & address book")) << pty->dump();
+    pty->send("\r");
+    pty->pump(500ms);
+    ASSERT_TRUE(pty->wait_for_text("aunch Program", 10s)) << pty->dump();
+    EXPECT_FALSE(pty->wait_exit(300ms).has_value()) << "the launcher keeps running";
+    EXPECT_FALSE(fs::exists(quintrel_dir() / "QTL.LOG") && fs::file_size(quintrel_dir() / "QTL.LOG") > 0);
+    pty->send("\x1b");
+    EXPECT_TRUE(pty->wait_exit(10s).has_value());
+}
+
+// F1 starts qthelp's manual viewer as a child of the session; Esc there
+// comes back to the main screen.
+TEST_F(LauncherEndToEnd, ManualViewerRunsAsAChildAndReturns) {
+    if (!fs::exists(QUINTREL_BIN_DIR "/qthelp")) GTEST_SKIP() << "qthelp not built";
+    write_quintrel_file("QTL.14", "NN 1");
+    write_quintrel_file("QTL.0", "C:");
+    write_quintrel_file("QTL.2", pad("Only entry", 25));
+    auto pty = start();
+    ASSERT_TRUE(pty->wait_for_text("Only entry", 10s)) << pty->dump();
+    pty->send("\x1bOP");
+    pty->pump(300ms);
+    pty->send("\r");
+    ASSERT_TRUE(pty->wait_for_text("Esc=quit", 10s)) << pty->dump();
+    EXPECT_EQ(slurp(quintrel_dir() / "QTL.21").substr(0, 1), "M");
+    pty->send("\x1b");
+    ASSERT_TRUE(pty->wait_for_text("Only entry", 10s)) << pty->dump();
+    EXPECT_TRUE(pty->wait_for_text("aunch Program")) << pty->dump();
+    pty->send("\x1b");
+    EXPECT_TRUE(pty->wait_exit(10s).has_value());
+}
+
+// A manual older than the shipped one is replaced, and a program link that
+// points where no binary is any more is made again.
+TEST_F(LauncherEndToEnd, InstallRenewsAnOldManualAndAStaleLink) {
+    if (!fs::exists(QUINTREL_BIN_DIR "/qthelp.manual")) GTEST_SKIP() << "no manual built";
+    write_quintrel_file("QTL.14", "NN 1");
+    write_quintrel_file("QTL.2", pad("Only entry", 25));
+    write_quintrel_file("qthelp", "an old manual");
+    fs::last_write_time(quintrel_dir() / "qthelp",
+                        fs::last_write_time(QUINTREL_BIN_DIR "/qthelp.manual") - std::chrono::hours(24));
+    fs::create_symlink(m_dir + "/gone/qtmenu", quintrel_dir() / "QTMENU.EXE");
+    auto pty = start();
+    ASSERT_TRUE(pty->wait_for_text("Only entry", 10s)) << pty->dump();
+    EXPECT_EQ(slurp(quintrel_dir() / "qthelp"), slurp(QUINTREL_BIN_DIR "/qthelp.manual"));
+    EXPECT_EQ(fs::read_symlink(quintrel_dir() / "QTMENU.EXE"), fs::path(QUINTREL_BIN_DIR "/qtmenu"));
+    pty->send("\x1b");
+    EXPECT_TRUE(pty->wait_exit(10s).has_value());
+}
+
+// An L2.BAT left by a run that was cut off is not run at the next exit.
+TEST_F(LauncherEndToEnd, LeftoverLaunchBatchIsNotRun) {
+    write_quintrel_file("QTL.14", "NN 1");
+    write_quintrel_file("QTL.0", "C:");
+    write_quintrel_file("QTL.2", pad("Only entry", 25));
+    write_quintrel_file("L2.BAT", "MD \\STALE\r\n");
+    auto pty = start();
+    ASSERT_TRUE(pty->wait_for_text("Only entry", 10s)) << pty->dump();
+    pty->send("\x1b");
+    ASSERT_TRUE(pty->wait_exit(10s).has_value()) << pty->dump();
+    EXPECT_FALSE(fs::exists(fs::path(root()) / "drives/C/STALE"));
+    EXPECT_FALSE(fs::exists(quintrel_dir() / "L2.BAT"));
+}
+
+}  // namespace
+}  // namespace qt
