@@ -31,6 +31,7 @@ void Console::locate(int row, int column, int cursor_state) {
     if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns)
         raise_error(err::kIllegalFunctionCall, "locate out of range");
     ScreenState& s = m_video.state();
+    m_wrap_pending = false;
     s.cursor_row = row;
     s.cursor_column = column;
     if (cursor_state >= 0) s.cursor_visible = cursor_state ? 1 : 0;
@@ -57,6 +58,7 @@ void Console::scroll_up(int top, int bottom) {
 
 void Console::newline() {
     ScreenState& s = m_video.state();
+    m_wrap_pending = false;
     s.cursor_column = 1;
     if (s.cursor_row >= kScreenRows)
         scroll_up();
@@ -69,19 +71,15 @@ void Console::print(std::string_view text) {
     ScreenState& s = m_video.state();
     std::uint8_t attr = attribute();
     for (char ch : text) {
-        if (s.cursor_column > kScreenColumns) newline();
+        // A character printed in column 80 leaves the cursor there; the
+        // next one wraps (and scrolls on row 25), as BASIC's PRINT does, so
+        // a full bottom row can be drawn without scrolling the screen.
+        if (m_wrap_pending) newline();
         m_video.put(s.cursor_row, s.cursor_column, static_cast<std::uint8_t>(ch), attr);
-        ++s.cursor_column;
-    }
-    // The cursor rests at column 80 after a full row, as BASIC leaves it,
-    // and moves on only when the next character comes.
-    if (s.cursor_column > kScreenColumns) {
-        if (s.cursor_row < kScreenRows) {
-            s.cursor_column = 1;
-            ++s.cursor_row;
-        } else {
-            s.cursor_column = kScreenColumns;
-        }
+        if (s.cursor_column >= kScreenColumns)
+            m_wrap_pending = true;
+        else
+            ++s.cursor_column;
     }
     m_video.touch();
 }

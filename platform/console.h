@@ -53,6 +53,7 @@ private:
     VideoMemory& m_video;
     int m_foreground = 7;
     int m_background = 0;
+    bool m_wrap_pending = false;
 };
 
 }  // namespace qt

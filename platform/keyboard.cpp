@@ -26,7 +26,7 @@ void Keyboard::push(const std::string& key) {
         }
     }
     // The BIOS buffer holds 15 keys; further keys are lost (the PC beeps).
-    if (m_buffer.size() >= 15) return;
+    if (m_buffer.size() >= kBufferKeys) return;
     m_buffer.push_back(key);
 }
 

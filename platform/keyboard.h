@@ -30,6 +30,9 @@ public:
     std::string inkey();
     bool key_waiting() const { return !m_buffer.empty(); }
     void push(const std::string& key);
+    // The BIOS buffer holds 15 keys.
+    bool has_room() const { return m_buffer.size() < kBufferKeys; }
+    static constexpr std::size_t kBufferKeys = 15;
     void clear() { m_buffer.clear(); }
 
     // The F9/F10 trap: while armed, a press of either key is noted when it

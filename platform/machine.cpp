@@ -24,12 +24,23 @@ Machine::Machine(Config cfg, Host& h, VideoMemory vm, std::unique_ptr<Speaker> s
 void Machine::pump_input() {
     std::vector<InputEvent> events;
     host.poll_input(events);
-    for (const InputEvent& e : events) {
-        switch (e.kind) {
-        case InputEvent::Kind::Key: keyboard.push(e.key); break;
-        case InputEvent::Kind::Mouse: mouse.report(e.mouse); break;
-        case InputEvent::Kind::Closed: throw TerminalClosed{};
+    m_arrived.insert(m_arrived.end(), events.begin(), events.end());
+    // Events are taken in order; a key waits while the buffer is full, and
+    // a closed terminal counts only once everything typed before it is read.
+    while (!m_arrived.empty()) {
+        InputEvent& e = m_arrived.front();
+        if (e.kind == InputEvent::Kind::Key) {
+            if (!keyboard.has_room()) break;
+            keyboard.push(e.key);
+        } else if (e.kind == InputEvent::Kind::Mouse) {
+            mouse.report(e.mouse);
+        } else {
+            // A program that stops reading keys must still end once the
+            // terminal is gone.
+            if (keyboard.key_waiting() && ++m_closed_pumps < kClosedPumpsBeforeEnd) break;
+            throw TerminalClosed{};
         }
+        m_arrived.pop_front();
     }
 }
 

@@ -3,6 +3,7 @@
 // file view and the command processor. A Machine runs either on a real
 // terminal (a Host of platform/terminal) or headless (platform/headless.h).
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,6 +42,8 @@ public:
     Clock clock;
     Bios bios;
     dos::FileView files;
+    // VERIFY ON/OFF: COPY checks what it wrote while it is on.
+    bool verify = false;
 
     // INKEY$: takes what the host has delivered, then reads one key.
     std::string inkey();
@@ -92,6 +95,11 @@ private:
     std::unique_ptr<Speaker> m_speaker;
     std::unique_ptr<Printer> m_printer;
     std::optional<InPlace> m_in_place;
+    // Host input that has arrived but not yet reached the keyboard buffer:
+    // typed-ahead or pasted text waits here rather than being lost.
+    std::deque<InputEvent> m_arrived;
+    static constexpr int kClosedPumpsBeforeEnd = 5000;
+    int m_closed_pumps = 0;
     std::map<std::string, ProgramEntry> m_programs;
 };
 

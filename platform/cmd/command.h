@@ -13,6 +13,8 @@ class Machine;
 
 namespace cmd {
 
+struct Session;
+
 // A sink for command output: text is CP437 bytes, lines end in "\r\n".
 class Output {
 public:
@@ -53,6 +55,9 @@ struct Context {
     Output& err;
     Input& in;
     int& errorlevel;
+    // The state of the running command processor (ECHO, the batch file);
+    // null when a command is called on its own.
+    Session* session = nullptr;
     // Waits for one key at the console (PAUSE, MORE, FORMAT); "" when the
     // input ended (the script of the headless machine, a closed terminal).
     std::string wait_key();

@@ -70,3 +70,20 @@ TEST(Console, ImageHasTheSevenByteHeaderAndLoadsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Console, ColumnEightyWrapsOnlyWhenTheNextCharacterComes) {
+    qt::VideoMemory video;
+    qt::Console con(video);
+    con.locate(24, 1);
+    con.print_line(std::string(80, 'a'));  // one line, no blank line after it
+    EXPECT_EQ(con.row(), 25);
+    con.print(std::string(80, 'b'));
+    EXPECT_EQ(video.row_text(24), std::string(80, 'a'));
+    con.print("c");  // wraps past row 25: the screen scrolls
+    EXPECT_EQ(video.row_text(24), std::string(80, 'b'));
+    EXPECT_EQ(video.row_text(25).substr(0, 2), "c ");
+}
+
+}  // namespace

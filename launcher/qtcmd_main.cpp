@@ -1,0 +1,85 @@
+// qtcmd: the command processor as a program. "qtcmd /C line" runs one line
+// and ends; "qtcmd" alone gives the prompt until EXIT. When standard output
+// is not a terminal, the console is plain UTF-8 text on standard output
+// (messages on standard error) and keys come from standard input, so the
+// command processor can be scripted.
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "launcher/programs.h"
+#include "platform/cmd/command_processor.h"
+#include "platform/cmd/io.h"
+#include "platform/error.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/session.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: qtcmd [/C command line]\n"
+    "The Quintrel command processor. With /C it runs the command line and ends;\n"
+    "without it, it shows the DOS prompt until EXIT.\n";
+
+struct Arguments {
+    bool one_line = false;
+    std::string line;  // code page 437
+    bool help = false;
+};
+
+// "/C" may stand alone or have the line joined to it ("/CVER"); the words
+// after it make the line, joined by blanks.
+Arguments parse_arguments(int argc, char** argv) {
+    Arguments args;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h" || arg == "/?") {
+            args.help = true;
+            return args;
+        }
+        if (!args.one_line && arg.size() >= 2 && arg[0] == '/' && (arg[1] == 'C' || arg[1] == 'c')) {
+            args.one_line = true;
+            std::string rest(arg.substr(2));
+            for (int j = i + 1; j < argc; ++j) {
+                if (!rest.empty()) rest.push_back(' ');
+                rest += argv[j];
+            }
+            args.line = qt::utf8_to_cp437(rest);
+            return args;
+        }
+    }
+    return args;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Arguments args = parse_arguments(argc, argv);
+    if (args.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    const bool plain = !qt::stdout_is_terminal();
+    std::unique_ptr<qt::SessionRun> run;
+    try {
+        run = qt::open_session(plain ? qt::SessionMode::Plain : qt::SessionMode::Terminal);
+    } catch (const qt::BasicError& e) {
+        std::cerr << "qtcmd: " << e.what() << "\n";
+        return 1;
+    }
+    cmd::set_plain_console(plain, !::isatty(STDIN_FILENO));
+    qt::register_system_programs(run->machine());
+    int errorlevel = 0;
+    try {
+        if (!args.one_line)
+            errorlevel = cmd::interactive(run->machine());
+        else if (!args.line.empty())
+            errorlevel = cmd::run_line(run->machine(), args.line);
+    } catch (const qt::TerminalClosed&) {
+        // The input ended: the processor ends as at EXIT.
+    } catch (const qt::ScriptEnded&) {
+    }
+    return run->finish(errorlevel);
+}

@@ -1,0 +1,409 @@
+// The batch interpreter: lines read one at a time, echo, labels, %0-%9 and
+// %NAME%, GOTO, SHIFT, IF, CALL and the hand-over to another batch file.
+#include "platform/cmd/batch.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/cmd/command_processor.h"
+#include "platform/cmd/messages.h"
+#include "platform/cmd/parser.h"
+#include "platform/cmd/processor.h"
+#include "platform/dos/dos_names.h"
+#include "platform/error.h"
+#include "platform/machine.h"
+#include "platform/terminal/cp437.h"
+
+namespace cmd {
+
+namespace {
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    TextInput reader(text);
+    while (auto line = reader.read_line()) lines.push_back(std::move(*line));
+    return lines;
+}
+
+// Reads the file again whenever its size or time changed, so that a batch
+// file rewritten while it runs goes on with the new text, as on DOS.
+class HostBatchFile : public BatchSource {
+public:
+    explicit HostBatchFile(std::string host_path) : m_path(std::move(host_path)) {}
+    Status line_at(std::size_t n, std::string& line) override {
+        struct stat st {};
+        if (::stat(m_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::Missing;
+        if (!m_loaded || st.st_size != m_size || st.st_mtim.tv_sec != m_mtime.tv_sec ||
+            st.st_mtim.tv_nsec != m_mtime.tv_nsec) {
+            auto text = read_host_file(m_path);
+            if (!text) return Status::Missing;
+            m_lines = split_lines(*text);
+            m_size = st.st_size;
+            m_mtime = st.st_mtim;
+            m_loaded = true;
+        }
+        if (n >= m_lines.size()) return Status::End;
+        line = m_lines[n];
+        return Status::Line;
+    }
+
+private:
+    std::string m_path;
+    std::vector<std::string> m_lines;
+    bool m_loaded = false;
+    off_t m_size = 0;
+    timespec m_mtime{};
+};
+
+class MemoryBatch : public BatchSource {
+public:
+    explicit MemoryBatch(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
+    Status line_at(std::size_t n, std::string& line) override {
+        if (n >= m_lines.size()) return Status::End;
+        line = m_lines[n];
+        std::size_t eof = line.find('\x1a');
+        if (eof != std::string::npos) {
+            line.resize(eof);
+            if (eof == 0) return Status::End;
+        }
+        return Status::Line;
+    }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
+void skip_blanks(std::string_view s, std::size_t& i) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+}
+
+// A word up to the next separator; double quotes keep separators inside.
+std::string take_word(std::string_view s, std::size_t& i) {
+    std::string word;
+    bool quoted = false;
+    while (i < s.size()) {
+        char c = s[i];
+        if (c == '"') quoted = !quoted;
+        if (!quoted && is_separator(c)) break;
+        word.push_back(c);
+        ++i;
+    }
+    return word;
+}
+
+bool is_label_line(std::string_view line) {
+    std::size_t i = 0;
+    skip_blanks(line, i);
+    return i < line.size() && line[i] == ':';
+}
+
+// The name of a label line or of GOTO's argument, compared on its first
+// eight characters without regard to case.
+std::string label_key(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (is_separator(text[i]) || text[i] == ':')) ++i;
+    std::string word = take_word(text, i);
+    return upper(word.substr(0, 8));
+}
+
+std::string environment_value(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    if (!value) value = std::getenv(upper(name).c_str());
+    return value ? qt::utf8_to_cp437(value) : std::string{};
+}
+
+}  // namespace
+
+std::unique_ptr<BatchSource> host_batch_file(std::string host_path) {
+    return std::make_unique<HostBatchFile>(std::move(host_path));
+}
+
+std::unique_ptr<BatchSource> batch_lines(std::vector<std::string> lines) {
+    return std::make_unique<MemoryBatch>(std::move(lines));
+}
+
+std::string substitute_parameters(std::string_view line, const std::vector<std::string>& params) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c != '%' || i + 1 >= line.size()) {
+            out.push_back(c);
+            continue;
+        }
+        const char next = line[i + 1];
+        if (std::isdigit(static_cast<unsigned char>(next))) {
+            const std::size_t n = static_cast<std::size_t>(next - '0');
+            if (n < params.size()) out += params[n];
+            ++i;
+        } else if (next == '%') {
+            out.push_back('%');
+            ++i;
+        } else {
+            const std::size_t close = line.find('%', i + 1);
+            const std::string_view name =
+                close == std::string_view::npos ? std::string_view{} : line.substr(i + 1, close - i - 1);
+            if (name.empty() || name.find_first_of(" \t") != std::string_view::npos) {
+                out.push_back(c);
+                continue;
+            }
+            out += environment_value(std::string(name));
+            i = close;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> batch_arguments(std::string_view tail) {
+    std::vector<std::string> args;
+    std::size_t i = 0;
+    while (i < tail.size()) {
+        if (is_separator(tail[i])) {
+            ++i;
+            continue;
+        }
+        args.push_back(take_word(tail, i));
+    }
+    return args;
+}
+
+void Processor::run_batch(std::unique_ptr<BatchSource> source, std::vector<std::string> params) {
+    if (session.depth >= kMaxBatchDepth) {
+        err.line(msg::kBatchTooDeep);
+        session.stop_batches = true;
+        return;
+    }
+    BatchFrame frame;
+    frame.source = std::move(source);
+    frame.params = std::move(params);
+    BatchFrame* outer = session.batch;
+    const bool echo_before = session.echo;
+    // A batch file started from the prompt begins with ECHO on; a CALLed
+    // one inherits its caller's, which comes back on return.
+    if (!outer) session.echo = true;
+    session.batch = &frame;
+    ++session.depth;
+    auto restore = [&] {
+        session.batch = outer;
+        --session.depth;
+        session.echo = echo_before;
+        if (!outer) session.stop_batches = false;
+    };
+    try {
+        run_batch_loop(frame);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void Processor::echo_batch_line(std::string_view line) {
+    out.write("\r\n");
+    out.write(prompt());
+    out.line(line);
+}
+
+void Processor::run_batch_loop(BatchFrame& frame) {
+    while (!frame.ended && !stopping() && !session.stop_batches) {
+        std::string raw;
+        const BatchSource::Status status = frame.source->line_at(frame.next_line, raw);
+        if (status == BatchSource::Status::End) break;
+        if (status == BatchSource::Status::Missing) {
+            err.line(msg::kBatchMissing);
+            break;
+        }
+        ++frame.next_line;
+        if (batch_interrupted()) {
+            session.stop_batches = true;
+            break;
+        }
+        if (is_label_line(raw)) continue;
+        std::string line = substitute_parameters(raw, frame.params);
+        std::size_t i = 0;
+        skip_blanks(line, i);
+        bool hidden = i < line.size() && line[i] == '@';
+        if (hidden) line.erase(i, 1);
+        if (trim(line).empty()) continue;
+        if (session.echo && !hidden) echo_batch_line(line);
+        execute_line(line);
+        if (frame.transfer_source) {
+            frame.source = std::move(frame.transfer_source);
+            frame.params = std::move(frame.transfer_params);
+            frame.transfer_params.clear();
+            frame.next_line = 0;
+        }
+    }
+}
+
+bool Processor::batch_interrupted() {
+    // Ctrl-C is looked for among the keys typed ahead; the others stay in
+    // the buffer in their order.
+    try {
+        machine.pump_input();
+    } catch (const qt::TerminalClosed&) {
+        note_terminal_closed();
+        return true;
+    }
+    std::vector<std::string> kept;
+    bool interrupted = false;
+    while (machine.keyboard.key_waiting()) {
+        std::string key = machine.keyboard.inkey();
+        if (key == "\x03")
+            interrupted = true;
+        else
+            kept.push_back(std::move(key));
+    }
+    for (const std::string& key : kept) machine.keyboard.push(key);
+    if (!interrupted) return false;
+    err.line("^C");
+    Context ctx{machine, out, err, in, errorlevel, &session};
+    while (true) {
+        err.write(msg::kTerminateBatch);
+        const std::string key = ctx.wait_key();
+        const char answer = key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
+        if (key.empty() || answer == 'Y' || answer == 'N') {
+            err.line(answer ? std::string(1, answer) : std::string{});
+            return answer != 'N';
+        }
+        err.line();
+    }
+}
+
+void Processor::run_goto(std::string_view tail) {
+    BatchFrame* frame = session.batch;
+    if (!frame) return;
+    const std::string wanted = label_key(tail);
+    if (!wanted.empty()) {
+        std::string line;
+        for (std::size_t n = 0;; ++n) {
+            const BatchSource::Status status = frame->source->line_at(n, line);
+            if (status == BatchSource::Status::Missing) {
+                err.line(msg::kBatchMissing);
+                frame->ended = true;
+                return;
+            }
+            if (status == BatchSource::Status::End) break;
+            if (is_label_line(line) && label_key(line) == wanted) {
+                frame->next_line = n + 1;
+                return;
+            }
+        }
+    }
+    err.line(msg::kLabelNotFound);
+    frame->ended = true;
+}
+
+void Processor::run_shift() {
+    if (session.batch && !session.batch->params.empty()) session.batch->params.erase(session.batch->params.begin());
+}
+
+namespace {
+
+// IF EXIST: a file (wildcards allowed) and not a directory; "dir\NUL"
+// asks whether the directory exists.
+bool spec_exists(qt::Machine& machine, const std::string& spec) {
+    try {
+        const std::string up = upper(spec);
+        if (up == "NUL" || up.ends_with("\\NUL") || up.ends_with(":NUL")) {
+            std::string dir = spec.substr(0, spec.size() - 3);
+            if (dir.size() > 1 && dir.back() == '\\' && !(dir.size() == 3 && dir[1] == ':')) dir.pop_back();
+            if (dir.empty()) return true;
+            if (dir.size() == 2 && dir[1] == ':') dir += ".";
+            machine.files.resolve_directory(dir);
+            return true;
+        }
+        if (dos::has_wildcards(spec)) {
+            const dos::FileSpec fs = machine.files.parse_file_spec(spec);
+            if (fs.names_directory) return false;
+            for (const dos::DirEntry& e : machine.files.list(dos::FileView::dos_text(fs.directory), fs.pattern))
+                if (!(e.attributes & dos::attr::kDirectory)) return true;
+            return false;
+        }
+        const dos::ResolvedPath path = machine.files.resolve(spec);
+        return path.exists && !path.is_directory;
+    } catch (const qt::BasicError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+void Processor::run_if(std::string_view tail, Streams& io) {
+    std::size_t i = 0;
+    skip_blanks(tail, i);
+    bool negate = false;
+    std::size_t mark = i;
+    if (upper(take_word(tail, i)) == "NOT") {
+        negate = true;
+        skip_blanks(tail, i);
+    } else {
+        i = mark;
+    }
+    mark = i;
+    const std::string keyword = upper(take_word(tail, i));
+    bool condition = false;
+    if (keyword == "EXIST" || keyword == "ERRORLEVEL") {
+        skip_blanks(tail, i);
+        const std::string operand = take_word(tail, i);
+        if (operand.empty()) {
+            err.line(msg::kSyntaxError);
+            return;
+        }
+        if (keyword == "EXIST") {
+            condition = spec_exists(machine, operand);
+        } else {
+            if (operand.size() > 3 || operand.find_first_not_of("0123456789") != std::string::npos) {
+                err.line(msg::kSyntaxError);
+                return;
+            }
+            condition = errorlevel >= std::stoi(operand);
+        }
+    } else {
+        i = mark;
+        const std::string left = take_word(tail, i);
+        skip_blanks(tail, i);
+        if (left.empty() || tail.substr(i, 2) != "==") {
+            err.line(msg::kSyntaxError);
+            return;
+        }
+        i += 2;
+        skip_blanks(tail, i);
+        const std::string right = take_word(tail, i);
+        if (right.empty()) {
+            err.line(msg::kSyntaxError);
+            return;
+        }
+        condition = left == right;
+    }
+    skip_blanks(tail, i);
+    const std::string command(tail.substr(i));
+    if (trim(command).empty()) {
+        err.line(msg::kSyntaxError);
+        return;
+    }
+    if (condition != negate) run_segment(command, io);
+}
+
+int run_batch(qt::Machine& machine, std::unique_ptr<BatchSource> source, std::string_view name,
+              std::vector<std::string> arguments) {
+    Processor processor(machine);
+    std::vector<std::string> params{std::string(name)};
+    params.insert(params.end(), arguments.begin(), arguments.end());
+    try {
+        processor.run_batch(std::move(source), std::move(params));
+    } catch (const std::exception& e) {
+        processor.report_error(e);
+    } catch (const qt::TerminalClosed&) {
+        clear_terminal_closed();
+        throw;
+    }
+    if (terminal_closed()) {
+        clear_terminal_closed();
+        throw qt::TerminalClosed{};
+    }
+    return processor.errorlevel;
+}
+
+}  // namespace cmd

@@ -1,0 +1,41 @@
+// Batch files: where their lines come from (a host file read afresh for
+// every line, so edits to a running batch file take effect, or lines in
+// memory for the tests) and running one through the command processor.
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qt {
+class Machine;
+}
+
+namespace cmd {
+
+class BatchSource {
+public:
+    virtual ~BatchSource() = default;
+    enum class Status { Line, End, Missing };
+    // Line n (from 0) as the file holds it now, without its line end.
+    virtual Status line_at(std::size_t n, std::string& line) = 0;
+};
+
+// A batch file on the host. Text after a Ctrl-Z is not read.
+std::unique_ptr<BatchSource> host_batch_file(std::string host_path);
+// Lines in memory.
+std::unique_ptr<BatchSource> batch_lines(std::vector<std::string> lines);
+
+// Runs a batch file as if typed at the prompt: %0 is name, %1.. the
+// arguments. Returns the errorlevel it leaves.
+int run_batch(qt::Machine& machine, std::unique_ptr<BatchSource> source, std::string_view name,
+              std::vector<std::string> arguments = {});
+
+// CALL may nest batch files this deep; a deeper one stops them all.
+constexpr int kMaxBatchDepth = 32;
+
+// Replaces %0-%9, %% and %NAME% in a batch line.
+std::string substitute_parameters(std::string_view line, const std::vector<std::string>& params);
+
+}  // namespace cmd

@@ -1,0 +1,12 @@
+// CLS: clears the screen in the current colours and homes the cursor.
+#include "platform/cmd/commands/commands.h"
+#include "platform/machine.h"
+
+namespace cmd {
+
+int cmd_cls(Context& ctx, const Invocation&) {
+    ctx.machine.console.cls();
+    return 0;
+}
+
+}  // namespace cmd

@@ -1,0 +1,8 @@
+// REM: a remark; the line is seen only through the echo of a batch file.
+#include "platform/cmd/commands/commands.h"
+
+namespace cmd {
+
+int cmd_rem(Context&, const Invocation&) { return 0; }
+
+}  // namespace cmd

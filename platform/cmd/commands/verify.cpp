@@ -1,0 +1,22 @@
+// VERIFY: switches the check of written data on or off, or shows it.
+#include "platform/cmd/commands/commands.h"
+#include "platform/cmd/messages.h"
+#include "platform/cmd/parser.h"
+#include "platform/machine.h"
+
+namespace cmd {
+
+int cmd_verify(Context& ctx, const Invocation& inv) {
+    const std::string word = upper(trim(inv.tail));
+    if (word.empty()) {
+        ctx.out.line(ctx.machine.verify ? msg::kVerifyOn : msg::kVerifyOff);
+    } else if (word == "ON" || word == "OFF") {
+        ctx.machine.verify = word == "ON";
+    } else {
+        ctx.err.line(msg::kMustSpecifyOnOff);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace cmd

@@ -1,0 +1,138 @@
+// Reading the console for the commands: one key (PAUSE, MORE), a typed line
+// (TIME, DATE, the prompt) and the keyboard as standard input.
+#include <atomic>
+
+#include "platform/cmd/io.h"
+#include "platform/cmd/processor.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+
+namespace cmd {
+
+namespace {
+// The input has ended and every key that came before the end was read.
+std::atomic<bool> g_terminal_closed{false};
+// The end was reported while keys were still in the keyboard buffer.
+std::atomic<bool> g_close_pending{false};
+}  // namespace
+
+void note_terminal_closed() { g_terminal_closed = true; }
+bool terminal_closed() { return g_terminal_closed; }
+void clear_terminal_closed() {
+    g_terminal_closed = false;
+    g_close_pending = false;
+}
+
+// One key, or "" when none is waiting. The keys that arrived before the
+// terminal closed are still handed out; after them the close is passed on.
+std::string poll_key(qt::Machine& machine) {
+    if (!g_close_pending) {
+        try {
+            return machine.inkey();
+        } catch (const qt::TerminalClosed&) {
+            g_close_pending = true;
+        }
+    }
+    std::string key = machine.keyboard.inkey();
+    if (key.empty()) throw qt::TerminalClosed{};
+    return key;
+}
+
+std::string Context::wait_key() {
+    if (terminal_closed()) return {};
+    try {
+        while (true) {
+            std::string key = poll_key(machine);
+            if (!key.empty()) return key;
+            machine.pass();
+        }
+    } catch (const qt::ScriptEnded&) {
+        return {};
+    } catch (const qt::TerminalClosed&) {
+        note_terminal_closed();
+        return {};
+    }
+}
+
+std::string read_typed_line(qt::Machine& machine, std::size_t max_length, std::string_view previous) {
+    ConsoleOutput screen(machine, ConsoleOutput::Stream::Screen);
+    bool cursor_was = machine.video.state().cursor_visible != 0;
+    machine.console.cursor(true);
+    std::string line;
+    while (true) {
+        std::string key = poll_key(machine);
+        if (key.empty()) {
+            machine.pass();
+            continue;
+        }
+        if (key.size() == 2 && key[0] == '\0') {
+            // F3 brings back the rest of the line typed before.
+            if (static_cast<unsigned char>(key[1]) == qt::scan::kF3 && previous.size() > line.size()) {
+                std::string rest(previous.substr(line.size(), max_length - std::min(max_length, line.size())));
+                line += rest;
+                screen.write(rest);
+            }
+            continue;
+        }
+        const unsigned char ch = static_cast<unsigned char>(key[0]);
+        if (ch == '\r') break;
+        if (ch == '\b') {
+            if (line.empty()) continue;
+            const bool shown_as_two = line.back() == '\x1a';
+            line.pop_back();
+            screen.write(shown_as_two ? "\b\b  \b\b" : "\b \b");
+        } else if (ch == 27) {
+            while (!line.empty()) {
+                screen.write(line.back() == '\x1a' ? "\b\b  \b\b" : "\b \b");
+                line.pop_back();
+            }
+        } else if (line.size() >= max_length || (ch < 32 && ch != 0x1a)) {
+            machine.beep();
+        } else {
+            line.push_back(static_cast<char>(ch));
+            screen.write(ch == 0x1a ? std::string_view("^Z") : std::string_view(key).substr(0, 1));
+        }
+    }
+    screen.write("\r\n");
+    machine.console.cursor(cursor_was);
+    return line;
+}
+
+std::string Context::read_console_line(std::size_t max_length) {
+    if (terminal_closed()) return {};
+    try {
+        std::string line = read_typed_line(machine, max_length);
+        plain_echo_typed(line);
+        return line;
+    } catch (const qt::ScriptEnded&) {
+        return {};
+    } catch (const qt::TerminalClosed&) {
+        note_terminal_closed();
+        return {};
+    }
+}
+
+// The keyboard as standard input of a filter (FIND, MORE with nothing
+// redirected): lines until one with a Ctrl-Z, or until the input ends.
+std::optional<std::string> ConsoleInput::read_line() {
+    if (m_ended || terminal_closed()) return std::nullopt;
+    std::string line;
+    try {
+        line = read_typed_line(m_machine, 127);
+    } catch (const qt::ScriptEnded&) {
+        m_ended = true;
+        return std::nullopt;
+    } catch (const qt::TerminalClosed&) {
+        note_terminal_closed();
+        m_ended = true;
+        return std::nullopt;
+    }
+    // Not copied to plain output: a filter's input is not part of its output.
+    std::size_t eof = line.find('\x1a');
+    if (eof == std::string::npos) return line;
+    m_ended = true;
+    if (eof == 0) return std::nullopt;
+    return line.substr(0, eof);
+}
+
+}  // namespace cmd

@@ -1,0 +1,203 @@
+// Programs: the lookup in the current DOS directory (as given, then .COM,
+// .EXE, .BAT) and on the host PATH, and starting what was found: a batch
+// file, a program of the system, or a host executable with an argument
+// vector (never a host shell) in the host directory of the DOS directory.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "platform/cmd/command_processor.h"
+#include "platform/cmd/messages.h"
+#include "platform/cmd/parser.h"
+#include "platform/cmd/processor.h"
+#include "platform/error.h"
+#include "platform/machine.h"
+#include "platform/terminal/cp437.h"
+
+namespace cmd {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kSystemPrograms = {"QTMENU.EXE",  "QTFILES.EXE", "QTTOOLS.EXE",
+                                                             "QTHELP.EXE",  "ROSTAVO.EXE", "ZEPHRIN.EXE"};
+
+bool is_system_program(std::string_view dos_name) {
+    for (std::string_view name : kSystemPrograms)
+        if (name == dos_name) return true;
+    return false;
+}
+
+bool is_host_executable(const std::string& host_path) {
+    struct stat st {};
+    return ::stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(host_path.c_str(), X_OK) == 0;
+}
+
+std::string last_component(std::string_view path) {
+    const std::size_t cut = path.find_last_of("\\:");
+    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string extension_of(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string{} : upper(name.substr(dot + 1));
+}
+
+enum class Executable { Required, Optional };
+
+// One candidate in the DOS view: a batch file, a program of the system, or
+// a host file that may be executed.
+std::optional<FoundProgram> try_dos_candidate(qt::Machine& machine, const std::string& candidate) {
+    try {
+        const dos::ResolvedPath path = machine.files.resolve(candidate);
+        if (!path.exists || path.is_directory) return std::nullopt;
+        FoundProgram found;
+        found.dos_name = upper(last_component(path.dos_path));
+        found.host_path = path.host_path;
+        if (extension_of(found.dos_name) == "BAT") {
+            found.kind = FoundProgram::Kind::Batch;
+        } else if (is_system_program(found.dos_name)) {
+            found.kind = FoundProgram::Kind::SystemProgram;
+        } else if (is_host_executable(path.host_path)) {
+            found.kind = FoundProgram::Kind::HostProgram;
+        } else {
+            return std::nullopt;
+        }
+        return found;
+    } catch (const qt::BasicError&) {
+        return std::nullopt;
+    }
+}
+
+// A plain command name on the host PATH, as typed and in lower case.
+std::optional<FoundProgram> find_on_host_path(std::string_view name) {
+    const char* path_env = std::getenv("PATH");
+    if (!path_env) return std::nullopt;
+    const std::string typed = qt::cp437_to_utf8(name);
+    std::string lower = typed;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string_view dirs(path_env);
+    while (!dirs.empty()) {
+        const std::size_t colon = dirs.find(':');
+        const std::string_view dir = dirs.substr(0, colon);
+        dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
+        // An empty entry would mean the host's working directory; DOS
+        // names there are found through the DOS view instead.
+        if (dir.empty() || dir[0] != '/') continue;
+        for (const std::string& candidate : {typed, lower}) {
+            const std::string host_path = std::string(dir) + "/" + candidate;
+            if (is_host_executable(host_path))
+                return FoundProgram{std::string(name), host_path, FoundProgram::Kind::HostProgram};
+        }
+    }
+    return std::nullopt;
+}
+
+bool plain_host_name(std::string_view name) {
+    if (name.empty() || name[0] == '.' || name[0] == '-') return false;
+    for (char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (!(std::isalnum(u) || c == '.' || c == '_' || c == '-' || c == '+')) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<FoundProgram> find_program(qt::Machine& machine, std::string_view name_in) {
+    const std::string name = trim(name_in);
+    if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+    const std::string base = last_component(name);
+    if (base.empty() || base == "." || base == "..") return std::nullopt;
+    const bool has_extension = base.find('.') != std::string::npos;
+    if (has_extension) {
+        if (auto found = try_dos_candidate(machine, name)) return found;
+    } else {
+        for (const char* ext : {"", ".COM", ".EXE", ".BAT"}) {
+            if (auto found = try_dos_candidate(machine, name + ext)) return found;
+        }
+    }
+    const bool has_path = name.find_first_of("\\:") != std::string::npos;
+    if (has_path) return std::nullopt;
+    // On the headless machine the programs of the system run in-process
+    // even where no link to their binary was installed.
+    if (machine.host.headless()) {
+        const std::string dos_name = upper(has_extension ? name : name + ".EXE");
+        if (is_system_program(dos_name) && machine.program(dos_name))
+            return FoundProgram{dos_name, std::string{}, FoundProgram::Kind::SystemProgram};
+    }
+    if (!plain_host_name(name)) return std::nullopt;
+    return find_on_host_path(name);
+}
+
+std::vector<std::string> host_arguments(std::string_view tail) {
+    std::vector<std::string> args;
+    std::size_t i = 0;
+    while (i < tail.size()) {
+        if (tail[i] == ' ' || tail[i] == '\t') {
+            ++i;
+            continue;
+        }
+        std::string word;
+        bool quoted = false;
+        while (i < tail.size() && (quoted || (tail[i] != ' ' && tail[i] != '\t'))) {
+            if (tail[i] == '"')
+                quoted = !quoted;
+            else
+                word.push_back(tail[i]);
+            ++i;
+        }
+        args.push_back(qt::cp437_to_utf8(word));
+    }
+    return args;
+}
+
+void Processor::run_program(std::string_view word, std::string_view tail, Streams& io, bool call) {
+    const std::optional<FoundProgram> found = find_program(machine, word);
+    if (!found) {
+        err.line(msg::kBadCommand);
+        return;
+    }
+    if (found->kind == FoundProgram::Kind::Batch) {
+        std::vector<std::string> params{std::string(word)};
+        for (std::string& a : batch_arguments(tail)) params.push_back(std::move(a));
+        if (call || !session.batch) {
+            run_batch(host_batch_file(found->host_path), std::move(params));
+        } else {
+            session.batch->transfer_source = host_batch_file(found->host_path);
+            session.batch->transfer_params = std::move(params);
+        }
+        return;
+    }
+    if (found->kind == FoundProgram::Kind::SystemProgram) {
+        const qt::ProgramEntry* entry = machine.program(found->dos_name);
+        if (entry && machine.host.headless()) {
+            errorlevel = (*entry)(machine) & 0xFF;
+            return;
+        }
+    }
+    if (found->host_path.empty()) {
+        err.line(msg::kBadCommand);
+        return;
+    }
+    qt::HostCommand command;
+    command.argv.push_back(found->host_path);
+    for (std::string& a : host_arguments(tail)) command.argv.push_back(std::move(a));
+    command.working_directory = machine.files.current_host_directory();
+    int rc;
+    if (found->kind == FoundProgram::Kind::SystemProgram) {
+        rc = machine.host.run_session_child(command);
+    } else {
+        command.stdin_path = io.in_host_path;
+        command.stdout_path = io.out_host_path;
+        rc = machine.host.run_host_program(command);
+    }
+    if (rc < 0) {
+        err.line(msg::kBadCommand);
+        return;
+    }
+    errorlevel = rc & 0xFF;
+}
+
+}  // namespace cmd

@@ -1,0 +1,131 @@
+// The ends of standard input and output: the console (video memory at the
+// cursor, or plain UTF-8 on the host's standard streams for a scripted
+// qtcmd), files of the DOS view, the devices NUL and PRN, and text in
+// memory for the tests.
+#pragma once
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/cmd/command.h"
+
+namespace cmd {
+
+// When set, console output also goes to the host's standard output (errors
+// to standard error) as UTF-8 with LF line ends, and lines typed at the
+// console are copied there, so that qtcmd can be scripted. Typed lines are
+// copied only when echo_typed is set (standard input is not a terminal).
+void set_plain_console(bool plain, bool echo_typed);
+bool plain_console();
+// Writes text typed at the console to the plain output (no-op otherwise).
+void plain_echo_typed(std::string_view line);
+
+// The console: CP437 text at the cursor with CR, LF, TAB, BS and BEL
+// understood, wrapping at column 80 and scrolling at row 25.
+class ConsoleOutput : public Output {
+public:
+    // Screen: the video memory only (the echo of typed keys).
+    enum class Stream { Out, Err, Screen };
+    ConsoleOutput(qt::Machine& machine, Stream stream) : m_machine(machine), m_stream(stream) {}
+    void write(std::string_view text) override;
+    bool is_console() const override { return true; }
+
+private:
+    void put_screen(std::string_view text);
+    void put_plain(std::string_view text);
+
+    qt::Machine& m_machine;
+    Stream m_stream;
+    bool m_pending_cr = false;
+};
+
+class NullOutput : public Output {
+public:
+    void write(std::string_view) override {}
+};
+
+// A host file opened for writing (truncated or appended).
+class FileOutput : public Output {
+public:
+    enum class Mode { Truncate, Append };
+    FileOutput(const std::string& host_path, Mode mode);
+    ~FileOutput() override;
+    FileOutput(const FileOutput&) = delete;
+    FileOutput& operator=(const FileOutput&) = delete;
+    bool ok() const { return m_file != nullptr; }
+    void write(std::string_view text) override;
+    // True when a write failed (disk full); the rest was dropped.
+    bool failed() const { return m_failed; }
+    void close();
+
+private:
+    std::FILE* m_file = nullptr;
+    bool m_failed = false;
+};
+
+// PRN: whole lines to the machine's printer.
+class PrinterOutput : public Output {
+public:
+    PrinterOutput(qt::Machine& machine, Output& err) : m_machine(machine), m_err(err) {}
+    ~PrinterOutput() override;
+    void write(std::string_view text) override;
+
+private:
+    void send(const std::string& text, bool newline);
+    qt::Machine& m_machine;
+    Output& m_err;
+    std::string m_pending;
+    bool m_failed = false;
+};
+
+class StringOutput : public Output {
+public:
+    void write(std::string_view text) override { text_.append(text); }
+    std::string text_;
+};
+
+// The keyboard: lines typed at the cursor; Ctrl-Z ends the input.
+class ConsoleInput : public Input {
+public:
+    explicit ConsoleInput(qt::Machine& machine) : m_machine(machine) {}
+    std::optional<std::string> read_line() override;
+    bool is_console() const override { return true; }
+
+private:
+    qt::Machine& m_machine;
+    bool m_ended = false;
+};
+
+// Text read as lines (CR LF, LF or CR end a line); a Ctrl-Z ends it, as
+// it ends a DOS text file.
+class TextInput : public Input {
+public:
+    explicit TextInput(std::string text);
+    std::optional<std::string> read_line() override;
+
+private:
+    std::string m_text;
+    std::size_t m_pos = 0;
+};
+
+// A host file read line by line as it goes, so a file of any size can be
+// filtered; same line ends and Ctrl-Z as TextInput.
+class FileInput : public Input {
+public:
+    explicit FileInput(const std::string& host_path);
+    ~FileInput() override;
+    FileInput(const FileInput&) = delete;
+    FileInput& operator=(const FileInput&) = delete;
+    bool ok() const { return m_file != nullptr; }
+    std::optional<std::string> read_line() override;
+
+private:
+    std::FILE* m_file = nullptr;
+    bool m_ended = false;
+};
+
+// Reads a whole host file; nothing when it cannot be read.
+std::optional<std::string> read_host_file(const std::string& host_path);
+
+}  // namespace cmd

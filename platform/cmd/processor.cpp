@@ -1,0 +1,318 @@
+// Running command lines: the length check, the pipeline with its temporary
+// files in the root of the current drive, redirection through the DOS file
+// view, built-ins, drive changes, the interactive prompt.
+#include "platform/cmd/processor.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/cmd/builtins.h"
+#include "platform/cmd/command_processor.h"
+#include "platform/cmd/messages.h"
+#include "platform/cmd/parser.h"
+#include "platform/error.h"
+#include "platform/machine.h"
+
+namespace cmd {
+
+Processor::Processor(qt::Machine& m)
+    : machine(m), out(m, ConsoleOutput::Stream::Out), err(m, ConsoleOutput::Stream::Err), in(m) {}
+
+bool Processor::stopping() const { return session.exit_requested || terminal_closed(); }
+
+std::string Processor::prompt() const {
+    try {
+        return machine.files.current_path() + ">";
+    } catch (const qt::BasicError&) {
+        return std::string(1, machine.files.current_drive()) + ">";
+    }
+}
+
+void Processor::report_error(const std::exception& error) {
+    const auto* basic = dynamic_cast<const qt::BasicError*>(&error);
+    if (!basic) {
+        err.line("General failure");
+        return;
+    }
+    switch (basic->number()) {
+    case qt::err::kDeviceUnavailable: err.line(msg::kInvalidDrive); break;
+    case qt::err::kDiskNotReady:
+        err.line(std::string(msg::kNotReadyPrefix) + machine.files.current_drive());
+        break;
+    case qt::err::kPermissionDenied: err.line(msg::kAccessDenied); break;
+    case qt::err::kDiskFull: err.line(msg::kInsufficientDiskSpace); break;
+    case qt::err::kPathNotFound: err.line("Path not found"); break;
+    case qt::err::kFileNotFound: err.line(msg::kFileNotFound); break;
+    default: err.line(qt::basic_error_text(basic->number())); break;
+    }
+}
+
+namespace {
+
+// The temporary files of one pipeline, made in the root of the current
+// drive as DOS makes them, and deleted when the line is done.
+class PipeFiles {
+public:
+    explicit PipeFiles(qt::Machine& machine) : m_machine(machine) {}
+    ~PipeFiles() {
+        for (std::size_t i = 0; i < m_dos_paths.size(); ++i) {
+            try {
+                m_machine.files.remove_file(m_dos_paths[i]);
+            } catch (const qt::BasicError&) {
+                std::remove(m_host_paths[i].c_str());
+            }
+        }
+    }
+    PipeFiles(const PipeFiles&) = delete;
+    PipeFiles& operator=(const PipeFiles&) = delete;
+
+    // A new empty file with a unique name of eight hex digits; its host
+    // path, or "" when none could be made.
+    std::string create() {
+        const char drive = m_machine.files.current_drive();
+        auto seed = static_cast<unsigned>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_machine.host.wall_now().time_since_epoch())
+                .count());
+        for (unsigned attempt = 0; attempt < 64; ++attempt) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%08X", (seed + attempt * 7919u + m_counter++) & 0xFFFFFFFFu);
+            const std::string dos_path = std::string(1, drive) + ":\\" + name;
+            try {
+                if (m_machine.files.exists(dos_path)) continue;
+                std::string host = m_machine.files.writable_file(dos_path);
+                std::FILE* f = std::fopen(host.c_str(), "wbx");
+                if (!f) continue;
+                std::fclose(f);
+                m_dos_paths.push_back(dos_path);
+                m_host_paths.push_back(host);
+                return host;
+            } catch (const qt::BasicError&) {
+                return {};
+            }
+        }
+        return {};
+    }
+
+private:
+    qt::Machine& m_machine;
+    std::vector<std::string> m_dos_paths;
+    std::vector<std::string> m_host_paths;
+    unsigned m_counter = 0;
+};
+
+// The streams one stage of a pipeline owns; empty ones are the console's.
+struct StageStreams {
+    std::unique_ptr<Output> out;
+    std::unique_ptr<Input> in;
+    std::string in_host_path;
+    std::string out_host_path;
+};
+
+// "< target": a device, or a file that must exist ("File not found").
+bool open_input(qt::Machine& machine, const std::string& target, StageStreams& stage, Output& err) {
+    if (auto device = device_name(target)) {
+        if (*device == Device::Con) {
+            stage.in.reset();
+            stage.in_host_path.clear();
+        } else {
+            stage.in = std::make_unique<TextInput>(std::string{});
+            stage.in_host_path = "/dev/null";
+        }
+        return true;
+    }
+    std::string host;
+    try {
+        host = machine.files.existing_file(target);
+    } catch (const qt::BasicError&) {
+    }
+    auto file = host.empty() ? nullptr : std::make_unique<FileInput>(host);
+    if (!file || !file->ok()) {
+        err.line(msg::kFileNotFound);
+        return false;
+    }
+    stage.in = std::move(file);
+    stage.in_host_path = host;
+    return true;
+}
+
+// "> target" or ">> target": a device, or a file of the DOS view created
+// under its DOS name (an existing one keeps its host name).
+bool open_output(qt::Machine& machine, const OutputRedirect& target, StageStreams& stage, Output& err) {
+    stage.out_host_path.clear();
+    if (auto device = device_name(target.target)) {
+        if (*device == Device::Nul || *device == Device::Aux) {
+            stage.out = std::make_unique<NullOutput>();
+            stage.out_host_path = "/dev/null";
+        } else if (*device == Device::Prn) {
+            stage.out = std::make_unique<PrinterOutput>(machine, err);
+        } else {
+            stage.out.reset();
+        }
+        return true;
+    }
+    std::string host;
+    try {
+        host = machine.files.writable_file(target.target);
+    } catch (const qt::BasicError&) {
+    }
+    const auto mode = target.append ? FileOutput::Mode::Append : FileOutput::Mode::Truncate;
+    auto file = host.empty() ? nullptr : std::make_unique<FileOutput>(host, mode);
+    if (!file || !file->ok()) {
+        err.line(msg::kFileCreationError);
+        return false;
+    }
+    stage.out = std::move(file);
+    stage.out_host_path = host;
+    return true;
+}
+
+}  // namespace
+
+void Processor::execute_line(std::string_view line) {
+    if (line.size() > kMaxLineLength) {
+        err.line(msg::kLineTooLong);
+        return;
+    }
+    ParsedLine parsed = parse_line(line);
+    if (parsed.syntax_error) {
+        err.line(msg::kSyntaxError);
+        return;
+    }
+    PipeFiles pipes(machine);
+    std::string previous_pipe;  // host path of the file the last stage wrote
+    for (std::size_t i = 0; i < parsed.segments.size() && !stopping(); ++i) {
+        const Segment& segment = parsed.segments[i];
+        StageStreams stage;
+        if (!previous_pipe.empty()) {
+            stage.in = std::make_unique<FileInput>(previous_pipe);
+            stage.in_host_path = previous_pipe;
+        }
+        if (segment.input && !open_input(machine, *segment.input, stage, err)) return;
+        if (i + 1 < parsed.segments.size()) {
+            previous_pipe = pipes.create();
+            if (previous_pipe.empty()) {
+                err.line(msg::kPipeError);
+                return;
+            }
+            stage.out = std::make_unique<FileOutput>(previous_pipe, FileOutput::Mode::Truncate);
+            stage.out_host_path = previous_pipe;
+        }
+        if (segment.output && !open_output(machine, *segment.output, stage, err)) return;
+        Streams io{stage.out ? *stage.out : static_cast<Output&>(out), stage.in ? *stage.in : static_cast<Input&>(in),
+                   stage.in_host_path, stage.out_host_path};
+        run_segment(segment.text, io);
+        if (auto* file = dynamic_cast<FileOutput*>(stage.out.get())) {
+            file->close();
+            if (file->failed()) err.line(msg::kInsufficientDiskSpace);
+        }
+    }
+}
+
+void Processor::change_drive(char letter) {
+    try {
+        machine.files.set_current_drive(letter);
+    } catch (const qt::BasicError& e) {
+        if (e.number() == qt::err::kDiskNotReady)
+            err.line(std::string(msg::kNotReadyPrefix) + letter);
+        else
+            err.line(msg::kInvalidDrive);
+    }
+}
+
+void Processor::run_segment(std::string_view text, Streams& io) {
+    // Trailing blanks stay: "ECHO x > F" writes "x " as DOS does.
+    std::string command(text.substr(std::min(text.find_first_not_of(" \t"), text.size())));
+    // "@" hides the echo of a batch line; at the prompt it is ignored.
+    if (!command.empty() && command[0] == '@') command.erase(0, command.find_first_not_of(" \t", 1));
+    CommandWord cw = split_command_word(command);
+    if (cw.word.empty()) {
+        if (!trim(cw.tail).empty()) err.line(msg::kBadCommand);
+        return;
+    }
+    if (auto letter = drive_change_letter(cw.word)) {
+        change_drive(*letter);
+        return;
+    }
+    try {
+        if (auto match = match_builtin(cw.word, cw.tail)) {
+            const std::string name(match->builtin->name);
+            if (!match->builtin->run) {
+                run_flow_command(name, match->tail, io);
+                return;
+            }
+            Context ctx{machine, io.out, err, io.in, errorlevel, &session};
+            match->builtin->run(ctx, parse_invocation(name, match->tail));
+            return;
+        }
+        run_program(cw.word, cw.tail, io, false);
+    } catch (const std::exception& e) {
+        report_error(e);
+    }
+}
+
+bool Processor::run_flow_command(const std::string& name, std::string_view tail, Streams& io) {
+    if (name == "EXIT") {
+        session.exit_requested = true;
+    } else if (name == "CALL") {
+        CommandWord cw = split_command_word(tail);
+        if (!cw.word.empty()) run_program(cw.word, cw.tail, io, true);
+    } else if (name == "GOTO") {
+        run_goto(tail);
+    } else if (name == "SHIFT") {
+        run_shift();
+    } else if (name == "IF") {
+        run_if(tail, io);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void Processor::interactive() {
+    out.write("\r\n");
+    out.line(msg::kBannerLine1);
+    out.line(msg::kBannerLine2);
+    out.write("\r\n");
+    while (!stopping()) {
+        if (session.echo) out.write(prompt());
+        std::string line = read_typed_line(machine, kMaxLineLength, last_typed);
+        plain_echo_typed(line);
+        if (trim(line).empty()) continue;
+        last_typed = line;
+        execute_line(line);
+        if (!stopping()) out.write("\r\n");
+    }
+}
+
+namespace {
+
+int run_guarded(qt::Machine& machine, bool prompt, std::string_view line) {
+    Processor processor(machine);
+    try {
+        if (prompt)
+            processor.interactive();
+        else
+            processor.execute_line(line);
+    } catch (const std::exception& e) {
+        processor.report_error(e);
+    } catch (const qt::TerminalClosed&) {
+        clear_terminal_closed();
+        throw;
+    }
+    if (terminal_closed()) {
+        clear_terminal_closed();
+        throw qt::TerminalClosed{};
+    }
+    return processor.errorlevel;
+}
+
+}  // namespace
+
+int run_line(qt::Machine& machine, std::string_view line) {
+    const bool prompt = trim(line).empty();
+    return run_guarded(machine, prompt, line);
+}
+
+int interactive(qt::Machine& machine) { return run_guarded(machine, true, {}); }
+
+}  // namespace cmd

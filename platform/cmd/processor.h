@@ -1,0 +1,111 @@
+// The command processor's working state and the steps of running a line:
+// the pipeline with its redirections, one command, a batch file, a
+// program. Shared by processor.cpp, batch.cpp and external.cpp.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cmd/batch.h"
+#include "platform/cmd/command.h"
+#include "platform/cmd/io.h"
+
+namespace cmd {
+
+// A batch file being run: its lines, its parameters (%0 first) and the line
+// to read next.
+struct BatchFrame {
+    std::unique_ptr<BatchSource> source;
+    std::vector<std::string> params;
+    std::size_t next_line = 0;
+    bool ended = false;
+    // Naming another batch file without CALL hands control to it for good.
+    std::unique_ptr<BatchSource> transfer_source;
+    std::vector<std::string> transfer_params;
+};
+
+struct Session {
+    bool echo = true;
+    bool exit_requested = false;  // EXIT: the processor ends
+    bool stop_batches = false;    // every batch file running ends
+    int depth = 0;                // batch files nested by CALL
+    BatchFrame* batch = nullptr;  // the innermost batch file, if any
+};
+
+// The streams of one command. Host programs cannot write to an Output, so
+// they get the host files behind it (empty: the terminal).
+struct Streams {
+    Output& out;
+    Input& in;
+    std::string in_host_path;
+    std::string out_host_path;
+};
+
+class Processor {
+public:
+    explicit Processor(qt::Machine& machine);
+
+    // One command line: the length check, pipes, redirection, the commands.
+    void execute_line(std::string_view line);
+    // The prompt until EXIT.
+    void interactive();
+    // Runs a batch file to its end (or EXIT); the caller's ECHO state and
+    // batch file come back afterwards.
+    void run_batch(std::unique_ptr<BatchSource> source, std::vector<std::string> params);
+    std::string prompt() const;
+    // True when nothing more may run (EXIT, the terminal closed).
+    bool stopping() const;
+
+    qt::Machine& machine;
+    Session session;
+    std::string last_typed;  // for F3 at the prompt
+    int errorlevel = 0;
+    ConsoleOutput out;
+    ConsoleOutput err;
+    ConsoleInput in;
+
+    // One command of a pipeline with its streams (also the command of IF).
+    void run_segment(std::string_view text, Streams& io);
+    // DOS's message for an error a command let through.
+    void report_error(const std::exception& error);
+
+private:
+    bool run_flow_command(const std::string& name, std::string_view tail, Streams& io);
+    void run_if(std::string_view tail, Streams& io);
+    void run_goto(std::string_view tail);
+    void run_shift();
+    void run_batch_loop(BatchFrame& frame);
+    // Ctrl-C typed while a batch file runs: asks whether to end it.
+    bool batch_interrupted();
+    void echo_batch_line(std::string_view line);
+    // A program: a batch file (run, CALLed or handed control), a program of
+    // the system or a host executable.
+    void run_program(std::string_view word, std::string_view tail, Streams& io, bool call);
+    void change_drive(char letter);
+};
+
+// The words of a command tail as a host program's arguments: split at
+// blanks and tabs, double quotes group and are removed, CP437 becomes UTF-8.
+std::vector<std::string> host_arguments(std::string_view tail);
+// The parameters of a batch file: split at blanks, ",", ";" and "=".
+std::vector<std::string> batch_arguments(std::string_view tail);
+
+// Reads a line typed at the console, echoed at the cursor, with Backspace
+// and Esc editing; F3 brings back the rest of the previous line. A Ctrl-Z
+// is shown as ^Z and kept in the line. Throws what the machine throws when
+// the input has ended.
+std::string read_typed_line(qt::Machine& machine, std::size_t max_length, std::string_view previous = {});
+
+// The terminal went away while a command waited for a key; the waits of
+// commands report it as an ended input and the processor stops at the next
+// step, then passes qt::TerminalClosed on to its caller.
+void note_terminal_closed();
+// One key without waiting ("" when none); throws qt::TerminalClosed once
+// the input has ended and the keys typed before the end are used up.
+std::string poll_key(qt::Machine& machine);
+bool terminal_closed();
+void clear_terminal_closed();
+
+}  // namespace cmd

@@ -1,0 +1,135 @@
+// Batch files: echo and @, labels and GOTO, IF in its three forms, %0-%9,
+// SHIFT, CALL and the hand-over to another batch file, and the runaway
+// cases (a missing label, a batch file that calls itself for ever). The
+// lines come from memory through the injected reader unless the test is
+// about files.
+#include <gtest/gtest.h>
+
+#include "cmd_fixture.h"
+#include "platform/cmd/batch.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Batch : public cmdtest::CmdFixture {
+protected:
+    int batch(Lines lines, Lines args = {}) {
+        return cmd::run_batch(machine(), cmd::batch_lines(std::move(lines)), "TEST", std::move(args));
+    }
+};
+
+TEST_F(Batch, EchoOnShowsEachLineAfterThePromptAndAtHidesOne) {
+    batch({"ECHO one", "@ECHO two", "REM quiet", ":LABEL", "ECHO"});
+    EXPECT_EQ(text_rows(), (Lines{"C:\\QUINTREL>ECHO one", "one", "two", "C:\\QUINTREL>REM quiet",
+                                  "C:\\QUINTREL>ECHO", "ECHO is on"}));
+}
+
+TEST_F(Batch, EchoOffHidesTheLinesButNotTheirOutput) {
+    batch({"@ECHO OFF", "ECHO  two  blanks", "ECHO", "ECHO.", "ECHO ON", "REM seen"});
+    EXPECT_EQ(screen(), (Lines{" two  blanks", "ECHO is off", "", "", "C:\\QUINTREL>REM seen"}));
+}
+
+TEST_F(Batch, GotoJumpsToTheLabelComparedOnEightCharactersWithoutCase) {
+    batch({"@ECHO OFF", "GOTO jumptarget", "ECHO skipped", ":JUMPTARG_other", "ECHO landed", "GOTO :end",
+           "ECHO skipped too", ": end"});
+    EXPECT_EQ(text_rows(), Lines{"landed"});
+}
+
+TEST_F(Batch, MissingLabelEndsTheBatchFileWithItsMessage) {
+    batch({"@ECHO OFF", "GOTO NOWHERE", "ECHO not run"});
+    run("ECHO processor goes on");
+    EXPECT_EQ(text_rows(), (Lines{"Label not found", "processor goes on"}));
+}
+
+TEST_F(Batch, ParametersShiftAndPercentSigns) {
+    batch({"@ECHO OFF", "ECHO %0 [%1] [%2] [%9] 100%%", "SHIFT", "ECHO %0 %1", "ECHO [%UNSET_QT_VAR%]"},
+          {"first", "second"});
+    EXPECT_EQ(text_rows(), (Lines{"TEST [first] [second] [] 100%", "first second", "[]"}));
+}
+
+TEST_F(Batch, IfInItsThreeFormsWithNot) {
+    write("THERE.TXT", "x");
+    std::filesystem::create_directories(hm.quintrel_dir() + "/SUB");
+    batch({"@ECHO OFF", "IF EXIST THERE.TXT ECHO exist", "IF NOT EXIST GONE.TXT ECHO not exist",
+           "IF EXIST TH*.T?T ECHO wildcard", "IF EXIST SUB ECHO directory is no file", "IF EXIST SUB\\NUL ECHO dir nul",
+           "IF %1==abc ECHO equal", "IF \"%2\"==\"\" ECHO empty second", "IF abc==ABC ECHO case ignored",
+           "IF NOT a==b ECHO not equal", "IF ERRORLEVEL 0 ECHO level 0"},
+          {"abc"});
+    EXPECT_EQ(text_rows(), (Lines{"exist", "not exist", "wildcard", "dir nul", "equal", "empty second", "not equal",
+                                  "level 0"}));
+}
+
+TEST_F(Batch, IfWithAnEmptySideOrNoCommandIsASyntaxError) {
+    batch({"@ECHO OFF", "IF %1==X ECHO no", "IF EXIST", "IF ERRORLEVEL x ECHO no", "IF a==a", "ECHO after"});
+    EXPECT_EQ(text_rows(), (Lines{"Syntax error", "Syntax error", "Syntax error", "Syntax error", "after"}));
+}
+
+TEST_F(Batch, IfErrorlevelSeesTheExitCodeOfTheLastProgram) {
+    make_executable("TOOL.COM");
+    hm.host().host_program_exit_code = 4;
+    batch({"@ECHO OFF", "TOOL", "IF ERRORLEVEL 5 ECHO five", "IF ERRORLEVEL 4 ECHO four", "ECHO built-ins keep it",
+           "IF ERRORLEVEL 4 ECHO still four"});
+    EXPECT_EQ(text_rows(), (Lines{"four", "built-ins keep it", "still four"}));
+}
+
+TEST_F(Batch, CallReturnsAndRestoresTheEchoStateWhileAPlainNameHandsOverForGood) {
+    write("SUB.BAT", "@ECHO OFF\r\nECHO in sub %1\r\n");
+    write("NEXT.BAT", "@ECHO next runs\r\n");
+    batch({"@ECHO ON", "@CALL SUB x", "@ECHO back", "NEXT", "ECHO never"});
+    EXPECT_EQ(text_rows(), (Lines{"in sub x", "back", "C:\\QUINTREL>NEXT", "next runs"}));
+}
+
+TEST_F(Batch, ABatchFileThatCallsItselfStopsAtASaneDepth) {
+    write("LOOP.BAT", "@ECHO OFF\r\nCALL LOOP\r\nECHO unwinding\r\n");
+    run("LOOP");
+    EXPECT_EQ(text_rows(), Lines{"Batch files nested too deeply"});
+    run("ECHO processor goes on");
+    EXPECT_TRUE(hm.screen_contains("processor goes on"));
+}
+
+TEST_F(Batch, BatchFileFoundWithoutExtensionGetsItsArgumentsAndReadsEditsAsItRuns) {
+    // The second line rewrites the file; the third line read is then the
+    // new file's third line, as DOS reads at the saved place.
+    write("EDIT.BAT",
+          "@ECHO OFF\r\nECHO @ECHO OFF> EDIT.BAT\r\nECHO first %1\r\n");
+    run("edit ARG");
+    EXPECT_EQ(text_rows(), Lines{});
+    write("SHOW.BAT", "@ECHO OFF\r\nECHO %0 %1 %2\r\n\x1a" "ECHO after ctrl-z\r\n");
+    run("show.bat a,b");
+    EXPECT_EQ(text_rows(), Lines{"show.bat a b"});
+}
+
+TEST_F(Batch, PauseWaitsForAKey) {
+    type("x");
+    batch({"@ECHO OFF", "PAUSE", "ECHO after"});
+    EXPECT_TRUE(hm.host().script_done());
+    EXPECT_EQ(text_rows(), (Lines{"Strike a key when ready . . .", "after"}));
+}
+
+TEST_F(Batch, ExitEndsTheBatchFile) {
+    batch({"@ECHO OFF", "ECHO before", "EXIT", "ECHO after"});
+    EXPECT_EQ(text_rows(), Lines{"before"});
+}
+
+TEST_F(Batch, SubstituteParametersOnItsOwn) {
+    const Lines params{"N", "one"};
+    EXPECT_EQ(cmd::substitute_parameters("%0-%1-%2-%%-%", params), "N-one--%-%");
+    EXPECT_EQ(cmd::substitute_parameters("50% off 20%", params), "50% off 20%");
+}
+
+}  // namespace
+
+namespace {
+
+class BatchBreak : public cmdtest::CmdFixture {};
+
+TEST_F(BatchBreak, CtrlCAsksToTerminateAnEndlessBatchFile) {
+    write("LOOP.BAT", "@ECHO OFF\r\n:TOP\r\nGOTO TOP\r\n");
+    hm.host().wait_passes(2).key("\x03").key("n").wait_passes(2).key("\x03").key("y");
+    run("LOOP");
+    EXPECT_TRUE(hm.host().script_done());
+    EXPECT_EQ(text_rows(), (Lines{"^C", "Terminate batch job (Y/N)? N", "^C", "Terminate batch job (Y/N)? Y"}));
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// FIND: the lines that hold a string, case counting, /V /C /N, files with
+// their headings, doubled quotes, and its three error messages.
+#include <gtest/gtest.h>
+
+#include "cmd_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Find : public cmdtest::CmdFixture {
+protected:
+    Find() { write("LIST.TXT", "      C:\\QTMENU.EXE\r\nDirectory C:\\DOS\r\n      C:\\DOS\\format.exe\r\nsay \"hi\"\r\n"); }
+};
+
+TEST_F(Find, FiltersStandardInputWithEachSwitch) {
+    struct Case {
+        std::string args, expected;
+    };
+    const Case cases[] = {
+        {"\".EXE\"", "      C:\\QTMENU.EXE\r\n"},
+        {"/V \".EXE\"", "Directory C:\\DOS\r\n      C:\\DOS\\format.exe\r\nsay \"hi\"\r\n"},
+        {"/C \"DOS\"", "2\r\n"},
+        {"/N \"DOS\"", "[2]Directory C:\\DOS\r\n[3]      C:\\DOS\\format.exe\r\n"},
+        {"/V/C \"C:\"", "1\r\n"},
+        {"\"say \"\"hi\"\"\"", "say \"hi\"\r\n"},
+        {"\"\"", "      C:\\QTMENU.EXE\r\nDirectory C:\\DOS\r\n      C:\\DOS\\format.exe\r\nsay \"hi\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        run("FIND " + c.args + " < LIST.TXT > OUT.TXT");
+        EXPECT_EQ(read("OUT.TXT"), c.expected);
+    }
+    EXPECT_EQ(text_rows(), Lines{});
+}
+
+TEST_F(Find, FilesGetAHeadingWithTheNameAsGiven) {
+    write("TWO.TXT", "no match\r\nDOS again\r\n");
+    run("FIND \"DOS\" list.txt TWO.TXT > OUT.TXT");
+    EXPECT_EQ(read("OUT.TXT"),
+              "\r\n---------- list.txt\r\nDirectory C:\\DOS\r\n      C:\\DOS\\format.exe\r\n"
+              "\r\n---------- TWO.TXT\r\nDOS again\r\n");
+    run("FIND /C \"DOS\" LIST.TXT > OUT.TXT");
+    EXPECT_EQ(read("OUT.TXT"), "\r\n---------- LIST.TXT: 2\r\n");
+}
+
+TEST_F(Find, ErrorsGoToTheScreen) {
+    run("FIND \"DOS\" MISSING.TXT LIST.TXT > OUT.TXT");
+    run("FIND > OUT2.TXT");
+    run("FIND DOS LIST.TXT");
+    run("FIND \"DOS LIST.TXT");
+    run("FIND /X \"DOS\" LIST.TXT");
+    EXPECT_EQ(read("OUT.TXT"), "\r\n---------- LIST.TXT\r\nDirectory C:\\DOS\r\n      C:\\DOS\\format.exe\r\n");
+    EXPECT_EQ(text_rows(), (Lines{"FIND: File not found MISSING.TXT", "FIND: Invalid number of parameters",
+                                  "FIND: Syntax error", "FIND: Syntax error", "FIND: Invalid parameter"}));
+}
+
+TEST_F(Find, PipedIntoFindWithoutBlanks) {
+    run("TYPE LIST.TXT|FIND \"C:\\DOS\"|FIND /V \"Directory\" > OUT.TXT");
+    EXPECT_EQ(read("OUT.TXT"), "      C:\\DOS\\format.exe\r\n");
+}
+
+}  // namespace

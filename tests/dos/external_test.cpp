@@ -1,0 +1,148 @@
+// Programs: the lookup order (as given, .COM, .EXE, .BAT, then the host
+// PATH), the programs of the system in-process or as session children,
+// host executables started with an argument vector in the host directory
+// of the current DOS directory, errorlevels, and what cannot run.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "cmd_fixture.h"
+#include "platform/error.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Kind = cmd::FoundProgram::Kind;
+
+class External : public cmdtest::CmdFixture {};
+
+TEST_F(External, LookupOrderInTheCurrentDirectory) {
+    make_executable("TOOL.COM");
+    make_executable("TOOL.EXE");
+    write("TOOL.BAT", "@ECHO x\r\n");
+    write("ONLY.BAT", "@ECHO x\r\n");
+    write("QTHELP.EXE", "");
+    write("qthelp", "the manual, not a program");
+    struct Case {
+        std::string typed, dos_name;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"tool", "TOOL.COM", Kind::HostProgram},      {"TOOL.EXE", "TOOL.EXE", Kind::HostProgram},
+        {"tool.bat", "TOOL.BAT", Kind::Batch},        {"ONLY", "ONLY.BAT", Kind::Batch},
+        {"QTHELP", "QTHELP.EXE", Kind::SystemProgram}, {"C:\\QUINTREL\\TOOL", "TOOL.COM", Kind::HostProgram},
+        {"..\\QUINTREL\\ONLY", "ONLY.BAT", Kind::Batch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto found = cmd::find_program(machine(), c.typed);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->dos_name, c.dos_name);
+        EXPECT_EQ(found->kind, c.kind);
+    }
+    EXPECT_FALSE(cmd::find_program(machine(), "NOSUCH").has_value());
+    EXPECT_FALSE(cmd::find_program(machine(), "D:TOOL").has_value());
+}
+
+TEST_F(External, WhatCannotRunIsABadCommand) {
+    write("DATA.COM", "not executable");
+    write("NOTES.TXT", "text");
+    std::filesystem::create_directories(hm.quintrel_dir() + "/SUBDIR");
+    for (const char* line : {"DATA", "NOTES.TXT", "SUBDIR", "NOSUCH.EXE", "Q:PROG"}) run(line);
+    EXPECT_EQ(text_rows(), Lines(5, "Bad command or file name"));
+    EXPECT_TRUE(hm.host().host_programs_run.empty());
+}
+
+TEST_F(External, HostProgramGetsAnArgumentVectorAndTheHostDirectory) {
+    make_executable("TOOL.COM");
+    std::filesystem::create_directories(hm.drive_dir('D') + "/Work");
+    run("D:");
+    run("CD \\WORK");
+    hm.host().host_program_exit_code = 7;
+    const int level = run("C:\\QUINTREL\\TOOL a;b $(touch X) \"two words\" `id` > OUT.TXT");
+    EXPECT_EQ(level, 7);
+    ASSERT_EQ(hm.host().host_programs_run.size(), 1u);
+    const qt::HostCommand& c = hm.host().host_programs_run[0];
+    EXPECT_EQ(c.argv, (Lines{hm.quintrel_dir() + "/TOOL.COM", "a;b", "$(touch", "X)", "two words", "`id`"}));
+    EXPECT_EQ(c.working_directory, hm.drive_dir('D') + "/Work");
+    EXPECT_EQ(c.stdout_path, hm.drive_dir('D') + "/Work/OUT.TXT");
+    EXPECT_EQ(c.stdin_path, "");
+}
+
+TEST_F(External, HostProgramGetsTheFilesBehindPipesAndRedirections) {
+    make_executable("TOOL.COM");
+    write("IN.TXT", "x\r\n");
+    run("TOOL < IN.TXT > NUL");
+    run("VER | TOOL");
+    ASSERT_EQ(hm.host().host_programs_run.size(), 2u);
+    EXPECT_EQ(hm.host().host_programs_run[0].stdin_path, hm.quintrel_dir() + "/IN.TXT");
+    EXPECT_EQ(hm.host().host_programs_run[0].stdout_path, "/dev/null");
+    const std::string piped = hm.host().host_programs_run[1].stdin_path;
+    EXPECT_EQ(std::filesystem::path(piped).parent_path(), hm.drive_dir('C'));
+    EXPECT_EQ(hm.host().host_programs_run[1].stdout_path, "");
+    EXPECT_FALSE(std::filesystem::exists(piped));
+}
+
+TEST_F(External, HostProgramReallyRunsWithoutAShell) {
+    make_executable("ARGS.COM", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > args.txt\nexit 3\n");
+    hm.host().really_run_host_programs = true;
+    EXPECT_EQ(run("ARGS $(touch PWNED) ;rm -rf x"), 3);
+    EXPECT_EQ(read("args.txt"), "[$(touch]\n[PWNED)]\n[;rm]\n[-rf]\n[x]\n");
+    EXPECT_FALSE(exists("PWNED"));
+}
+
+TEST_F(External, PlainHostCommandsAreFoundOnTheHostPath) {
+    const std::string bin = hm.root() + "/bin";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/hosttool") << "#!/bin/sh\n";
+    ::chmod((bin + "/hosttool").c_str(), 0755);
+    std::ofstream(bin + "/plainfile") << "x";
+    const char* old = std::getenv("PATH");
+    const std::string saved = old ? old : "";
+    ::setenv("PATH", (bin + ":").c_str(), 1);
+    auto found = cmd::find_program(machine(), "HOSTTOOL");
+    auto plain = cmd::find_program(machine(), "plainfile");
+    auto with_path = cmd::find_program(machine(), "C:hosttool");
+    ::setenv("PATH", saved.c_str(), 1);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->host_path, bin + "/hosttool");
+    EXPECT_EQ(found->kind, Kind::HostProgram);
+    EXPECT_FALSE(plain.has_value());
+    EXPECT_FALSE(with_path.has_value());
+}
+
+TEST_F(External, SystemProgramRunsInProcessOnTheHeadlessMachine) {
+    int runs = 0;
+    machine().register_program("QTHELP.EXE", [&](qt::Machine&) {
+        ++runs;
+        return 2;
+    });
+    EXPECT_EQ(run("QTHELP"), 2);
+    EXPECT_EQ(run("qthelp.exe"), 2);
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(hm.host().session_children_run.empty());
+}
+
+TEST_F(External, SystemProgramNotRegisteredRunsAsASessionChild) {
+    write("ROSTAVO.EXE", "");
+    run("ROSTAVO");
+    ASSERT_EQ(hm.host().session_children_run.size(), 1u);
+    EXPECT_EQ(hm.host().session_children_run[0].argv, Lines{hm.quintrel_dir() + "/ROSTAVO.EXE"});
+    EXPECT_EQ(hm.host().session_children_run[0].working_directory, hm.quintrel_dir());
+    EXPECT_TRUE(hm.host().host_programs_run.empty());
+}
+
+TEST_F(External, RunInPlaceFindsTheProgramOrRaisesFileNotFound) {
+    machine().register_program("QTMENU.EXE", [](qt::Machine&) { return 0; });
+    machine().run_in_place("QTMENU.EXE");
+    auto next = machine().take_in_place();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->dos_name, "QTMENU.EXE");
+    try {
+        machine().run_in_place("ZEPHRIN.EXE");
+        FAIL() << "no error raised";
+    } catch (const qt::BasicError& e) {
+        EXPECT_EQ(e.number(), qt::err::kFileNotFound);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The qtcmd binary with its output going to a pipe: plain UTF-8 text on
+// standard output, messages on standard error, keys from standard input,
+// and a first run on an empty data root.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string read_all(int fd) {
+    std::string text;
+    char buf[4096];
+    ssize_t got;
+    while ((got = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(got));
+    return text;
+}
+
+class Qtcmd : public ::testing::Test {
+protected:
+    std::string root;
+
+    Qtcmd() {
+        char pattern[] = "/tmp/qt-qtcmd-XXXXXX";
+        root = ::mkdtemp(pattern);
+    }
+    ~Qtcmd() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    Result run(std::vector<std::string> args, const std::string& input = {}) {
+        const std::string binary = std::string(QUINTREL_BIN_DIR) + "/qtcmd";
+        EXPECT_TRUE(fs::exists(binary)) << "build the qtcmd target first";
+        int in_pipe[2], out_pipe[2], err_pipe[2];
+        if (::pipe(in_pipe) != 0 || ::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) return {};
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(in_pipe[0], 0);
+            ::dup2(out_pipe[1], 1);
+            ::dup2(err_pipe[1], 2);
+            for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
+            ::setenv("QUINTREL_ROOT", root.c_str(), 1);
+            ::setenv("HOME", root.c_str(), 1);
+            for (const char* v : {"QUINTREL_SESSION", "QUINTREL_SESSION_OWNER", "QUINTREL_TERMIOS"}) ::unsetenv(v);
+            std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(binary.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(in_pipe[0]);
+        ::close(out_pipe[1]);
+        ::close(err_pipe[1]);
+        std::thread writer([&] {
+            if (!input.empty()) (void)!::write(in_pipe[1], input.data(), input.size());
+            ::close(in_pipe[1]);
+        });
+        Result result;
+        std::thread err_reader([&] { result.err = read_all(err_pipe[0]); });
+        result.out = read_all(out_pipe[0]);
+        err_reader.join();
+        writer.join();
+        ::close(out_pipe[0]);
+        ::close(err_pipe[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+};
+
+TEST_F(Qtcmd, OneLineOnAnEmptyDataRootPrintsTheVersion) {
+    const Result r = run({"/C", "VER"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "\nMS-DOS Version 3.30\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(fs::exists(root + "/quintrel.conf"));
+}
+
+TEST_F(Qtcmd, MessagesGoToStandardErrorAndRedirectionWorks) {
+    const Result bad = run({"/c", "NOSUCH"});
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "Bad command or file name\n");
+    const Result echo = run({"/C", "ECHO", "caf\xc3\xa9", ">", "C:\\OUT.TXT"});
+    EXPECT_EQ(echo.out, "");
+    std::ifstream file(root + "/drives/C/OUT.TXT", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "caf\x82 \r\n");  // stored in code page 437
+}
+
+TEST_F(Qtcmd, ThePromptReadsLinesFromStandardInputUntilExit) {
+    // More keys than the BIOS keyboard buffer holds arrive at once.
+    const Result r = run({}, "VER\nECHO done with a longer line\nEXIT\nECHO never\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Microsoft(R) MS-DOS(R)  Version 3.30"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(">VER\n\nMS-DOS Version 3.30\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(">ECHO done with a longer line\ndone with a longer line\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("never"), std::string::npos) << r.out;
+}
+
+TEST_F(Qtcmd, TheEndOfStandardInputEndsThePrompt) {
+    const Result r = run({}, "ECHO last\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("last\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
