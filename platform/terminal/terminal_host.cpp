@@ -165,7 +165,10 @@ bool TerminalHost::poll_terminal(std::chrono::microseconds timeout) {
     ts.tv_sec = static_cast<time_t>(timeout.count() / 1000000);
     ts.tv_nsec = static_cast<long>((timeout.count() % 1000000) * 1000);
     int n = ::ppoll(fds, 2, &ts, nullptr);
-    if (n <= 0) return false;
+    if (n <= 0) {
+        m_last_quiet_poll = SteadyClock::now();
+        return false;
+    }
     bool news = false;
     if (fds[1].revents & POLLIN) {
         if (terminal::take_resized()) {
@@ -213,7 +216,11 @@ void TerminalHost::wait(std::chrono::microseconds max_wait) {
 }
 
 void TerminalHost::poll_input(std::vector<InputEvent>& out) {
-    while (!m_closed && poll_terminal(std::chrono::microseconds(0))) {
+    // A pass reads keys and the mouse several times right after its wait
+    // found the terminal quiet; asking the kernel again within a moment
+    // would only cost an idle program its processor time.
+    bool just_quiet = SteadyClock::now() - m_last_quiet_poll < kQuietPollReuse;
+    while (!just_quiet && !m_closed && poll_terminal(std::chrono::microseconds(0))) {
     }
     m_decoder.expire(SteadyClock::now(), m_queue);
     for (auto& event : m_queue) out.push_back(std::move(event));

@@ -58,6 +58,8 @@ private:
     std::uint32_t m_presented_generation = 0;
     bool m_presented_once = false;
     bool m_repaint = false;
+    static constexpr std::chrono::microseconds kQuietPollReuse{1000};
+    std::chrono::steady_clock::time_point m_last_quiet_poll{};
     bool m_closed = false;
     bool m_utf8 = true;
     bool m_size_ok = true;
