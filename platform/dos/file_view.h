@@ -46,6 +46,15 @@ struct ResolvedPath {
     bool is_directory = false;
 };
 
+// A file specification ("A:*.TXT", "C:\\DOS", ".EXE") split into the
+// directory it searches and the pattern of names in it.
+struct FileSpec {
+    ResolvedPath directory;     // the directory searched (exists)
+    std::string pattern;        // "*.*", "QTL.?", "REPORT.TXT" (upper case)
+    std::string typed_prefix;   // drive and path as typed ("A:", "C:\\DOS\\"), for messages
+    bool names_directory = false;  // the whole specification named a directory
+};
+
 struct DiskSpace {
     std::uint64_t total_bytes = 0;
     std::uint64_t free_bytes = 0;
@@ -106,14 +115,45 @@ public:
 
     const qt::Config& config() const { return m_config; }
 
+    // --- additions for the commands ---------------------------------
+    // Splits a file specification: the directory must exist (76 when it
+    // does not); a last component naming a directory means all its files.
+    // An empty specification is the current directory of the current drive.
+    FileSpec parse_file_spec(std::string_view spec) const;
+    // Resolves a path that must name an existing directory (76 otherwise).
+    ResolvedPath resolve_directory(std::string_view dos_path) const;
+    // "C:\\QUINTREL" for a resolved path.
+    static std::string dos_text(const ResolvedPath& path);
+    // The entry a resolved, existing path names (attributes, size, time).
+    DirEntry entry_of(const ResolvedPath& path) const;
+    // The host path to write a file at: an existing file keeps its host
+    // name, a new one gets its upper-case DOS name. Raises 70 when the file
+    // is read-only or its directory may not be written, 75 for a directory.
+    std::string writable_file(std::string_view dos_path) const;
+    // The drive of a specification ("A:X" -> 'A', else the current drive).
+    char drive_of(std::string_view dos_path) const;
+    // FORMAT: removes everything in a removable drive's directory. Raises
+    // 70 for a drive that is not removable.
+    void empty_drive(char drive);
+    // The session text of the DOS state (current drive and directories),
+    // for handing to a program started as a separate process.
+    std::string state_text() const;
+    void set_state_text(std::string_view text);
+
 private:
-    void load_state();
+    void load_state() const;
     void save_state() const;
+    void sync() const;
+    std::string checked_directory(char drive) const;
+    ResolvedPath resolve_parts(char drive, const std::vector<std::string>& parts, bool last_may_be_missing) const;
 
     const qt::Config& m_config;
     qt::ScreenState& m_session;
-    char m_drive = 'C';
-    std::string m_directories[8];  // DOS paths from the root, per drive
+    // Mirrors of the session text, re-read whenever another program of the
+    // session has changed it.
+    mutable char m_drive = 'C';
+    mutable std::string m_directories[8];  // DOS paths from the root, per drive
+    mutable std::string m_seen_state;
 };
 
 // True when name is a valid DOS 8.3 name (characters DOS allows).

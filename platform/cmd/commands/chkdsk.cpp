@@ -1,0 +1,212 @@
+// CHKDSK: the disk report, /V's walk of every file with its full path, and
+// for a file specification the files that lie in more than one piece.
+// qtfiles and qttools read its lines ("      C:\NAME" from column 10 for
+// root files, "   Contains" in columns 4-11).
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/cmd/commands/commands.h"
+#include "platform/cmd/messages.h"
+#include "platform/dos/command_support.h"
+#include "platform/dos/disk_info.h"
+#include "platform/dos/host_dir.h"
+#include "platform/machine.h"
+
+namespace cmd {
+
+namespace {
+
+constexpr std::string_view kDirectoryLine = "Directory ";
+constexpr std::string_view kFileIndent = "      ";
+constexpr std::string_view kVolume = "Volume ";
+constexpr std::string_view kCreated = " created ";
+constexpr std::string_view kTotalSpace = " bytes total disk space";
+constexpr std::string_view kHidden = " bytes in %n hidden files";
+constexpr std::string_view kDirectories = " bytes in %n directories";
+constexpr std::string_view kUserFiles = " bytes in %n user files";
+constexpr std::string_view kAvailable = " bytes available on disk";
+constexpr std::string_view kTotalMemory = " bytes total memory";
+constexpr std::string_view kFreeMemory = " bytes free";
+constexpr std::string_view kContains = "   Contains %n non-contiguous blocks.";
+constexpr std::string_view kAllContiguous = "All specified file(s) are contiguous.";
+constexpr std::string_view kSpecNotFound = "   File not found.";
+constexpr std::string_view kUnreadable = "Cannot read directory ";
+// The machine the programs believe they run on: 640 KiB, most of it free.
+constexpr std::uint64_t kMemoryTotal = 655360;
+constexpr std::uint64_t kMemoryFree = 529424;
+// Trees deeper than this are not walked further (DOS paths end at 63).
+constexpr int kMaxDepth = 64;
+
+std::string with_count(std::string_view text, std::uint64_t n) {
+    std::string out(text);
+    out.replace(out.find("%n"), 2, std::to_string(n));
+    return out;
+}
+
+struct Tally {
+    std::uint64_t hidden_files = 0, hidden_bytes = 0;
+    std::uint64_t directories = 0, directory_bytes = 0;
+    std::uint64_t user_files = 0, user_bytes = 0;
+};
+
+struct Walk {
+    Context& ctx;
+    bool verbose;
+    Tally tally;
+    std::set<std::pair<dev_t, ino_t>> seen;
+};
+
+std::uint64_t allocated(const struct stat& st) { return static_cast<std::uint64_t>(st.st_blocks) * 512; }
+
+struct WalkEntry {
+    std::string dos_name;
+    std::string host_path;
+    bool hidden = false;  // a host dot-file
+    struct stat st {};
+    bool is_link = false;
+};
+
+// Depth-first in DOS name order; a subdirectory is entered where its entry
+// is met, so the parent's remaining files follow without a new heading.
+void walk(Walk& w, const std::string& host_dir, const std::string& dos_dir, int depth) {
+    if (w.verbose) w.ctx.out.line(std::string(kDirectoryLine) + dos_dir);
+    std::vector<dos::host::NamedEntry> names;
+    try {
+        names = dos::host::read_directory(host_dir);
+    } catch (const qt::BasicError&) {
+        w.ctx.err.line(std::string(kUnreadable) + dos_dir);
+        return;
+    }
+    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.dos_name < b.dos_name; });
+    std::vector<WalkEntry> entries;
+    entries.reserve(names.size());
+    for (const auto& n : names) {
+        WalkEntry e;
+        e.dos_name = n.dos_name;
+        e.host_path = dos::host::join(host_dir, n.host_name);
+        e.hidden = n.host_name.front() == '.';
+        if (::lstat(e.host_path.c_str(), &e.st) != 0) continue;
+        e.is_link = S_ISLNK(e.st.st_mode);
+        if (e.is_link) {
+            struct stat target {};
+            if (::stat(e.host_path.c_str(), &target) == 0) e.st = target;
+        }
+        entries.push_back(std::move(e));
+    }
+    const std::string prefix = dos_dir.back() == '\\' ? dos_dir : dos_dir + "\\";
+    for (const WalkEntry& e : entries) {
+        const std::string path = prefix + e.dos_name;
+        if (S_ISDIR(e.st.st_mode)) {
+            ++w.tally.directories;
+            w.tally.directory_bytes += allocated(e.st);
+            // Links are not followed, and no directory is walked twice.
+            if (e.is_link || depth >= kMaxDepth || !w.seen.insert({e.st.st_dev, e.st.st_ino}).second) continue;
+            walk(w, e.host_path, path, depth + 1);
+            continue;
+        }
+        if (w.verbose) w.ctx.out.line(std::string(kFileIndent) + path);
+        // A link that leads nowhere still has its own metadata in st.
+        const std::uint64_t bytes = S_ISLNK(e.st.st_mode) ? 0 : allocated(e.st);
+        if (e.hidden) {
+            ++w.tally.hidden_files;
+            w.tally.hidden_bytes += bytes;
+        } else {
+            ++w.tally.user_files;
+            w.tally.user_bytes += bytes;
+        }
+    }
+}
+
+std::string created_text(std::time_t when) {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm tm {};
+    localtime_r(&when, &tm);
+    const int hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
+    return std::string(kMonths[tm.tm_mon]) + " " + std::to_string(tm.tm_mday) + ", " + std::to_string(tm.tm_year + 1900) +
+           " " + std::to_string(hour) + ":" + (tm.tm_min < 10 ? "0" : "") + std::to_string(tm.tm_min) +
+           (tm.tm_hour < 12 ? "a" : "p");
+}
+
+void report(Context& ctx, dos::FileView& files, char drive, const Tally& t) {
+    ctx.out.line();
+    const std::string label = files.volume_label(drive);
+    std::uint64_t hidden_files = t.hidden_files;
+    if (!label.empty()) {
+        const auto when = dos::volume_label_time(files, drive);
+        ctx.out.line(std::string(kVolume) + dos::left_padded(label, 11) + std::string(kCreated) + created_text(when.value_or(0)));
+        ctx.out.line();
+        ++hidden_files;  // the label is a hidden entry of the root
+    }
+    const dos::DiskSpace space = files.disk_space(drive);
+    ctx.out.line(dos::right_aligned(space.total_bytes, 9) + std::string(kTotalSpace));
+    if (hidden_files) ctx.out.line(dos::right_aligned(t.hidden_bytes, 9) + with_count(kHidden, hidden_files));
+    if (t.directories) ctx.out.line(dos::right_aligned(t.directory_bytes, 9) + with_count(kDirectories, t.directories));
+    if (t.user_files) ctx.out.line(dos::right_aligned(t.user_bytes, 9) + with_count(kUserFiles, t.user_files));
+    ctx.out.line(dos::right_aligned(space.free_bytes, 9) + std::string(kAvailable));
+    ctx.out.line();
+    ctx.out.line(dos::right_aligned(kMemoryTotal, 9) + std::string(kTotalMemory));
+    ctx.out.line(dos::right_aligned(kMemoryFree, 9) + std::string(kFreeMemory));
+    ctx.out.line();
+}
+
+void fragmentation(Context& ctx, dos::FileView& files, const std::string& spec_text) {
+    const dos::FileSpec spec = files.parse_file_spec(spec_text);
+    std::vector<dos::DirEntry> entries = files.list(dos::FileView::dos_text(spec.directory), spec.pattern);
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const dos::DirEntry& e) { return (e.attributes & dos::attr::kDirectory) != 0; }),
+                  entries.end());
+    const std::string dir = dos::FileView::dos_text(spec.directory);
+    const std::string prefix = dir.back() == '\\' ? dir : dir + "\\";
+    if (entries.empty()) {
+        ctx.out.line(prefix + spec.pattern);
+        ctx.out.line(kSpecNotFound);
+        return;
+    }
+    bool any = false;
+    for (const dos::DirEntry& e : entries) {
+        const int blocks = dos::file_blocks(e.host_path).value_or(1);
+        if (blocks <= 1) continue;
+        any = true;
+        ctx.out.line(prefix + e.name);
+        ctx.out.line(with_count(kContains, static_cast<std::uint64_t>(blocks)));
+    }
+    if (!any) ctx.out.line(kAllContiguous);
+}
+
+}  // namespace
+
+int cmd_chkdsk(Context& ctx, const Invocation& inv) {
+    dos::FileView& files = ctx.machine.files;
+    for (const std::string& s : inv.switches) {
+        if (s != "V" && s != "F") {
+            ctx.err.line(msg::kInvalidParameter);
+            return 1;
+        }
+    }
+    if (inv.args.size() > 1) {
+        ctx.err.line(msg::kInvalidParameter);
+        return 1;
+    }
+    const std::string arg = inv.args.empty() ? std::string{} : inv.args[0];
+    const char drive = files.drive_of(arg);
+    const bool has_spec = arg.size() > 2 || (arg.size() > 0 && arg.find(':') == std::string::npos);
+    try {
+        const std::string root = files.drive_host_root(drive);
+        if (has_spec) files.parse_file_spec(arg);  // a bad path fails before the walk
+        Walk w{ctx, inv.has_switch("V"), {}, {}};
+        struct stat st {};
+        if (::stat(root.c_str(), &st) == 0) w.seen.insert({st.st_dev, st.st_ino});
+        walk(w, root, std::string(1, drive) + ":\\", 0);
+        report(ctx, files, drive, w.tally);
+        if (has_spec) fragmentation(ctx, files, arg);
+    } catch (const qt::BasicError& e) {
+        ctx.err.line(dos::message_for(e, drive, msg::kInvalidDirectory));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace cmd

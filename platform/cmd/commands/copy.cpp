@@ -1,0 +1,247 @@
+// COPY: files to a file, a directory or a name template, with wildcards
+// and + for concatenation. A copy is written beside its target and moved
+// into place when complete, so a failed copy loses nothing.
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "platform/cmd/commands/commands.h"
+#include "platform/cmd/io.h"
+#include "platform/cmd/messages.h"
+#include "platform/dos/command_support.h"
+#include "platform/dos/copy_data.h"
+#include "platform/dos/dos_names.h"
+#include "platform/machine.h"
+
+namespace cmd {
+
+namespace {
+
+constexpr std::string_view kCopied = " File(s) copied";
+constexpr std::string_view kOntoItself = "File cannot be copied onto itself";
+constexpr std::string_view kVerifyError = "Verify error";
+
+struct Source {
+    std::string shown;      // as typed, with the found name
+    std::string dos_name;   // the found name
+    std::string host_path;
+    bool by_wildcard = false;  // found by a pattern, not named
+};
+
+struct CopyJob {
+    Context& ctx;
+    dos::FileView& files;
+    dos::CopyMode mode = dos::CopyMode::Binary;
+    bool verify = false;
+    int copied = 0;
+    bool stop = false;
+};
+
+// Arguments as DOS reads them: "A+B", "A +B" and "A + B" are one source list.
+std::vector<std::string> join_plus(const std::vector<std::string>& args) {
+    std::vector<std::string> items;
+    bool glue = false;
+    for (const std::string& a : args) {
+        if (!items.empty() && (glue || a.front() == '+')) items.back() += a;
+        else items.push_back(a);
+        glue = items.back().back() == '+';
+    }
+    return items;
+}
+
+std::vector<std::string> split_plus(const std::string& item) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : item) {
+        if (c == '+') {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+        } else {
+            part.push_back(c);
+        }
+    }
+    if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+// The files a source specification finds (a directory stands for its files).
+std::vector<Source> find_sources(dos::FileView& files, const std::string& spec_text, bool& wildcard) {
+    const dos::FileSpec spec = files.parse_file_spec(spec_text);
+    wildcard = wildcard || dos::has_wildcards(spec.pattern) || spec.names_directory;
+    std::vector<Source> found;
+    for (const dos::DirEntry& e : files.list(dos::FileView::dos_text(spec.directory), spec.pattern)) {
+        if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden)) continue;
+        found.push_back({spec.typed_prefix + e.name, e.name, e.host_path, dos::has_wildcards(spec.pattern)});
+    }
+    return found;
+}
+
+// Reports a failure of the copy; disk full ends the whole command.
+void report(CopyJob& job, int host_errno) {
+    if (host_errno == ENOSPC || host_errno == EDQUOT || host_errno == EFBIG) {
+        job.ctx.err.line(msg::kInsufficientDiskSpace);
+        job.stop = true;
+    } else if (host_errno == EACCES || host_errno == EPERM || host_errno == EROFS) {
+        job.ctx.err.line(msg::kAccessDenied);
+    } else {
+        job.ctx.err.line(msg::kFileCreationError);
+    }
+}
+
+// Writes the sources, one after the other, as the target file.
+void write_target(CopyJob& job, const std::vector<Source>& sources, const std::string& target_dos, bool text_end) {
+    std::string target;
+    try {
+        target = job.files.writable_file(target_dos);
+    } catch (const qt::BasicError& e) {
+        job.ctx.err.line(e.number() == qt::err::kPermissionDenied ? msg::kAccessDenied
+                         : e.number() == qt::err::kPathNotFound ? msg::kInvalidDirectory
+                                                                : msg::kFileCreationError);
+        if (e.number() == qt::err::kDiskNotReady || e.number() == qt::err::kDeviceUnavailable) job.stop = true;
+        return;
+    }
+    dos::StagedFile staged(target);
+    if (staged.error()) return report(job, staged.error());
+    for (const Source& s : sources) {
+        if (const int rc = dos::append_file(s.host_path, staged.fd(), job.mode)) return report(job, rc);
+    }
+    if (text_end && job.mode == dos::CopyMode::Text && ::write(staged.fd(), "\x1a", 1) != 1) return report(job, errno);
+    if (const int rc = staged.commit(sources.size() == 1 ? sources[0].host_path : std::string{})) return report(job, rc);
+    if (job.verify && sources.size() == 1 && job.mode == dos::CopyMode::Binary &&
+        !dos::same_contents(sources[0].host_path, target)) {
+        job.ctx.err.line(kVerifyError);
+        return;
+    }
+    ++job.copied;
+}
+
+std::string target_in(const dos::FileSpec& dest, const std::string& name) {
+    const std::string dir = dos::FileView::dos_text(dest.directory);
+    return (dir.back() == '\\' ? dir : dir + "\\") + name;
+}
+
+void copy_each(CopyJob& job, const std::vector<Source>& sources, const dos::FileSpec& dest, bool show) {
+    for (const Source& s : sources) {
+        if (job.stop) return;
+        if (show) job.ctx.out.line(s.shown);
+        const std::string target = target_in(dest, dos::apply_template(s.dos_name, dest.pattern));
+        const dos::ResolvedPath t = job.files.resolve(target);
+        if (t.exists && dos::same_file(t.host_path, s.host_path)) {
+            job.ctx.err.line(kOntoItself);
+            continue;
+        }
+        write_target(job, {s}, target, false);
+    }
+}
+
+// Concatenation: every source into one target. The result is written
+// beside the target first, so the target may be any of the sources (DOS
+// lost a later one's content; here it is read before being replaced).
+void concatenate(CopyJob& job, const std::vector<Source>& sources, const std::string& target, bool show) {
+    const dos::ResolvedPath t = job.files.resolve(target);
+    if (show) {
+        for (const Source& s : sources) job.ctx.out.line(s.shown);
+    }
+    if (sources.size() == 1 && t.exists && dos::same_file(t.host_path, sources[0].host_path)) {
+        job.ctx.err.line(kOntoItself);
+        return;
+    }
+    // COPY *.TXT ALL.TXT does not take the old ALL.TXT in again.
+    std::vector<Source> parts;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (i > 0 && sources[i].by_wildcard && t.exists && dos::same_file(t.host_path, sources[i].host_path)) continue;
+        parts.push_back(sources[i]);
+    }
+    write_target(job, parts, target, true);
+}
+
+// The devices COPY writes to instead of a file: NUL and the printer.
+enum class Device { None, Nul, Printer };
+
+Device device_of(const std::string& text) {
+    std::string name = dos::to_upper(text);
+    if (name.size() > 2 && name[1] == ':') name = name.substr(2);
+    if (!name.empty() && name.back() == ':') name.pop_back();
+    if (name == "NUL") return Device::Nul;
+    if (name == "PRN" || name == "LPT1") return Device::Printer;
+    return Device::None;
+}
+
+// COPY to PRN prints the text of each file (up to a Ctrl-Z); NUL takes it.
+void copy_to_device(CopyJob& job, const std::vector<Source>& sources, Device device, bool show) {
+    cmd::NullOutput nul;
+    cmd::PrinterOutput printer(job.ctx.machine, job.ctx.err);
+    cmd::Output& out = device == Device::Nul ? static_cast<cmd::Output&>(nul) : printer;
+    for (const Source& s : sources) {
+        if (show) job.ctx.out.line(s.shown);
+        const std::optional<std::string> text = cmd::read_host_file(s.host_path);
+        if (!text) {
+            job.ctx.err.line(msg::kFileNotFound);
+            continue;
+        }
+        out.write(std::string_view(*text).substr(0, text->find('\x1a')));
+        ++job.copied;
+    }
+}
+
+}  // namespace
+
+int cmd_copy(Context& ctx, const Invocation& inv) {
+    dos::FileView& files = ctx.machine.files;
+    for (const std::string& s : inv.switches) {
+        if (s != "V" && s != "A" && s != "B") {
+            ctx.err.line(msg::kInvalidParameter);
+            return 1;
+        }
+    }
+    const std::vector<std::string> items = join_plus(inv.args);
+    if (items.empty() || items.size() > 2) {
+        ctx.err.line(msg::kInvalidNumberOfParameters);
+        return 1;
+    }
+    const std::vector<std::string> specs = split_plus(items[0]);
+    CopyJob job{ctx, files};
+    job.verify = inv.has_switch("V");
+    bool wildcard = false;
+    std::vector<Source> sources;
+    try {
+        for (const std::string& spec : specs) {
+            std::vector<Source> found = find_sources(files, spec, wildcard);
+            sources.insert(sources.end(), found.begin(), found.end());
+        }
+    } catch (const qt::BasicError& e) {
+        ctx.err.line(dos::message_for(e, files.drive_of(specs.empty() ? "" : specs[0]), msg::kFileNotFound));
+        ctx.out.line(dos::right_aligned(0, 9) + std::string(kCopied));
+        return 1;
+    }
+    if (sources.empty()) {
+        ctx.err.line(msg::kFileNotFound);
+        ctx.out.line(dos::right_aligned(0, 9) + std::string(kCopied));
+        return 1;
+    }
+    const bool plus = specs.size() > 1;
+    const bool show = wildcard || plus;
+    if (items.size() == 2 && device_of(items[1]) != Device::None) {
+        copy_to_device(job, sources, device_of(items[1]), show);
+        ctx.out.line(dos::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
+        return job.copied > 0 ? 0 : 1;
+    }
+    try {
+        std::string dest_text = items.size() == 2 ? items[1] : (plus ? specs[0] : std::string{});
+        const dos::FileSpec dest = files.parse_file_spec(dest_text);
+        const bool one_target = !dest.names_directory && !dos::has_wildcards(dest.pattern) && !dest_text.empty();
+        if (plus || (wildcard && one_target)) {
+            job.mode = inv.has_switch("B") ? dos::CopyMode::Binary : dos::CopyMode::Text;
+            concatenate(job, sources, target_in(dest, dest.pattern), show);
+        } else {
+            if (inv.has_switch("A")) job.mode = dos::CopyMode::Text;
+            copy_each(job, sources, dest, show);
+        }
+    } catch (const qt::BasicError& e) {
+        ctx.err.line(dos::message_for(e, files.drive_of(items.size() == 2 ? items[1] : ""), msg::kInvalidDirectory));
+    }
+    ctx.out.line(dos::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
+    return job.copied > 0 ? 0 : 1;
+}
+
+}  // namespace cmd

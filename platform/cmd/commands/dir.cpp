@@ -1,0 +1,138 @@
+// DIR: the listing of a directory in MS-DOS 3.30's layout, which qtfiles
+// and qthelp read by character position (name 1-8, extension 10-12,
+// <DIR> 14-18, size ending at 21, date 24-31, time 34-39).
+#include <algorithm>
+
+#include "platform/cmd/commands/commands.h"
+#include "platform/cmd/messages.h"
+#include "platform/dos/command_support.h"
+#include "platform/dos/dos_names.h"
+#include "platform/machine.h"
+
+namespace cmd {
+
+namespace {
+
+constexpr std::string_view kVolumeInDrive = " Volume in drive ";
+constexpr std::string_view kVolumeIs = " is ";
+constexpr std::string_view kNoLabel = " has no label";
+constexpr std::string_view kDirectoryOf = " Directory of  ";
+constexpr std::string_view kDirMark = " <DIR>   ";
+constexpr std::string_view kFilesCount = " File(s) ";
+constexpr std::string_view kBytesFree = " bytes free";
+// The size field holds nine digits; a larger file shows the largest size
+// that fits, so that the columns after it stay where readers expect them.
+constexpr std::uint64_t kLargestShownSize = 999'999'999;
+
+}  // namespace
+
+// " Volume in drive C is LABEL      " (the label blank-padded to 11) or
+// " Volume in drive C has no label"; LABEL shows the same line.
+std::string volume_line(char drive, const std::string& label) {
+    const std::string head = std::string(kVolumeInDrive) + drive;
+    return label.empty() ? head + std::string(kNoLabel) : head + std::string(kVolumeIs) + dos::left_padded(label, 11);
+}
+
+namespace {
+
+// Name and extension as columns 1-12 of the listing.
+std::string name_columns(const dos::DirEntry& e) {
+    if (e.name == "." || e.name == "..") return dos::left_padded(e.name, 12);
+    std::string base, ext;
+    dos::split_name(e.name, base, ext);
+    return dos::left_padded(base, 8) + " " + dos::left_padded(ext, 3);
+}
+
+// DIR's own reading of its argument: ".EXE" is "*.EXE", a name without a
+// dot is "name.*", "name." only names without an extension.
+struct DirSpec {
+    std::string text;   // what the file view parses
+    bool add_any_extension = false;
+};
+
+DirSpec dir_spec(std::string_view arg) {
+    const auto cut = arg.find_last_of("\\:");
+    const std::string prefix(cut == std::string_view::npos ? std::string_view{} : arg.substr(0, cut + 1));
+    std::string last(cut == std::string_view::npos ? arg : arg.substr(cut + 1));
+    DirSpec spec;
+    if (!last.empty() && last[0] == '.' && last != "." && last != "..") last = "*" + last;
+    spec.add_any_extension = !last.empty() && last.find('.') == std::string::npos;
+    if (!last.empty() && last.back() == '.' && last != "." && last != "..") last.pop_back();
+    spec.text = prefix + last;
+    return spec;
+}
+
+std::string entry_line(const dos::DirEntry& e) {
+    std::string line = name_columns(e);
+    if (e.attributes & dos::attr::kDirectory) line += kDirMark;
+    else line += dos::right_aligned(std::min(e.size, kLargestShownSize), 9);
+    return line + "  " + dos::dir_date(e.modified) + "  " + dos::dir_time(e.modified);
+}
+
+}  // namespace
+
+int cmd_dir(Context& ctx, const Invocation& inv) {
+    dos::FileView& files = ctx.machine.files;
+    for (const std::string& s : inv.switches) {
+        if (s != "P" && s != "W") {
+            ctx.err.line(msg::kInvalidParameter);
+            return 1;
+        }
+    }
+    if (inv.args.size() > 1) {
+        ctx.err.line(msg::kInvalidParameter);
+        return 1;
+    }
+    const std::string arg = inv.args.empty() ? std::string{} : inv.args[0];
+    const char drive = files.drive_of(arg);
+    dos::FileSpec spec;
+    std::vector<dos::DirEntry> entries;
+    dos::DiskSpace space;
+    std::string label;
+    try {
+        const DirSpec typed = dir_spec(arg);
+        spec = files.parse_file_spec(typed.text);
+        if (typed.add_any_extension && !spec.names_directory) spec.pattern += ".*";
+        label = files.volume_label(spec.directory.drive);
+        entries = files.list(dos::FileView::dos_text(spec.directory), spec.pattern);
+        space = files.disk_space(spec.directory.drive);
+    } catch (const qt::BasicError& e) {
+        if (e.number() == qt::err::kBadFileName) {
+            ctx.err.line(msg::kFileNotFound);
+        } else {
+            ctx.err.line(dos::message_for(e, drive, msg::kInvalidDirectory));
+        }
+        return 1;
+    }
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const dos::DirEntry& e) { return (e.attributes & dos::attr::kHidden) != 0; }),
+                  entries.end());
+
+    dos::Pager pager(ctx, inv.has_switch("P"));
+    pager.line();
+    pager.line(volume_line(spec.directory.drive, label));
+    pager.line(std::string(kDirectoryOf) + dos::FileView::dos_text(spec.directory));
+    pager.line();
+    if (entries.empty()) {
+        ctx.err.line(msg::kFileNotFound);
+        return 1;
+    }
+    if (inv.has_switch("W")) {
+        std::string row;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (i % 5) row += '\t';
+            row += name_columns(entries[i]);
+            if (i % 5 == 4 || i + 1 == entries.size()) {
+                pager.line(row);
+                row.clear();
+            }
+        }
+    } else {
+        for (const dos::DirEntry& e : entries) pager.line(entry_line(e));
+    }
+    pager.line(dos::right_aligned(entries.size(), 9) + std::string(kFilesCount) + dos::right_aligned(space.free_bytes, 9) +
+               std::string(kBytesFree));
+    return 0;
+}
+
+}  // namespace cmd

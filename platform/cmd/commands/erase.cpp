@@ -1,0 +1,69 @@
+// ERASE and DEL: remove the files a specification names; all files of a
+// directory only after "Are you sure (Y/N)? ". Hidden and read-only files
+// stay, as in DOS.
+#include "platform/cmd/commands/commands.h"
+#include "platform/cmd/messages.h"
+#include "platform/dos/command_support.h"
+#include "platform/dos/dos_names.h"
+#include "platform/machine.h"
+
+namespace cmd {
+
+namespace {
+
+constexpr std::string_view kAreYouSure = "Are you sure (Y/N)? ";
+
+// "*.*", "*xyz.*" (DOS ignores what follows a "*") or a bare directory:
+// every file of the directory.
+bool names_all_files(const dos::FileSpec& spec) {
+    return spec.names_directory || dos::pattern_fields(spec.pattern) == "???????????";
+}
+
+}  // namespace
+
+int cmd_erase(Context& ctx, const Invocation& inv) {
+    dos::FileView& files = ctx.machine.files;
+    if (!inv.switches.empty()) {
+        ctx.err.line(msg::kInvalidParameter);
+        return 1;
+    }
+    if (inv.args.size() != 1) {
+        ctx.err.line(inv.args.empty() ? msg::kInvalidNumberOfParameters : msg::kInvalidParameter);
+        return 1;
+    }
+    const std::string& arg = inv.args[0];
+    try {
+        const dos::FileSpec spec = files.parse_file_spec(arg);
+        std::vector<dos::DirEntry> targets;
+        for (const dos::DirEntry& e : files.list(dos::FileView::dos_text(spec.directory), spec.pattern)) {
+            if (!(e.attributes & (dos::attr::kDirectory | dos::attr::kHidden))) targets.push_back(e);
+        }
+        if (names_all_files(spec) && dos::ask_yes_no(ctx, kAreYouSure) == dos::Answer::No) return 0;
+        if (targets.empty()) {
+            ctx.err.line(msg::kFileNotFound);
+            return 1;
+        }
+        const std::string dir = dos::FileView::dos_text(spec.directory);
+        const std::string prefix = dir.back() == '\\' ? dir : dir + "\\";
+        bool denied = false;
+        for (const dos::DirEntry& e : targets) {
+            try {
+                files.remove_file(prefix + e.name);
+            } catch (const qt::BasicError& error) {
+                if (error.number() != qt::err::kPermissionDenied) throw;
+                denied = true;
+            }
+        }
+        if (denied) {
+            ctx.err.line(msg::kAccessDenied);
+            return 1;
+        }
+    } catch (const qt::BasicError& e) {
+        ctx.err.line(e.number() == qt::err::kBadFileName ? std::string(msg::kFileNotFound)
+                                                         : dos::message_for(e, files.drive_of(arg), msg::kInvalidDirectory));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace cmd

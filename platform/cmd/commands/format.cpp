@@ -1,0 +1,121 @@
+// FORMAT: empties a removable drive (the "diskette") after its own prompts
+// and gives it a label with /V. Drives that are not removable are refused
+// and left untouched.
+#include "platform/cmd/commands/commands.h"
+#include "platform/cmd/messages.h"
+#include "platform/dos/command_support.h"
+#include "platform/machine.h"
+
+namespace cmd {
+
+namespace {
+
+constexpr std::string_view kInsertDiskette = "Insert new diskette for drive %c:";
+constexpr std::string_view kStrikeEnter = "and strike ENTER when ready";
+constexpr std::string_view kProgress = "Head: 0 Cylinder:  0";
+constexpr std::string_view kComplete = "Format complete";
+constexpr std::string_view kSystemTransferred = "System transferred";
+constexpr std::string_view kTotalSpace = " bytes total disk space";
+constexpr std::string_view kAvailable = " bytes available on disk";
+constexpr std::string_view kFormatAnother = "Format another (Y/N)?";
+constexpr std::string_view kNotCompatible = "Parameters not compatible";
+constexpr std::string_view kFormatFailure = "Format failure";
+constexpr std::string_view kWriteProtect = "Attempted write-protect violation";
+constexpr std::string_view kNeedDrive = "Drive letter must be specified";
+// Not a DOS text: DOS would format a fixed disk after a warning; this
+// system keeps FORMAT to the drives marked removable.
+constexpr std::string_view kNotRemovable = "Drive %c: is not a removable drive - not formatted";
+
+// "A:" as the one argument; 0 when it is missing or not a drive.
+char drive_argument(const Invocation& inv) {
+    if (inv.args.size() != 1) return 0;
+    const std::string& a = inv.args[0];
+    if (a.size() != 2 || a[1] != ':' || !std::isalpha(static_cast<unsigned char>(a[0]))) return 0;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(a[0])));
+}
+
+enum class Round { Done, Failed, Stopped };
+
+Round format_once(Context& ctx, const Invocation& inv, char drive) {
+    dos::FileView& files = ctx.machine.files;
+    ctx.out.line(dos::with_drive(kInsertDiskette, drive));
+    ctx.out.write(kStrikeEnter);
+    for (;;) {
+        const std::string key = ctx.wait_key();
+        if (key.empty()) {
+            ctx.out.line();
+            return Round::Stopped;
+        }
+        if (key == "\r") break;
+    }
+    ctx.out.line();
+    try {
+        files.drive_host_root(drive);
+        if (ctx.out.is_console()) ctx.out.write(std::string(kProgress) + "\r");
+        files.empty_drive(drive);
+    } catch (const qt::BasicError& e) {
+        ctx.err.line(e.number() == qt::err::kPermissionDenied ? std::string(kWriteProtect)
+                                                              : dos::message_for(e, drive, msg::kInvalidDrive));
+        ctx.err.line(kFormatFailure);
+        return Round::Failed;
+    }
+    ctx.out.line(dos::left_padded(kComplete, kProgress.size()));
+    if (inv.has_switch("S")) ctx.out.line(kSystemTransferred);
+    std::string label;
+    if (inv.has_switch("V")) {
+        ctx.out.line();
+        label = dos::ask_volume_label(ctx);
+    }
+    try {
+        files.set_volume_label(drive, label);
+        const dos::DiskSpace space = files.disk_space(drive);
+        ctx.out.line();
+        ctx.out.line(dos::right_aligned(space.total_bytes, 9) + std::string(kTotalSpace));
+        ctx.out.line(dos::right_aligned(space.free_bytes, 9) + std::string(kAvailable));
+        ctx.out.line();
+    } catch (const qt::BasicError& e) {
+        ctx.err.line(dos::message_for(e, drive, msg::kInvalidDrive));
+        return Round::Failed;
+    }
+    return Round::Done;
+}
+
+}  // namespace
+
+int cmd_format(Context& ctx, const Invocation& inv) {
+    dos::FileView& files = ctx.machine.files;
+    for (const std::string& s : inv.switches) {
+        if (s != "S" && s != "1" && s != "8" && s != "V" && s != "B" && s != "4") {
+            ctx.err.line(msg::kInvalidParameter);
+            return 1;
+        }
+    }
+    if ((inv.has_switch("B") && (inv.has_switch("S") || inv.has_switch("V"))) || (inv.has_switch("V") && inv.has_switch("8"))) {
+        ctx.err.line(kNotCompatible);
+        return 1;
+    }
+    const char drive = drive_argument(inv);
+    if (drive == 0) {
+        ctx.err.line(inv.args.empty() ? kNeedDrive : msg::kInvalidDrive);
+        return 1;
+    }
+    if (!files.drive_mapped(drive)) {
+        ctx.err.line(msg::kInvalidDrive);
+        return 1;
+    }
+    if (!files.drive_removable(drive)) {
+        ctx.err.line(dos::with_drive(kNotRemovable, drive));
+        return 1;
+    }
+    for (;;) {
+        const Round round = format_once(ctx, inv, drive);
+        if (round == Round::Stopped) return 1;
+        ctx.out.write(kFormatAnother);
+        const std::string key = ctx.wait_key();
+        ctx.out.line(key.size() == 1 && key[0] >= ' ' ? key : std::string{});
+        if (key != "Y" && key != "y") return round == Round::Done ? 0 : 1;
+        ctx.out.line();
+    }
+}
+
+}  // namespace cmd

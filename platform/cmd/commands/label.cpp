@@ -1,0 +1,61 @@
+// LABEL: sets a drive's volume label at once (LABEL C:NAME) or shows it and
+// asks for a new one.
+#include "platform/cmd/commands/commands.h"
+#include "platform/cmd/messages.h"
+#include "platform/dos/command_support.h"
+#include "platform/dos/disk_info.h"
+#include "platform/dos/dos_names.h"
+#include "platform/machine.h"
+
+namespace cmd {
+
+namespace {
+
+constexpr std::string_view kDeleteLabel = "Delete current volume label (Y/N)? ";
+constexpr std::size_t kLabelLength = 11;
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+int cmd_label(Context& ctx, const Invocation& inv) {
+    dos::FileView& files = ctx.machine.files;
+    std::string rest = trimmed(inv.tail);
+    char drive = files.current_drive();
+    if (rest.size() >= 2 && rest[1] == ':') {
+        drive = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+        rest = trimmed(rest.substr(2));
+    }
+    try {
+        files.drive_host_root(drive);
+        if (!rest.empty()) {
+            const std::string label = dos::to_upper(rest);
+            if (const std::string problem = dos::volume_label_problem(label); !problem.empty()) {
+                ctx.err.line(problem);
+                return 1;
+            }
+            files.set_volume_label(drive, label.substr(0, kLabelLength));
+            return 0;
+        }
+        const std::string current = files.volume_label(drive);
+        ctx.out.line(volume_line(drive, current));
+        ctx.out.line();
+        const std::string label = dos::ask_volume_label(ctx);
+        if (!label.empty()) {
+            files.set_volume_label(drive, label);
+        } else if (!current.empty() && dos::ask_yes_no(ctx, kDeleteLabel) == dos::Answer::Yes) {
+            files.set_volume_label(drive, "");
+        }
+    } catch (const qt::BasicError& e) {
+        ctx.err.line(dos::message_for(e, drive, msg::kInvalidDrive));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace cmd

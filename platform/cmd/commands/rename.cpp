@@ -1,0 +1,62 @@
+// RENAME and REN: new names for the files of one directory, wildcards
+// keeping the characters they stand for. An existing name is never
+// replaced.
+#include "platform/cmd/commands/commands.h"
+#include "platform/cmd/messages.h"
+#include "platform/dos/command_support.h"
+#include "platform/dos/dos_names.h"
+#include "platform/machine.h"
+
+namespace cmd {
+
+namespace {
+constexpr std::string_view kDuplicateOrNotFound = "Duplicate file name or File not found";
+}
+
+int cmd_rename(Context& ctx, const Invocation& inv) {
+    dos::FileView& files = ctx.machine.files;
+    if (!inv.switches.empty()) {
+        ctx.err.line(msg::kInvalidParameter);
+        return 1;
+    }
+    if (inv.args.size() != 2) {
+        ctx.err.line(msg::kInvalidNumberOfParameters);
+        return 1;
+    }
+    const std::string& templ = inv.args[1];
+    if (templ.find_first_of("\\:") != std::string::npos) {
+        ctx.err.line(msg::kInvalidParameter);
+        return 1;
+    }
+    const std::string new_pattern = dos::normalize_dos_name(templ, dos::Wildcards::Allow);
+    try {
+        if (new_pattern.empty()) qt::raise_error(qt::err::kBadFileName, templ);
+        const dos::FileSpec spec = files.parse_file_spec(inv.args[0]);
+        const std::string dir = dos::FileView::dos_text(spec.directory);
+        const std::string prefix = dir.back() == '\\' ? dir : dir + "\\";
+        bool failed = false, renamed = false;
+        for (const dos::DirEntry& e : files.list(dir, spec.pattern)) {
+            if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden)) continue;
+            try {
+                files.rename_file(prefix + e.name, prefix + dos::apply_template(e.name, new_pattern));
+                renamed = true;
+            } catch (const qt::BasicError& error) {
+                if (error.number() == qt::err::kPermissionDenied) throw;
+                failed = true;
+            }
+        }
+        if (failed || !renamed) {
+            ctx.err.line(kDuplicateOrNotFound);
+            return 1;
+        }
+    } catch (const qt::BasicError& e) {
+        const int n = e.number();
+        ctx.err.line(n == qt::err::kBadFileName || n == qt::err::kFileNotFound || n == qt::err::kPathNotFound
+                         ? std::string(kDuplicateOrNotFound)
+                         : dos::message_for(e, files.drive_of(inv.args[0]), kDuplicateOrNotFound));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace cmd

@@ -1,0 +1,82 @@
+// TYPE: a file to standard output up to its first Ctrl-Z; tabs become
+// blanks to 8-column stops on the console only.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/cmd/commands/commands.h"
+#include "platform/cmd/messages.h"
+#include "platform/dos/command_support.h"
+#include "platform/dos/dos_names.h"
+#include "platform/machine.h"
+
+namespace cmd {
+
+namespace {
+
+// Tab expansion keeps its column across chunks.
+class TabExpander {
+public:
+    std::string expand(std::string_view text) {
+        std::string out;
+        out.reserve(text.size());
+        for (char c : text) {
+            if (c == '\t') {
+                const int blanks = 8 - m_column % 8;
+                out.append(static_cast<std::size_t>(blanks), ' ');
+                m_column += blanks;
+                continue;
+            }
+            out.push_back(c);
+            m_column = (c == '\r' || c == '\n') ? 0 : m_column + 1;
+        }
+        return out;
+    }
+
+private:
+    int m_column = 0;
+};
+
+}  // namespace
+
+int cmd_type(Context& ctx, const Invocation& inv) {
+    dos::FileView& files = ctx.machine.files;
+    if (inv.args.size() != 1 || !inv.switches.empty()) {
+        ctx.err.line(inv.args.empty() ? msg::kInvalidNumberOfParameters : msg::kInvalidParameter);
+        return 1;
+    }
+    const std::string& arg = inv.args[0];
+    std::string host_path;
+    try {
+        if (dos::has_wildcards(arg)) qt::raise_error(qt::err::kBadFileName, arg);
+        host_path = files.existing_file(arg);
+    } catch (const qt::BasicError& e) {
+        ctx.err.line(dos::message_for(e, files.drive_of(arg), msg::kFileNotFound));
+        return 1;
+    }
+    const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        ctx.err.line(errno == EACCES ? msg::kAccessDenied : msg::kFileNotFound);
+        return 1;
+    }
+    TabExpander tabs;
+    const bool expand = ctx.out.is_console();
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        std::string_view chunk(buffer.data(), static_cast<std::size_t>(n));
+        const auto eof = chunk.find('\x1a');
+        if (eof != std::string_view::npos) chunk = chunk.substr(0, eof);
+        ctx.out.write(expand ? std::string_view(tabs.expand(chunk)) : chunk);
+        if (eof != std::string_view::npos) break;
+    }
+    ::close(fd);
+    return 0;
+}
+
+}  // namespace cmd

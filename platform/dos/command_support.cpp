@@ -1,0 +1,121 @@
+// Layouts and messages shared by the file and disk commands.
+#include "platform/dos/command_support.h"
+
+#include <cctype>
+
+#include "platform/cmd/messages.h"
+#include "platform/dos/disk_info.h"
+#include "platform/dos/dos_names.h"
+
+namespace dos {
+
+std::string right_aligned(std::uint64_t number, int width) {
+    std::string digits = std::to_string(number);
+    if (static_cast<int>(digits.size()) >= width) return digits;
+    return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
+}
+
+std::string left_padded(std::string_view text, std::size_t width) {
+    std::string out(text.substr(0, std::min(text.size(), width)));
+    out.append(width - out.size(), ' ');
+    return out;
+}
+
+std::string with_drive(std::string_view text, char drive) {
+    const auto at = text.find("%c");
+    if (at == std::string_view::npos) return std::string(text);
+    std::string out(text.substr(0, at));
+    out.push_back(drive);
+    out.append(text.substr(at + 2));
+    return out;
+}
+
+namespace {
+
+std::tm dos_local_time(std::time_t when) {
+    std::tm tm {};
+    localtime_r(&when, &tm);
+    // DOS dates run from 1980 to 2107.
+    if (tm.tm_year < 80) tm = std::tm{0, 0, 0, 1, 0, 80, 0, 0, 0, 0, nullptr};
+    if (tm.tm_year > 207) tm = std::tm{0, 59, 23, 31, 11, 207, 0, 0, 0, 0, nullptr};
+    return tm;
+}
+
+std::string two_digits(int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); }
+
+}  // namespace
+
+std::string dir_date(std::time_t when) {
+    const std::tm tm = dos_local_time(when);
+    return right_aligned(static_cast<std::uint64_t>(tm.tm_mon + 1), 2) + "-" + two_digits(tm.tm_mday) + "-" +
+           two_digits(tm.tm_year % 100);
+}
+
+std::string dir_time(std::time_t when) {
+    const std::tm tm = dos_local_time(when);
+    const int hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
+    return right_aligned(static_cast<std::uint64_t>(hour), 2) + ":" + two_digits(tm.tm_min) + (tm.tm_hour < 12 ? "a" : "p");
+}
+
+std::string message_for(const qt::BasicError& error, char drive, std::string_view path_message) {
+    switch (error.number()) {
+    case qt::err::kDeviceUnavailable: return std::string(cmd::msg::kInvalidDrive);
+    case qt::err::kDiskNotReady: return std::string(cmd::msg::kNotReadyPrefix) + drive;
+    case qt::err::kPermissionDenied: return std::string(cmd::msg::kAccessDenied);
+    case qt::err::kDiskFull: return std::string(cmd::msg::kInsufficientDiskSpace);
+    case qt::err::kPathNotFound: return std::string(path_message);
+    case qt::err::kPathFileAccessError: return std::string(cmd::msg::kAccessDenied);
+    default: return std::string(cmd::msg::kFileNotFound);
+    }
+}
+
+void Pager::line(std::string_view text) {
+    m_ctx.out.line(text);
+    if (!m_paging) return;
+    // A screenful: 23 lines, then the prompt on the 24th.
+    if (++m_lines < 23) return;
+    m_ctx.out.write(cmd::msg::kStrikeAKey);
+    m_ctx.wait_key();
+    m_ctx.out.line();
+    m_lines = 0;
+}
+
+Answer ask_yes_no(cmd::Context& ctx, std::string_view question) {
+    // An empty answer asks again; the input of a script or a closed
+    // terminal gives only empty answers, so a few of them mean no.
+    int empty_answers = 0;
+    for (int tries = 0; tries < 100; ++tries) {
+        ctx.out.write(question);
+        const std::string answer = ctx.read_console_line(127);
+        std::size_t i = 0;
+        while (i < answer.size() && answer[i] == ' ') ++i;
+        if (i < answer.size()) {
+            const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[i])));
+            if (c == 'Y') return Answer::Yes;
+            if (c == 'N') return Answer::No;
+        } else if (++empty_answers >= 3) {
+            return Answer::No;
+        }
+    }
+    return Answer::No;
+}
+
+namespace {
+constexpr std::string_view kLabelPrompt = "Volume label (11 characters, ENTER for none)? ";
+constexpr std::size_t kLabelLength = 11;
+}  // namespace
+
+std::string ask_volume_label(cmd::Context& ctx) {
+    for (int tries = 0; tries < 20; ++tries) {
+        ctx.out.write(kLabelPrompt);
+        std::string typed = to_upper(ctx.read_console_line(kLabelLength));
+        while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+        while (!typed.empty() && typed.front() == ' ') typed.erase(0, 1);
+        const std::string problem = volume_label_problem(typed);
+        if (problem.empty()) return typed.substr(0, kLabelLength);
+        ctx.err.line(problem);
+    }
+    return {};
+}
+
+}  // namespace dos

@@ -1,0 +1,61 @@
+// What the file and disk commands share: DOS's number and date layouts,
+// the DOS message for a failed file-view call, and paging for /P.
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "platform/cmd/command.h"
+#include "platform/error.h"
+
+namespace dos {
+
+// The number right-aligned in width columns; wider numbers keep all digits.
+std::string right_aligned(std::uint64_t number, int width);
+std::string left_padded(std::string_view text, std::size_t width);  // blank-padded on the right
+
+// The text with its "%c" replaced by the drive letter.
+std::string with_drive(std::string_view text, char drive);
+
+// "mm-dd-yy" with the month space-padded, and "hh:mmx" with the hour
+// space-padded on a 12-hour clock (x = a or p), as DIR shows them.
+std::string dir_date(std::time_t when);
+std::string dir_time(std::time_t when);
+
+// DOS's message for a failed file-view call: 68 "Invalid drive
+// specification", 71 "Not ready error reading drive X", 70 "Access
+// denied", 61 "Insufficient disk space", 76 the path text given (DOS
+// says "Invalid directory" or "Path not found" by command), the rest
+// "File not found".
+std::string message_for(const qt::BasicError& error, char drive, std::string_view path_message);
+
+// Counts the lines a command writes to the console and, for /P, waits for a
+// key after each screenful.
+class Pager {
+public:
+    Pager(cmd::Context& ctx, bool paging) : m_ctx(ctx), m_paging(paging && ctx.out.is_console()) {}
+    void line(std::string_view text = {});
+
+private:
+    cmd::Context& m_ctx;
+    bool m_paging;
+    int m_lines = 0;
+};
+
+// True when an answer to a (Y/N) question was yes; asks again on other
+// input; an ended input counts as no.
+enum class Answer { Yes, No };
+Answer ask_yes_no(cmd::Context& ctx, std::string_view question);
+
+// "Volume label (11 characters, ENTER for none)? " until an acceptable label
+// is typed (LABEL, FORMAT /V); "" for none.
+std::string ask_volume_label(cmd::Context& ctx);
+
+}  // namespace dos
+
+namespace cmd {
+// " Volume in drive C is LABEL      " or " Volume in drive C has no label",
+// as DIR and LABEL show it (defined with DIR).
+std::string volume_line(char drive, const std::string& label);
+}  // namespace cmd

@@ -1,0 +1,174 @@
+// File data copies for COPY and BACKUP through the kernel's copy paths.
+#include "platform/dos/copy_data.h"
+
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace dos {
+
+namespace {
+
+constexpr std::size_t kChunk = 1 << 20;
+
+int write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int copy_by_reading(int in, int out, CopyMode mode) {
+    std::vector<char> buffer(kChunk);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return 0;
+        std::size_t keep = static_cast<std::size_t>(n);
+        bool end = false;
+        if (mode == CopyMode::Text) {
+            if (const void* z = std::memchr(buffer.data(), 0x1a, keep)) {
+                keep = static_cast<std::size_t>(static_cast<const char*>(z) - buffer.data());
+                end = true;
+            }
+        }
+        if (const int rc = write_all(out, buffer.data(), keep)) return rc;
+        if (end) return 0;
+    }
+}
+
+}  // namespace
+
+int append_file(const std::string& source_path, int out_fd, CopyMode mode) {
+    const int in = ::open(source_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    int rc = 0;
+    bool done = false;
+    if (mode == CopyMode::Binary) {
+        // The kernel paths first; they fall through to reading when the file
+        // systems cannot do them, before any byte has moved.
+        bool moved = false;
+        for (;;) {
+            const ssize_t n = ::copy_file_range(in, nullptr, out_fd, nullptr, 1 << 30, 0);
+            if (n > 0) {
+                moved = true;
+                continue;
+            }
+            if (n == 0) {
+                done = true;
+                break;
+            }
+            if (errno == EINTR) continue;
+            if (moved || (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF)) {
+                rc = errno;
+                done = true;
+            }
+            break;
+        }
+        while (!done) {
+            const ssize_t n = ::sendfile(out_fd, in, nullptr, 1 << 30);
+            if (n > 0) {
+                moved = true;
+                continue;
+            }
+            if (n == 0) {
+                done = true;
+                break;
+            }
+            if (errno == EINTR) continue;
+            if (moved || (errno != EINVAL && errno != ENOSYS)) {
+                rc = errno;
+                done = true;
+            }
+            break;
+        }
+    }
+    if (!done) rc = copy_by_reading(in, out_fd, mode);
+    ::close(in);
+    return rc;
+}
+
+StagedFile::StagedFile(std::string target) : m_target(std::move(target)) {
+    const auto slash = m_target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : m_target.substr(0, slash);
+    std::string pattern = dir + "/.qtcopy-XXXXXX";
+    m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (m_fd < 0) {
+        m_error = errno;
+        return;
+    }
+    m_temp = pattern;
+    struct stat st {};
+    mode_t mode = 0;
+    if (::stat(m_target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(m_fd, mode);
+}
+
+StagedFile::~StagedFile() {
+    if (m_fd >= 0) ::close(m_fd);
+    if (!m_temp.empty()) ::unlink(m_temp.c_str());
+}
+
+int StagedFile::commit(const std::string& source_path) {
+    if (m_fd < 0) return m_error ? m_error : EBADF;
+    if (!source_path.empty()) {
+        struct stat st {};
+        if (::stat(source_path.c_str(), &st) == 0) {
+            const timespec times[2] = {st.st_atim, st.st_mtim};
+            ::futimens(m_fd, times);
+        }
+    }
+    if (::close(m_fd) != 0) {
+        m_fd = -1;
+        return errno;
+    }
+    m_fd = -1;
+    if (::rename(m_temp.c_str(), m_target.c_str()) != 0) return errno;
+    m_temp.clear();
+    return 0;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool same_contents(const std::string& a, const std::string& b) {
+    const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fb = ::open(b.c_str(), O_RDONLY | O_CLOEXEC);
+    bool same = fa >= 0 && fb >= 0;
+    std::vector<char> ba(kChunk), bb(kChunk);
+    while (same) {
+        const ssize_t na = ::read(fa, ba.data(), ba.size());
+        const ssize_t nb = ::read(fb, bb.data(), bb.size());
+        if (na != nb || na < 0) same = false;
+        else if (na == 0) break;
+        else same = std::memcmp(ba.data(), bb.data(), static_cast<std::size_t>(na)) == 0;
+    }
+    if (fa >= 0) ::close(fa);
+    if (fb >= 0) ::close(fb);
+    return same;
+}
+
+}  // namespace dos

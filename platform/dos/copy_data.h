@@ -1,0 +1,44 @@
+// Copying file data with the kernel's copy paths (copy_file_range, then
+// sendfile, then plain reads), and writing a file under its final name only
+// when all of it is there.
+#pragma once
+#include <string>
+
+namespace dos {
+
+enum class CopyMode { Binary, Text };  // Text stops at the first Ctrl-Z
+
+// Appends a host file to an open descriptor. Returns 0 or the errno.
+int append_file(const std::string& source_path, int out_fd, CopyMode mode);
+
+// A new file written beside its target and moved over it at commit, so
+// that a failed copy leaves the target as it was.
+class StagedFile {
+public:
+    // target: host path of the file to (re)place; keeps the mode of an
+    // existing target.
+    explicit StagedFile(std::string target);
+    ~StagedFile();  // removes the staging file unless committed
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    int fd() const { return m_fd; }
+    int error() const { return m_error; }  // errno of the creation, or 0
+    // Gives the file the modification time of source (COPY keeps the
+    // source's date) when source_path is set, then moves it into place.
+    // Returns 0 or the errno.
+    int commit(const std::string& source_path = {});
+
+private:
+    std::string m_target;
+    std::string m_temp;
+    int m_fd = -1;
+    int m_error = 0;
+};
+
+// True when both host paths name the same file.
+bool same_file(const std::string& a, const std::string& b);
+// True when two host files hold the same bytes (COPY /V).
+bool same_contents(const std::string& a, const std::string& b);
+
+}  // namespace dos

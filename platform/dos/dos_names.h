@@ -1,0 +1,46 @@
+// DOS 8.3 names: the characters DOS allows, the NAME~N.EXT aliases given to
+// host names that are not 8.3, wildcard patterns and DOS-style name
+// templates (COPY *.TXT *.BAK, REN *.OLD *.NEW).
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+// True for a character DOS accepts in a file name (ASCII only: host names
+// are UTF-8, so bytes above 127 never make a plain DOS name).
+bool is_dos_name_char(char c);
+
+// Upper-cases a name typed at the DOS level and cuts its parts to 8 and 3
+// characters as DOS does ("longfilename.text" -> "LONGFILE.TEX"). Returns
+// "" when the name holds a character DOS refuses or more than one dot.
+// Wildcards are kept when allow_wildcards is set.
+enum class Wildcards { Refuse, Allow };
+std::string normalize_dos_name(std::string_view name, Wildcards wildcards = Wildcards::Refuse);
+
+// The DOS names of the entries of one host directory, in the order of
+// host_names (which need not be sorted): plain upper-case names for the
+// host names that are valid 8.3 (the first of names equal but for case, in
+// byte order, keeps it), NAME~N.EXT for every other, numbered in byte order
+// of the host names and unique in the directory.
+std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_names);
+
+// Splits "NAME.EXT" into its two parts (no dot: an empty extension).
+void split_name(std::string_view name, std::string& base, std::string& ext);
+
+// Expands a pattern into its 11-character form ("*.E?E" -> "????????E?E").
+std::string pattern_fields(std::string_view pattern);
+// True when a pattern has * or ?.
+bool has_wildcards(std::string_view pattern);
+
+// Applies a DOS name template to a name: "?" keeps the character of the
+// name, "*" keeps the rest of the part, anything else replaces it
+// ("*.BAK" on "REPORT.TXT" gives "REPORT.BAK").
+std::string apply_template(std::string_view name, std::string_view templ);
+
+// Equal ignoring ASCII case.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+std::string to_upper(std::string_view text);
+
+}  // namespace dos

@@ -1,0 +1,188 @@
+// Listing, creating, renaming and removing files and directories through
+// the DOS view. New names are the upper-case DOS names; nothing replaces a
+// file that a call did not name.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/dos/dos_names.h"
+#include "platform/dos/file_view.h"
+#include "platform/dos/host_dir.h"
+#include "platform/error.h"
+
+namespace dos {
+
+namespace {
+
+std::string parent_of(const std::string& host_path) {
+    const auto slash = host_path.rfind('/');
+    return slash == 0 ? "/" : host_path.substr(0, slash);
+}
+
+void require_writable_directory(const std::string& host_dir) {
+    struct stat st {};
+    if (::stat(host_dir.c_str(), &st) != 0) host::raise_errno(errno, host_dir);
+    if (!host::mode_writable(st)) qt::raise_error(qt::err::kPermissionDenied, host_dir);
+}
+
+bool dos_order(const DirEntry& a, const DirEntry& b) {
+    auto rank = [](const DirEntry& e) { return e.name == "." ? 0 : e.name == ".." ? 1 : 2; };
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    return a.name < b.name;
+}
+
+}  // namespace
+
+std::vector<DirEntry> FileView::list(std::string_view dos_directory, std::string_view pattern) const {
+    const ResolvedPath dir = resolve_directory(dos_directory.empty() ? std::string_view(".") : dos_directory);
+    std::vector<DirEntry> entries;
+    const std::string upper_pattern = to_upper(pattern);
+    if (dir.dos_path != "\\") {
+        for (const char* dot : {".", ".."}) {
+            if (!matches_pattern(dot, upper_pattern)) continue;
+            DirEntry e = host::make_entry(dir.host_path, {dot, dot});
+            e.host_path = dot == std::string_view("..") ? parent_of(dir.host_path) : dir.host_path;
+            e.attributes = attr::kDirectory;
+            entries.push_back(e);
+        }
+    }
+    for (const host::NamedEntry& named : host::read_directory(dir.host_path)) {
+        if (!matches_pattern(named.dos_name, upper_pattern)) continue;
+        entries.push_back(host::make_entry(dir.host_path, named));
+    }
+    std::sort(entries.begin(), entries.end(), dos_order);
+    return entries;
+}
+
+DirEntry FileView::entry_of(const ResolvedPath& path) const {
+    if (path.dos_path == "\\") {
+        DirEntry root;
+        root.name = "\\";
+        root.host_path = path.host_path;
+        root.attributes = attr::kDirectory;
+        return root;
+    }
+    const std::string dir = parent_of(path.host_path);
+    const std::string host_name = path.host_path.substr(dir.size() + (dir == "/" ? 0 : 1));
+    for (const host::NamedEntry& named : host::read_directory(dir)) {
+        if (named.host_name == host_name) return host::make_entry(dir, named);
+    }
+    qt::raise_error(qt::err::kFileNotFound, path.dos_path);
+}
+
+std::string FileView::short_name(const std::string& host_directory, const std::string& host_name) const {
+    for (const host::NamedEntry& named : host::read_directory(host_directory)) {
+        if (named.host_name == host_name) return named.dos_name;
+    }
+    return {};
+}
+
+bool FileView::exists(std::string_view dos_path) const {
+    try {
+        const ResolvedPath path = resolve(dos_path);
+        return path.exists && !path.is_directory;
+    } catch (const qt::BasicError&) {
+        return false;
+    }
+}
+
+std::string FileView::existing_file(std::string_view dos_path) const {
+    const ResolvedPath path = resolve(dos_path);
+    if (!path.exists) qt::raise_error(qt::err::kFileNotFound, std::string(dos_path));
+    if (path.is_directory) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
+    return path.host_path;
+}
+
+std::string FileView::writable_file(std::string_view dos_path) const {
+    const ResolvedPath path = resolve(dos_path);
+    if (path.is_directory) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
+    if (path.exists) {
+        struct stat st {};
+        if (::stat(path.host_path.c_str(), &st) == 0 && !host::mode_writable(st))
+            qt::raise_error(qt::err::kPermissionDenied, std::string(dos_path));
+        return path.host_path;
+    }
+    require_writable_directory(parent_of(path.host_path));
+    return path.host_path;
+}
+
+std::string FileView::open_or_create(std::string_view dos_path) {
+    const std::string host_path = writable_file(dos_path);
+    const int fd = ::open(host_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) host::raise_errno(errno, host_path);
+    ::close(fd);
+    return host_path;
+}
+
+void FileView::remove_file(std::string_view dos_path) {
+    const std::string host_path = existing_file(dos_path);
+    struct stat st {};
+    if (::lstat(host_path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && !host::mode_writable(st))
+        qt::raise_error(qt::err::kPermissionDenied, std::string(dos_path));
+    require_writable_directory(parent_of(host_path));
+    if (::unlink(host_path.c_str()) != 0) host::raise_errno(errno, host_path);
+}
+
+void FileView::rename_file(std::string_view from, std::string_view to) {
+    const ResolvedPath source = resolve(from);
+    if (!source.exists) qt::raise_error(qt::err::kFileNotFound, std::string(from));
+    const ResolvedPath target = resolve(to);
+    if (target.drive != source.drive) qt::raise_error(qt::err::kPathFileAccessError, std::string(to));
+    if (target.exists) qt::raise_error(qt::err::kFileAlreadyExists, std::string(to));
+    require_writable_directory(parent_of(source.host_path));
+    require_writable_directory(parent_of(target.host_path));
+    // The kernel refuses to replace a file that appeared meanwhile.
+    if (::renameat2(AT_FDCWD, source.host_path.c_str(), AT_FDCWD, target.host_path.c_str(), RENAME_NOREPLACE) == 0)
+        return;
+    if (errno != EINVAL && errno != ENOSYS) host::raise_errno(errno, target.host_path);
+    if (::link(source.host_path.c_str(), target.host_path.c_str()) == 0) {
+        ::unlink(source.host_path.c_str());
+        return;
+    }
+    if (errno == EEXIST) host::raise_errno(errno, target.host_path);
+    struct stat st {};
+    if (::lstat(target.host_path.c_str(), &st) == 0) qt::raise_error(qt::err::kFileAlreadyExists, std::string(to));
+    if (::rename(source.host_path.c_str(), target.host_path.c_str()) != 0) host::raise_errno(errno, target.host_path);
+}
+
+void FileView::make_directory(std::string_view dos_path) {
+    const ResolvedPath path = resolve(dos_path);
+    if (path.exists) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
+    require_writable_directory(parent_of(path.host_path));
+    if (::mkdir(path.host_path.c_str(), 0777) != 0) host::raise_errno(errno, path.host_path);
+}
+
+void FileView::remove_directory(std::string_view dos_path) {
+    const ResolvedPath path = resolve(dos_path);
+    if (!path.exists || !path.is_directory) qt::raise_error(qt::err::kPathNotFound, std::string(dos_path));
+    if (path.dos_path == "\\") qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
+    if (current_directory(path.drive) == path.dos_path) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
+    struct stat st {};
+    if (::lstat(path.host_path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
+    if (!host::read_directory(path.host_path).empty()) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
+    require_writable_directory(parent_of(path.host_path));
+    if (::rmdir(path.host_path.c_str()) != 0) host::raise_errno(errno, path.host_path);
+}
+
+void FileView::empty_drive(char drive) {
+    if (!drive_removable(drive)) qt::raise_error(qt::err::kPermissionDenied, std::string(1, drive) + ":");
+    const std::string root = drive_host_root(drive);
+    if (root == "/" || root.empty()) qt::raise_error(qt::err::kPermissionDenied, root);
+    require_writable_directory(root);
+    for (const host::NamedEntry& named : host::read_directory(root)) {
+        std::error_code ec;
+        // remove_all removes a symbolic link itself, never what it points to.
+        std::filesystem::remove_all(host::join(root, named.host_name), ec);
+        if (ec) host::raise_errno(ec.value(), host::join(root, named.host_name));
+    }
+    m_directories[std::toupper(static_cast<unsigned char>(drive)) - 'A'].assign(1, '\\');
+    save_state();
+}
+
+}  // namespace dos

@@ -1,0 +1,303 @@
+// The DOS file view: drives, the current drive and directories kept in the
+// session's shared state, and DOS paths resolved component by component,
+// case-insensitively, onto host paths.
+#include "platform/dos/file_view.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "platform/dos/dos_names.h"
+#include "platform/dos/host_dir.h"
+#include "platform/error.h"
+
+namespace dos {
+
+namespace {
+
+int drive_index(char letter) {
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    return upper >= 'A' && upper <= 'H' ? upper - 'A' : -1;
+}
+
+std::vector<std::string> split_components(std::string_view path) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : path) {
+        if (c == '\\') {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+        } else {
+            part.push_back(c);
+        }
+    }
+    if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+std::string join_dos(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& p : parts) out += "\\" + p;
+    return out.empty() ? "\\" : out;
+}
+
+bool is_directory(const std::string& host_path) {
+    struct stat st {};
+    return ::stat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+FileView::FileView(const qt::Config& config, qt::ScreenState& session) : m_config(config), m_session(session) {
+    for (auto& d : m_directories) d.assign(1, '\\');
+    m_drive = config.home_drive;
+    load_state();
+}
+
+// --- the session state ---------------------------------------------------
+
+std::string FileView::state_text() const {
+    sync();
+    std::ostringstream out;
+    out << "drive=" << m_drive << "\n";
+    for (int i = 0; i < 8; ++i) out << static_cast<char>('A' + i) << "=" << m_directories[i] << "\n";
+    return out.str();
+}
+
+void FileView::set_state_text(std::string_view text) {
+    const std::size_t n = std::min(text.size(), sizeof m_session.dos_state - 1);
+    std::memcpy(m_session.dos_state, text.data(), n);
+    m_session.dos_state[n] = '\0';
+    m_session.dos_state_valid = 1;
+    load_state();
+}
+
+void FileView::load_state() const {
+    if (m_session.dos_state_valid != 1) {
+        m_seen_state.clear();
+        return;
+    }
+    m_session.dos_state[sizeof m_session.dos_state - 1] = '\0';
+    m_seen_state = m_session.dos_state;
+    std::istringstream in(m_seen_state);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq);
+        const std::string value = line.substr(eq + 1);
+        if (key == "drive" && value.size() == 1 && drive_index(value[0]) >= 0) {
+            m_drive = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+        } else if (key.size() == 1 && drive_index(key[0]) >= 0 && !value.empty() && value[0] == '\\') {
+            m_directories[drive_index(key[0])] = value;
+        }
+    }
+}
+
+void FileView::save_state() const {
+    std::ostringstream out;
+    out << "drive=" << m_drive << "\n";
+    for (int i = 0; i < 8; ++i) out << static_cast<char>('A' + i) << "=" << m_directories[i] << "\n";
+    const std::string text = out.str();
+    const std::size_t n = std::min(text.size(), sizeof m_session.dos_state - 1);
+    std::memcpy(m_session.dos_state, text.data(), n);
+    m_session.dos_state[n] = '\0';
+    m_session.dos_state_valid = 1;
+    m_seen_state = text.substr(0, n);
+}
+
+void FileView::sync() const {
+    if (m_session.dos_state_valid == 1 &&
+        std::strncmp(m_session.dos_state, m_seen_state.c_str(), sizeof m_session.dos_state) != 0)
+        load_state();
+}
+
+// --- drives ---------------------------------------------------------------
+
+bool FileView::drive_mapped(char drive) const {
+    const int i = drive_index(drive);
+    return i >= 0 && !m_config.drives[static_cast<std::size_t>(i)].host_directory.empty();
+}
+
+bool FileView::drive_removable(char drive) const {
+    const int i = drive_index(drive);
+    return i >= 0 && m_config.drives[static_cast<std::size_t>(i)].removable;
+}
+
+std::string FileView::drive_host_root(char drive) const {
+    if (!drive_mapped(drive)) qt::raise_error(qt::err::kDeviceUnavailable, std::string(1, drive) + ":");
+    std::string root = m_config.drives[static_cast<std::size_t>(drive_index(drive))].host_directory;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    if (!is_directory(root)) qt::raise_error(qt::err::kDiskNotReady, std::string(1, drive) + ":");
+    return root;
+}
+
+int FileView::current_drive_number() const { return current_drive() - 'A'; }
+
+char FileView::current_drive() const {
+    sync();
+    return m_drive;
+}
+
+void FileView::set_current_drive(char letter) {
+    sync();
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    drive_host_root(upper);
+    m_drive = upper;
+    save_state();
+}
+
+char FileView::drive_of(std::string_view dos_path) const {
+    if (dos_path.size() >= 2 && dos_path[1] == ':')
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(dos_path[0])));
+    return current_drive();
+}
+
+// The current directory of a drive as it stands on the host now: a
+// directory that has vanished gives way to its nearest existing parent.
+std::string FileView::checked_directory(char drive) const {
+    sync();
+    const int i = drive_index(drive);
+    if (i < 0) qt::raise_error(qt::err::kDeviceUnavailable, std::string(1, drive) + ":");
+    std::string host = drive_host_root(drive);
+    std::vector<std::string> kept;
+    for (const std::string& part : split_components(m_directories[i])) {
+        std::optional<host::NamedEntry> found;
+        try {
+            found = host::find(host::read_directory(host), part);
+        } catch (const qt::BasicError&) {
+        }
+        if (!found || !is_directory(host::join(host, found->host_name))) break;
+        host = host::join(host, found->host_name);
+        kept.push_back(found->dos_name);
+    }
+    const std::string dos = join_dos(kept);
+    if (dos != m_directories[i]) {
+        m_directories[i] = dos;
+        save_state();
+    }
+    return dos;
+}
+
+std::string FileView::current_directory(char drive) const {
+    return checked_directory(drive == 0 ? current_drive() : static_cast<char>(std::toupper(static_cast<unsigned char>(drive))));
+}
+
+std::string FileView::current_path() const {
+    const char d = current_drive();
+    return std::string(1, d) + ":" + current_directory(d);
+}
+
+std::string FileView::current_host_directory() const { return resolve_directory(".").host_path; }
+
+void FileView::change_directory(std::string_view dos_path) {
+    const ResolvedPath target = resolve_directory(dos_path);
+    m_directories[drive_index(target.drive)] = target.dos_path;
+    save_state();
+}
+
+// --- paths ------------------------------------------------------------------
+
+ResolvedPath FileView::resolve_parts(char drive, const std::vector<std::string>& parts, bool last_may_be_missing) const {
+    ResolvedPath result;
+    result.drive = drive;
+    std::string host = drive_host_root(drive);
+    std::vector<std::string> dos;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        const auto found = host::find(host::read_directory(host), parts[i]);
+        const std::string path = found ? host::join(host, found->host_name) : std::string{};
+        if (found && (last || is_directory(path))) {
+            host = path;
+            dos.push_back(found->dos_name);
+            continue;
+        }
+        if (!last || !last_may_be_missing) qt::raise_error(qt::err::kPathNotFound, parts[i]);
+        const std::string name = normalize_dos_name(parts[i]);
+        if (name.empty()) qt::raise_error(qt::err::kBadFileName, parts[i]);
+        result.dos_path = join_dos(dos) == "\\" ? "\\" + name : join_dos(dos) + "\\" + name;
+        result.host_path = host::join(host, name);
+        return result;
+    }
+    result.dos_path = join_dos(dos);
+    result.host_path = host;
+    result.exists = true;
+    result.is_directory = is_directory(host);
+    return result;
+}
+
+ResolvedPath FileView::resolve(std::string_view dos_path) const {
+    std::string_view rest = dos_path;
+    char drive = current_drive();
+    if (rest.size() >= 2 && rest[1] == ':') {
+        drive = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+        rest.remove_prefix(2);
+    }
+    if (drive_index(drive) < 0) qt::raise_error(qt::err::kDeviceUnavailable, std::string(dos_path));
+    if (rest.find('/') != std::string_view::npos) qt::raise_error(qt::err::kBadFileName, std::string(dos_path));
+    std::vector<std::string> parts;
+    if (rest.empty() || rest[0] != '\\') parts = split_components(checked_directory(drive));
+    else drive_host_root(drive);
+    for (const std::string& part : split_components(rest)) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    return resolve_parts(drive, parts, true);
+}
+
+ResolvedPath FileView::resolve_directory(std::string_view dos_path) const {
+    ResolvedPath path = resolve(dos_path);
+    if (!path.exists || !path.is_directory) qt::raise_error(qt::err::kPathNotFound, std::string(dos_path));
+    return path;
+}
+
+std::string FileView::dos_text(const ResolvedPath& path) { return std::string(1, path.drive) + ":" + path.dos_path; }
+
+FileSpec FileView::parse_file_spec(std::string_view spec) const {
+    FileSpec out;
+    const auto cut = spec.find_last_of("\\:");
+    std::string_view dir_part = cut == std::string_view::npos ? std::string_view{} : spec.substr(0, cut + 1);
+    std::string_view name_part = cut == std::string_view::npos ? spec : spec.substr(cut + 1);
+    out.typed_prefix = std::string(dir_part);
+    if (name_part == "." || name_part == "..") {
+        dir_part = spec;
+        name_part = {};
+    }
+    // "C:\DOS\" means C:\DOS; "C:\" and "C:" mean the root and the current directory.
+    std::string dir_text(dir_part);
+    if (dir_text.size() > 1 && dir_text.back() == '\\' && dir_text[dir_text.size() - 2] != ':') dir_text.pop_back();
+    if (dir_text.empty()) dir_text.assign(1, '.');
+    else if (dir_text.size() == 2 && dir_text[1] == ':') dir_text += ".";
+    out.directory = resolve_directory(dir_text);
+    if (name_part.empty()) {
+        out.pattern = "*.*";
+        out.names_directory = !spec.empty();
+        return out;
+    }
+    if (!has_wildcards(name_part)) {
+        const ResolvedPath whole = resolve(std::string(dir_part) + std::string(name_part));
+        if (whole.exists && whole.is_directory) {
+            out.directory = whole;
+            out.pattern = "*.*";
+            out.names_directory = true;
+            out.typed_prefix = std::string(spec) + "\\";
+            return out;
+        }
+        if (whole.exists) {
+            // A host name typed in full (not 8.3) matches its entry's DOS name.
+            out.pattern = entry_of(whole).name;
+            return out;
+        }
+    }
+    out.pattern = normalize_dos_name(name_part, Wildcards::Allow);
+    if (out.pattern.empty()) qt::raise_error(qt::err::kBadFileName, std::string(name_part));
+    return out;
+}
+
+}  // namespace dos

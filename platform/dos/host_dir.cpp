@@ -1,0 +1,87 @@
+// Reading host directories for the DOS view: entries with their DOS names,
+// attributes from host metadata, and host errors as BASIC error numbers.
+#include "platform/dos/host_dir.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "platform/dos/dos_names.h"
+#include "platform/error.h"
+
+namespace dos::host {
+
+std::string join(const std::string& dir, const std::string& name) {
+    if (!dir.empty() && dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+void raise_errno(int host_errno, const std::string& path) {
+    int number = qt::basic_error_from_errno(host_errno);
+    if (host_errno == ENOENT) number = qt::err::kPathNotFound;
+    qt::raise_error(number, path);
+}
+
+std::vector<NamedEntry> read_directory(const std::string& host_dir) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(host_dir.c_str()), ::closedir);
+    if (!dir) raise_errno(errno, host_dir);
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* d = ::readdir(dir.get())) {
+        const std::string name = d->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    if (errno != 0) raise_errno(errno, host_dir);
+    const std::vector<std::string> dos_names = assign_dos_names(names);
+    std::vector<NamedEntry> entries;
+    entries.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) entries.push_back({names[i], dos_names[i]});
+    return entries;
+}
+
+std::optional<NamedEntry> find(const std::vector<NamedEntry>& entries, const std::string& component) {
+    const std::string dos_name = normalize_dos_name(component);
+    if (!dos_name.empty()) {
+        for (const NamedEntry& e : entries) {
+            if (e.dos_name == dos_name) return e;
+        }
+    }
+    for (const NamedEntry& e : entries) {
+        if (equal_ignoring_case(e.host_name, component)) return e;
+    }
+    return std::nullopt;
+}
+
+bool mode_writable(const struct stat& st) {
+    const uid_t uid = ::geteuid();
+    if (uid == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    if (st.st_uid == uid) return (st.st_mode & S_IWUSR) != 0;
+    if (st.st_gid == ::getegid()) return (st.st_mode & S_IWGRP) != 0;
+    return (st.st_mode & S_IWOTH) != 0;
+}
+
+int attributes_of(const std::string& host_name, const struct stat& st) {
+    int attributes = 0;
+    if (S_ISDIR(st.st_mode)) attributes |= attr::kDirectory;
+    if (!host_name.empty() && host_name.front() == '.') attributes |= attr::kHidden;
+    if (!mode_writable(st)) attributes |= attr::kReadOnly;
+    return attributes;
+}
+
+DirEntry make_entry(const std::string& host_dir, const NamedEntry& named) {
+    DirEntry entry;
+    entry.name = named.dos_name;
+    entry.host_name = named.host_name;
+    entry.host_path = join(host_dir, named.host_name);
+    struct stat st {};
+    if (::stat(entry.host_path.c_str(), &st) != 0 && ::lstat(entry.host_path.c_str(), &st) != 0) return entry;
+    if (S_ISLNK(st.st_mode)) st.st_size = 0;  // a link that leads nowhere
+    entry.attributes = attributes_of(named.host_name, st);
+    entry.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
+    entry.modified = st.st_mtime;
+    return entry;
+}
+
+}  // namespace dos::host

@@ -1,0 +1,44 @@
+// Host side of the DOS file view: reading a host directory with the DOS
+// names of its entries, attributes from host metadata, and the mapping of
+// host failures onto BASIC error numbers. Used by the file view only.
+#pragma once
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dos/file_view.h"
+
+namespace dos::host {
+
+struct NamedEntry {
+    std::string host_name;
+    std::string dos_name;
+};
+
+// The entries of a host directory (without "." and ".."), each with its
+// DOS name, in host order. Raises 70 (unreadable), 76 (missing), 75.
+std::vector<NamedEntry> read_directory(const std::string& host_dir);
+
+// The entry whose DOS name is the normalized component, else the one whose
+// host name equals the component ignoring case.
+std::optional<NamedEntry> find(const std::vector<NamedEntry>& entries, const std::string& component);
+
+// True when the host metadata grants writing to this user (by the mode
+// bits, so that root too sees a file without write bits as read-only).
+bool mode_writable(const struct stat& st);
+
+// A directory entry from the host: lstat, then stat through a symbolic
+// link; a dangling link or a loop shows as an empty file.
+DirEntry make_entry(const std::string& host_dir, const NamedEntry& named);
+
+// DOS attributes of a host file.
+int attributes_of(const std::string& host_name, const struct stat& st);
+
+std::string join(const std::string& dir, const std::string& name);
+
+// Raises the BASIC error for a host errno, with the path as detail.
+[[noreturn]] void raise_errno(int host_errno, const std::string& path);
+
+}  // namespace dos::host

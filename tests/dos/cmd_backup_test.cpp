@@ -1,0 +1,115 @@
+// BACKUP: all files or the changed ones to drive A:, the set on the
+// diskette, and the catalogue that stands for the archive bit.
+#include "dos_fixture.h"
+#include "platform/cmd/commands/commands.h"
+
+namespace {
+
+using dostest::DosFixture;
+using dostest::local_time;
+
+class BackupTest : public DosFixture {
+protected:
+    void SetUp() override {
+        make_file(host('D', "AUTOEXEC.BAT"), "@ECHO OFF\r\n");
+        make_file(host('D', "dos/format.com"), "FMT");
+        make_file(host('A', "STALE.TXT"), "stale");
+    }
+    std::vector<std::string> backed_up(const dostest::CommandResult& r) {
+        std::vector<std::string> paths;
+        for (const auto& l : r.lines())
+            if (!l.empty() && l[0] == '\\') paths.push_back(l);
+        return paths;
+    }
+};
+
+TEST_F(BackupTest, AllFilesWithSubdirectories) {
+    const auto r = run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S"}, " ");
+    ASSERT_EQ(r.rc, 0) << r.err;
+    const auto lines = r.lines();
+    EXPECT_EQ(lines[1], "Insert backup diskette 01 in drive A:");
+    EXPECT_EQ(lines[3], "WARNING! Files in the target drive");
+    EXPECT_EQ(lines[4], "A:\\ root directory will be erased");
+    EXPECT_EQ(lines[5], "Strike any key when ready");
+    EXPECT_EQ(lines[7], "*** Backing up files to drive A: ***");
+    EXPECT_EQ(lines[8], "Diskette Number: 01");
+    EXPECT_EQ(backed_up(r), (std::vector<std::string>{"\\AUTOEXEC.BAT", "\\DOS\\FORMAT.COM"}));
+    EXPECT_EQ(host_names(host('A')), (std::vector<std::string>{"BACKUP.001", "CONTROL.001"}));
+    EXPECT_EQ(read(host('A', "BACKUP.001")), "@ECHO OFF\r\nFMT");
+    EXPECT_NE(read(host('A', "CONTROL.001")).find("\\DOS\\FORMAT.COM\t11\t3\t"), std::string::npos);
+}
+
+TEST_F(BackupTest, ChangedFilesAddedToTheSet) {
+    run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S"}, " ");
+    auto r = run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S", "M", "A"}, " ");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.out.find("WARNING! No files were found to back up"), std::string::npos);
+    make_file(host('D', "dos/format.com"), "FMT2", local_time(2025, 1, 1, 10, 0));
+    make_file(host('D', "NEW.TXT"), "new");
+    r = run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S", "M", "A"}, " ");
+    EXPECT_EQ(r.lines()[1], "Insert last backup diskette in drive A:");
+    EXPECT_EQ(r.out.find("WARNING! Files"), std::string::npos);
+    // A directory's own files first, then its subdirectories.
+    EXPECT_EQ(backed_up(r), (std::vector<std::string>{"\\NEW.TXT", "\\DOS\\FORMAT.COM"}));
+    EXPECT_EQ(read(host('A', "BACKUP.001")), "@ECHO OFF\r\nFMTnewFMT2");
+}
+
+TEST_F(BackupTest, AddingNeedsABackupDiskette) {
+    const auto r = run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S", "A"}, " ");
+    EXPECT_EQ(r.err, "Target can not be used for backup\r\n");
+    EXPECT_EQ(read(host('A', "STALE.TXT")), "stale");
+}
+
+TEST_F(BackupTest, RefusalsTouchNothing) {
+    EXPECT_EQ(run(cmd::cmd_backup, "BACKUP", {"A:\\", "A:"}, {"S"}).err, "Source and target drives are the same\r\n");
+    EXPECT_EQ(run(cmd::cmd_backup, "BACKUP", {"D:\\"}, {"S"}).err, "Invalid number of parameters\r\n");
+    EXPECT_EQ(run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"T"}).err, "Invalid parameter\r\n");
+    EXPECT_EQ(run(cmd::cmd_backup, "BACKUP", {"D:\\", "G:"}, {"S"}).err, "Invalid drive specification\r\n");
+    // No key: the diskette is not erased.
+    EXPECT_EQ(run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S"}).rc, 1);
+    EXPECT_EQ(read(host('A', "STALE.TXT")), "stale");
+}
+
+}  // namespace
+
+#include <signal.h>
+#include <sys/resource.h>
+
+namespace {
+
+TEST_F(BackupTest, AFullDisketteEndsWithTheLastFileCutOff) {
+    make_file(host('D', "zbig.dat"), std::string(3 << 20, 'x'));
+    rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const sighandler_t handler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1 << 20;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const auto r = run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S"}, " ");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, handler);
+    EXPECT_EQ(r.err, "*** Last file not backed up ***\r\n");
+    EXPECT_EQ(read(host('A', "BACKUP.001")), "@ECHO OFF\r\n");
+    // The file not backed up is still changed for BACKUP /M.
+    const auto again = run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S", "M", "A"}, " ");
+    EXPECT_NE(again.out.find("\\ZBIG.DAT"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The diskette's directory inside the drive being backed up.
+class NestedTargetTest : public DosFixture {};
+
+TEST_F(NestedTargetTest, TheTargetIsNeverBackedUpIntoItself) {
+    make_file(host('D', "NOTE.TXT"), "note");
+    std::filesystem::remove_all(host('A'));
+    make_dir(host('D', "floppy"));
+    std::filesystem::create_directory_symlink(host('D', "floppy"), host('A'));
+    const auto r = run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S"}, " ");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(read(host('A', "BACKUP.001")), "note");
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// COPY: single files, wildcards, templates and concatenation; the file
+// names it keeps and the files it must leave alone.
+#include <sys/stat.h>
+
+#include "dos_fixture.h"
+#include "platform/cmd/commands/commands.h"
+
+namespace {
+
+using dostest::DosFixture;
+using dostest::local_time;
+
+class CopyTest : public DosFixture {
+protected:
+    void SetUp() override {
+        make_file(host('C', "QUINTREL/a.txt"), "aaa", local_time(1991, 2, 3, 4, 5));
+        make_file(host('C', "QUINTREL/B.TXT"), "bbb");
+        make_file(host('C', "QUINTREL/prog.exe"), "MZ");
+    }
+    std::string q(const std::string& name) { return host('C', "QUINTREL/" + name); }
+    static std::time_t mtime(const std::string& path) {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        return st.st_mtime;
+    }
+};
+
+TEST_F(CopyTest, OneFileKeepsItsDateAndGetsAnUpperCaseName) {
+    const auto r = run(cmd::cmd_copy, "COPY", {"a.txt", "new.txt"});
+    EXPECT_EQ(r.out, "        1 File(s) copied\r\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read(q("NEW.TXT")), "aaa");
+    EXPECT_EQ(mtime(q("NEW.TXT")), local_time(1991, 2, 3, 4, 5));
+    EXPECT_EQ(run(cmd::cmd_copy, "COPY", {"A.TXT", "A:"}).rc, 0);
+    EXPECT_EQ(host_names(host('A')), (std::vector<std::string>{"A.TXT"}));
+    make_dir(host('C', "QUINTREL/Sub"));
+    run(cmd::cmd_copy, "COPY", {"B.TXT", "SUB"});
+    EXPECT_EQ(read(host('C', "QUINTREL/Sub/B.TXT")), "bbb");
+}
+
+TEST_F(CopyTest, OverwrittenFileKeepsItsHostName) {
+    make_file(host('A', "b.txt"), "old");
+    ::chmod(host('A', "b.txt").c_str(), 0640);
+    run(cmd::cmd_copy, "COPY", {"B.TXT", "A:\\B.TXT"});
+    EXPECT_EQ(host_names(host('A')), (std::vector<std::string>{"b.txt"}));
+    EXPECT_EQ(read(host('A', "b.txt")), "bbb");
+    struct stat st {};
+    ::stat(host('A', "b.txt").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(CopyTest, WildcardsShowEachNameAndApplyTemplates) {
+    auto r = run(cmd::cmd_copy, "COPY", {"C:*.TXT", "A:"});
+    EXPECT_EQ(r.out, "C:A.TXT\r\nC:B.TXT\r\n        2 File(s) copied\r\n");
+    r = run(cmd::cmd_copy, "COPY", {"*.TXT", "*.BAK"});
+    EXPECT_EQ(r.out, "A.TXT\r\nB.TXT\r\n        2 File(s) copied\r\n");
+    EXPECT_EQ(read(q("A.BAK")), "aaa");
+    EXPECT_EQ(read(q("B.BAK")), "bbb");
+}
+
+TEST_F(CopyTest, ConcatenationIsTextWithAnEndMark) {
+    auto r = run(cmd::cmd_copy, "COPY", {"A.TXT+B.TXT", "BOTH.TXT"});
+    EXPECT_EQ(r.out, "A.TXT\r\nB.TXT\r\n        1 File(s) copied\r\n");
+    EXPECT_EQ(read(q("BOTH.TXT")), "aaabbb\x1a");
+    // Joined with blanks, and appending to the first source.
+    run(cmd::cmd_copy, "COPY", {"A.TXT", "+", "B.TXT"});
+    EXPECT_EQ(read(q("a.txt")), "aaabbb\x1a");
+    // The target named as a later source still gives all of its content.
+    make_file(q("B.TXT"), "bbb");
+    make_file(q("a.txt"), "aaa");
+    run(cmd::cmd_copy, "COPY", {"A.TXT+B.TXT", "B.TXT"});
+    EXPECT_EQ(read(q("B.TXT")), "aaabbb\x1a");
+    // Binary concatenation, and a wildcard source into one file that
+    // does not take the old target in again.
+    make_file(q("B.TXT"), "b\x1a" "b");
+    run(cmd::cmd_copy, "COPY", {"A.TXT+B.TXT", "BIN.DAT"}, {"B"});
+    EXPECT_EQ(read(q("BIN.DAT")), "aaab\x1a" "b");
+    make_file(q("ALL.TXT"), "old");
+    run(cmd::cmd_copy, "COPY", {"*.TXT", "ALL.TXT"});
+    EXPECT_EQ(read(q("ALL.TXT")), "aaab" "aaabbb\x1a");  // A.TXT, B.TXT, BOTH.TXT
+}
+
+TEST_F(CopyTest, RefusalsLeaveFilesAlone) {
+    auto r = run(cmd::cmd_copy, "COPY", {"a.txt"});
+    EXPECT_EQ(r.err, "File cannot be copied onto itself\r\n");
+    EXPECT_EQ(r.out, "        0 File(s) copied\r\n");
+    r = run(cmd::cmd_copy, "COPY", {"A.TXT", "C:\\QUINTREL\\A.TXT"});
+    EXPECT_EQ(r.err, "File cannot be copied onto itself\r\n");
+    EXPECT_EQ(read(q("a.txt")), "aaa");
+
+    r = run(cmd::cmd_copy, "COPY", {"none.txt", "X.TXT"});
+    EXPECT_EQ(r.err, "File not found\r\n");
+    EXPECT_EQ(r.out, "        0 File(s) copied\r\n");
+    EXPECT_FALSE(exists(q("X.TXT")));
+
+    r = run(cmd::cmd_copy, "COPY", {"A.TXT", "\\NOPE\\X.TXT"});
+    EXPECT_EQ(r.err, "Invalid directory\r\n");
+
+    make_file(q("LOCKED.TXT"), "keep");
+    ::chmod(q("LOCKED.TXT").c_str(), 0444);
+    r = run(cmd::cmd_copy, "COPY", {"A.TXT", "LOCKED.TXT"});
+    EXPECT_EQ(r.err, "Access denied\r\n");
+    EXPECT_EQ(read(q("LOCKED.TXT")), "keep");
+
+    r = run(cmd::cmd_copy, "COPY", {"A.TXT", "E:"});
+    EXPECT_EQ(r.err, "Invalid drive specification\r\n");
+    r = run(cmd::cmd_copy, "COPY", {});
+    EXPECT_EQ(r.err, "Invalid number of parameters\r\n");
+    // No staging file is left behind by any of it.
+    for (const auto& n : host_names(host('C', "QUINTREL"))) EXPECT_EQ(n.find(".qtcopy"), std::string::npos) << n;
+}
+
+TEST_F(CopyTest, VerifiedCopy) {
+    const auto r = run(cmd::cmd_copy, "COPY", {"PROG.EXE", "A:"}, {"V"});
+    EXPECT_EQ(r.out, "        1 File(s) copied\r\n");
+    EXPECT_EQ(read(host('A', "PROG.EXE")), "MZ");
+}
+
+}  // namespace
+
+#include <signal.h>
+#include <sys/resource.h>
+
+namespace {
+
+// A file-size limit makes writes fail as on a full disk.
+class FullDiskCopyTest : public CopyTest {
+protected:
+    void SetUp() override {
+        CopyTest::SetUp();
+        make_file(q("BIG.DAT"), std::string(3 << 20, 'x'));
+        make_file(q("OLD.DAT"), "previous");
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_saved_handler = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_saved;
+        small.rlim_cur = 1 << 20;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    void TearDown() override {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        ::signal(SIGXFSZ, m_saved_handler);
+    }
+    rlimit m_saved {};
+    sighandler_t m_saved_handler = nullptr;
+};
+
+TEST_F(FullDiskCopyTest, AFailedCopyLeavesTheTargetAsItWas) {
+    const auto r = run(cmd::cmd_copy, "COPY", {"BIG.DAT", "OLD.DAT"});
+    EXPECT_EQ(r.err, "Insufficient disk space\r\n");
+    EXPECT_EQ(r.out, "        0 File(s) copied\r\n");
+    EXPECT_EQ(read(q("OLD.DAT")), "previous");
+    for (const auto& n : host_names(host('C', "QUINTREL"))) EXPECT_EQ(n.find(".qtcopy"), std::string::npos) << n;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CopyTest, DevicesTakeTheTextInsteadOfAFile) {
+    make_file(q("LETTER.TXT"), "Dear all\r\nregards\r\n\x1ajunk");
+    auto r = run(cmd::cmd_copy, "COPY", {"LETTER.TXT", "PRN"});
+    EXPECT_EQ(r.out, "        1 File(s) copied\r\n");
+    EXPECT_EQ(hm.printer().lines, (std::vector<std::string>{"Dear all", "regards"}));
+    r = run(cmd::cmd_copy, "COPY", {"*.TXT", "NUL:"});
+    EXPECT_EQ(r.out.substr(r.out.size() - 26), "        3 File(s) copied\r\n");
+    EXPECT_FALSE(exists(q("NUL")));
+    EXPECT_FALSE(exists(q("PRN")));
+}
+
+}  // namespace
