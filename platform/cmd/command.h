@@ -43,6 +43,8 @@ struct Invocation {
     std::vector<std::string> args;      // the arguments, switches removed
     std::vector<std::string> switches;  // upper case, without "/": "P", "W", "S", "V"
     bool has_switch(std::string_view s) const;
+    // True when every switch is one of the letters (or digits) in allowed.
+    bool only_switches(std::string_view allowed) const;
 };
 
 // Splits a tail into arguments and switches as DOS does: "/W/P" is two

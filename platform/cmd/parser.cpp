@@ -140,6 +140,12 @@ bool Invocation::has_switch(std::string_view s) const {
     return false;
 }
 
+bool Invocation::only_switches(std::string_view allowed) const {
+    for (const std::string& sw : switches)
+        if (sw.size() != 1 || allowed.find(sw[0]) == std::string_view::npos) return false;
+    return true;
+}
+
 // Arguments end at a separator or a "/" outside quotes; a switch is "/"
 // and what follows up to the next separator or "/". Quotes stay in the
 // argument so that a command such as FIND can tell a quoted string.

@@ -209,4 +209,19 @@ std::string apply_template(std::string_view name, std::string_view templ) {
     return ext.empty() ? base : base + "." + ext;
 }
 
+std::vector<std::string> split_nonempty(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : text) {
+        if (c == separator) {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+        } else {
+            part.push_back(c);
+        }
+    }
+    if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
 }  // namespace dos

@@ -41,6 +41,8 @@ std::string apply_template(std::string_view name, std::string_view templ);
 
 // Equal ignoring ASCII case.
 bool equal_ignoring_case(std::string_view a, std::string_view b);
+// The non-empty pieces of text between separators ("\\A\\B" split on backslashes gives A and B).
+std::vector<std::string> split_nonempty(std::string_view text, char separator);
 std::string to_upper(std::string_view text);
 
 }  // namespace dos

@@ -22,20 +22,7 @@ int drive_index(char letter) {
     return upper >= 'A' && upper <= 'H' ? upper - 'A' : -1;
 }
 
-std::vector<std::string> split_components(std::string_view path) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : path) {
-        if (c == '\\') {
-            if (!part.empty()) parts.push_back(part);
-            part.clear();
-        } else {
-            part.push_back(c);
-        }
-    }
-    if (!part.empty()) parts.push_back(part);
-    return parts;
-}
+std::vector<std::string> split_components(std::string_view path) { return split_nonempty(path, '\\'); }
 
 std::string join_dos(const std::vector<std::string>& parts) {
     std::string out;

@@ -116,11 +116,9 @@ void erase_root_files(const std::string& target_root) {
 
 int cmd_backup(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
-    for (const std::string& s : inv.switches) {
-        if (s != "S" && s != "M" && s != "A") {
-            ctx.err.line(msg::kInvalidParameter);
-            return 1;
-        }
+    if (!inv.only_switches("SMA")) {
+        ctx.err.line(msg::kInvalidParameter);
+        return 1;
     }
     if (inv.args.size() != 2) {
         ctx.err.line(msg::kInvalidNumberOfParameters);

@@ -180,11 +180,9 @@ void fragmentation(Context& ctx, dos::FileView& files, const std::string& spec_t
 
 int cmd_chkdsk(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
-    for (const std::string& s : inv.switches) {
-        if (s != "V" && s != "F") {
-            ctx.err.line(msg::kInvalidParameter);
-            return 1;
-        }
+    if (!inv.only_switches("VF")) {
+        ctx.err.line(msg::kInvalidParameter);
+        return 1;
     }
     if (inv.args.size() > 1) {
         ctx.err.line(msg::kInvalidParameter);

@@ -49,20 +49,7 @@ std::vector<std::string> join_plus(const std::vector<std::string>& args) {
     return items;
 }
 
-std::vector<std::string> split_plus(const std::string& item) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : item) {
-        if (c == '+') {
-            if (!part.empty()) parts.push_back(part);
-            part.clear();
-        } else {
-            part.push_back(c);
-        }
-    }
-    if (!part.empty()) parts.push_back(part);
-    return parts;
-}
+std::vector<std::string> split_plus(const std::string& item) { return dos::split_nonempty(item, '+'); }
 
 // The files a source specification finds (a directory stands for its files).
 std::vector<Source> find_sources(dos::FileView& files, const std::string& spec_text, bool& wildcard) {
@@ -188,11 +175,9 @@ void copy_to_device(CopyJob& job, const std::vector<Source>& sources, Device dev
 
 int cmd_copy(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
-    for (const std::string& s : inv.switches) {
-        if (s != "V" && s != "A" && s != "B") {
-            ctx.err.line(msg::kInvalidParameter);
-            return 1;
-        }
+    if (!inv.only_switches("VAB")) {
+        ctx.err.line(msg::kInvalidParameter);
+        return 1;
     }
     const std::vector<std::string> items = join_plus(inv.args);
     if (items.empty() || items.size() > 2) {

@@ -84,11 +84,9 @@ Round format_once(Context& ctx, const Invocation& inv, char drive) {
 
 int cmd_format(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
-    for (const std::string& s : inv.switches) {
-        if (s != "S" && s != "1" && s != "8" && s != "V" && s != "B" && s != "4") {
-            ctx.err.line(msg::kInvalidParameter);
-            return 1;
-        }
+    if (!inv.only_switches("S18VB4")) {
+        ctx.err.line(msg::kInvalidParameter);
+        return 1;
     }
     if ((inv.has_switch("B") && (inv.has_switch("S") || inv.has_switch("V"))) || (inv.has_switch("V") && inv.has_switch("8"))) {
         ctx.err.line(kNotCompatible);
