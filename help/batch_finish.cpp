@@ -48,8 +48,12 @@ Next finish_batch(qt::Machine& m, HelpState& s) {
         s.batch->close();
         s.batch.reset();
     }
-    // The file is saved: F9 and F10 no longer touch it.
+    // The file is saved: F9 and F10 no longer touch it. They are ordinary
+    // keys again from here on, so that "any key" waits take them and the
+    // new batch file, when it is run, gets them too.
     s.phase = BatchPhase::Finished;
+    m.keyboard.trap_f9_f10(false);
+    m.keyboard.take_trapped_key();
     if (s.printing == Output::Screen) show_on_screen(m, s);
     if (s.printing == Output::Printer) return Next::PrintBatch;
     return Next::SavedDialog;

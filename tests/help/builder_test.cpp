@@ -125,13 +125,20 @@ TEST_F(BuilderTest, RefusedNamesAndL3) {
     EXPECT_TRUE(hm.file_exists("L3.BAT"));
 }
 
-TEST_F(BuilderTest, NamesThatCannotBeFileNamesAreRefused) {
-    type("a.b\r");
-    run();
-    EXPECT_TRUE(at_name_prompt());
-    EXPECT_EQ(hm.row_text(6, 23, 8), "        ");
-    EXPECT_FALSE(hm.screen_contains("Creating A.B"));
-    EXPECT_EQ(hm.speaker().tones.size(), 1u);
+TEST(BuilderNameTest, NamesThatCannotBeFileNamesAreRefusedWithABeep) {
+    // A dot, a blank, and the DOS devices, under which NAME.BAT is no file.
+    for (const char* refused : {"a.b", "a b", "con", "Prn", "nul", "lpt1", "AUX", "com2"}) {
+        SCOPED_TRACE(refused);
+        qt::SystemMachine m;
+        m.write_file("qtl.21", "F" + std::string(127, ' '));
+        for (char c : std::string(refused) + "\r") m.host().wait_passes(1).key(std::string(1, c));
+        m.run("QTHELP.EXE");
+        EXPECT_EQ(m.row_text(6, 2, 20), "Enter name for file:");
+        EXPECT_EQ(m.row_text(6, 23, 8), "        ");
+        EXPECT_NE(m.row_text(2, 2, 9), "Creating ");
+        EXPECT_EQ(m.speaker().tones.size(), 1u);
+        EXPECT_FALSE(m.file_exists(std::string(refused) + ".BAT"));
+    }
 }
 
 TEST_F(BuilderTest, EscAndF10AtTheNamePromptEndWithoutAFile) {
@@ -165,6 +172,21 @@ TEST_F(BuilderTest, ANameThatOnlyBeginsAnExistingNameIsANewFile) {
     EXPECT_EQ(hm.read_file("AB.BAT"), "echo new\r\n");
     EXPECT_EQ(hm.read_file("AB1.BAT"), "echo old\r\n");
     EXPECT_FALSE(hm.file_exists("lokdir.tmp") || hm.file_exists("LOKDIR.TMP"));
+}
+
+TEST(BuilderExistenceTest, TheLinesAroundTheDirEntriesNameNoBatchFile) {
+    // With one batch file DIR ends with "        1 File(s) ...": the name 1
+    // is still a new file, and so are words of the heading lines.
+    for (const char* name : {"1", "Volume", "Director"}) {
+        SCOPED_TRACE(name);
+        qt::SystemMachine m;
+        m.write_file("qtl.21", "F" + std::string(127, ' '));
+        m.write_file("AB1.BAT", "echo old\r\n");
+        for (char c : std::string(name) + "\r") m.host().wait_passes(1).key(std::string(1, c));
+        m.run("QTHELP.EXE");
+        EXPECT_FALSE(m.screen_contains("File already exists")) << m.screen_dump();
+        EXPECT_TRUE(m.screen_contains("Include Automatic Echo off & Quintrel"));
+    }
 }
 
 TEST_F(BuilderTest, OverwriteQuestionForAnExistingFile) {
@@ -252,6 +274,37 @@ TEST_F(BuilderTest, F9BeforeTheLinesIsAnOrdinaryKey) {
     answer("n");
     run();
     EXPECT_EQ(hm.read_file("AB.BAT"), "echo one\r\n");
+}
+
+TEST(BuilderFinishedTest, F9AndF10AreOrdinaryKeysOnceTheFileIsSaved) {
+    // At "Press <any key> to return" and at the printer question either key
+    // is any key: the saved dialog follows and waits.
+    struct Case {
+        const char* name;
+        std::string output;  // the answers to the output question
+        int scan_code;
+    };
+    const std::vector<Case> cases = {
+        {"F10 after the screen output", "ys", kF10},
+        {"F9 after the screen output", "ys", kF9},
+        {"F10 at the printer question", "yp", kF10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qt::SystemMachine m;
+        m.write_file("qtl.21", "F" + std::string(127, ' '));
+        m.write_file("QTL.0", "C:");
+        auto& k = m.host();
+        k.type("ab\r").wait_seconds(0.5).type("n");
+        for (char answer : c.output) k.wait_seconds(0.5).key(std::string(1, answer));
+        k.wait_passes(2).type("echo one\r").wait_passes(2).type("\r");
+        k.wait_seconds(1).extended(c.scan_code);
+        m.run("QTHELP.EXE");
+        ASSERT_TRUE(m.script_ended) << "qthelp waits at the saved dialog" << m.screen_dump();
+        EXPECT_TRUE(m.screen_contains("AB.BAT has been saved to disk.")) << m.screen_dump();
+        EXPECT_EQ(m.read_file("AB.BAT"), "echo one\r\n");
+        EXPECT_TRUE(m.printer().lines.empty());
+    }
 }
 
 TEST_F(BuilderTest, SavedDialogAndStartingAgain) {

@@ -103,7 +103,7 @@ int cmd_dir(Context& ctx, const Invocation& inv) {
         return 1;
     }
     entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [](const dos::DirEntry& e) { return (e.attributes & dos::attr::kHidden) != 0; }),
+                                 [](const dos::DirEntry& e) { return (e.attributes & (dos::attr::kHidden | dos::attr::kSystem | dos::attr::kVolume)) != 0; }),
                   entries.end());
 
     dos::Pager pager(ctx, inv.has_switch("P"));
