@@ -70,7 +70,8 @@ void show_description(qt::Machine& m, QtMenu& s, int k) {
 }
 
 void guided_tour(qt::Machine& m, QtMenu& s) {
-    on_background(m, s, s.colours.names + 16 > 31 ? 31 : s.colours.names + 16);
+    // The names colour blinking (a names colour that already blinks stays so).
+    on_background(m, s, s.colours.names % 16 + 16);
     m.console.print_at(6, 68, "Menu");
     on_background(m, s, s.colours.text);
     for (int k = 1; k <= 9; ++k) {

@@ -49,7 +49,12 @@ Next timed_checks(qt::Machine& m, QtMenu& s) {
 
 Next idle_pass(qt::Machine& m, QtMenu& s) {
     m.pass();
-    s.key = m.inkey();
+    if (s.held_key.empty()) {
+        s.key = m.inkey();
+    } else {
+        s.key = s.held_key;
+        s.held_key.clear();
+    }
     ++s.pass_counter;
     s.idle_count += 1;
     if (++s.capnum_counter >= 30) {
@@ -67,8 +72,9 @@ Next idle_pass(qt::Machine& m, QtMenu& s) {
     }
     if (s.pass_counter == 400 || s.pass_counter == 401) {
         draw_clock_and_date(m, s);
-        // The key of this pass waits for the next one instead of being lost.
-        if (!s.key.empty()) m.keyboard.push(s.key);
+        // The key of this pass waits for the next one instead of being lost,
+        // still ahead of any key typed after it.
+        s.held_key = s.key;
         return Next::TimedChecks;
     }
     m.mouse.call(5, 0);

@@ -75,6 +75,9 @@ struct QtMenu {
     bool batch_flag = false;        // qthelp starts its batch builder
     bool printing_flag = false;     // the user log print is running
     std::string key;                // the key read by this pass ("" none)
+    // A key read at pass 400 or 401, which skip the dispatch: the next pass
+    // takes it before any key still waiting in the keyboard buffer.
+    std::string held_key;
 
     // --- the prompt line editor and the manual add -------------------------
     EditorState editor;

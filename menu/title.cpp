@@ -67,7 +67,8 @@ void draw_stars(qt::Machine& m) {
     constexpr int kRunColours[8] = {7, 7, 7, 8, 7, 15, 11, 12};
     for (int row = 1; row <= 25; ++row) {
         for (int column = 1; column <= 80; ++column) {
-            const int colour = kRunColours[((row * 7 + column / 10) * 5) % 8];
+            // The welcome line's row carries light grey stars only.
+            const int colour = row == 2 ? 7 : kRunColours[((row * 7 + column / 10) * 5) % 8];
             const unsigned roll = next();
             if (roll % 9 != 0 || keep_free(row, column)) continue;
             m.console.color(colour, 0);

@@ -69,6 +69,99 @@ TEST(HitRegions, PointerPositionsMapToTheirRegionsInOrder) {
     }
 }
 
+struct RawHitCase {
+    int x, y, buttons;
+    int armed, spooler;
+    Region region;
+    int value;
+};
+
+// The bounds of each region in the driver's own coordinates, one step inside
+// and one step outside, including values that no text cell gives (the
+// pointer limits 25 and 600, the placement at y 170).
+TEST(HitRegions, RegionBoundsInDriverCoordinates) {
+    const RawHitCase cases[] = {
+        {152, 168, 1, 0, 1, Region::Spooler, 0},     {200, 168, 2, 0, 1, Region::Spooler, 0},
+        {151, 168, 1, 0, 1, Region::None, 0},        {201, 168, 1, 0, 1, Region::None, 0},
+        {152, 168, 1, 0, 0, Region::None, 0},        {152, 168, 0, 0, 1, Region::None, 0},
+        {25, 24, 1, 5, 0, Region::ArmedAction, 0},   {600, 64, 2, 5, 0, Region::ArmedAction, 0},
+        {300, 72, 1, 5, 0, Region::Entry, 12},       {40, 40, 1, 0, 0, Region::FunctionKey, 1},
+        {48, 72, 1, 0, 0, Region::Entry, 1},         {256, 152, 1, 0, 0, Region::Entry, 11},
+        {47, 72, 1, 0, 0, Region::None, 0},          {257, 72, 1, 0, 0, Region::None, 0},
+        {48, 160, 1, 0, 0, Region::None, 0},         {48, 64, 1, 0, 0, Region::None, 0},
+        {272, 72, 1, 0, 0, Region::Entry, 12},       {496, 144, 1, 0, 0, Region::Entry, 21},
+        {271, 80, 1, 0, 0, Region::None, 0},         {497, 144, 1, 0, 0, Region::None, 0},
+        {272, 152, 1, 0, 0, Region::Entry, 22},      {480, 152, 1, 0, 0, Region::Entry, 22},
+        {481, 152, 1, 0, 0, Region::None, 0},        {528, 168, 1, 0, 0, Region::ExitBox, 0},
+        {576, 168, 2, 0, 0, Region::ExitBox, 0},     {527, 168, 1, 0, 0, Region::None, 0},
+        {577, 168, 1, 0, 0, Region::None, 0},        {528, 170, 1, 0, 0, Region::None, 0},
+        {240, 168, 1, 0, 0, Region::Add, 0},         {256, 168, 1, 0, 0, Region::Add, 0},
+        {239, 168, 1, 0, 0, Region::None, 0},        {257, 168, 1, 0, 0, Region::None, 0},
+        {520, 152, 1, 0, 0, Region::PageNext, 0},    {592, 152, 1, 0, 0, Region::PageNext, 0},
+        {519, 152, 1, 0, 0, Region::None, 0},        {593, 152, 1, 0, 0, Region::None, 0},
+        {520, 152, 2, 0, 0, Region::PagePrevious, 0}, {520, 152, 3, 0, 0, Region::None, 0},
+        {528, 96, 0, 0, 0, Region::ArrowUp, 0},      {544, 112, 0, 0, 0, Region::ArrowUp, 0},
+        {527, 96, 0, 0, 0, Region::None, 0},         {545, 112, 0, 0, 0, Region::None, 0},
+        {528, 120, 0, 0, 0, Region::ArrowDown, 0},   {544, 136, 2, 0, 0, Region::ArrowDown, 0},
+        {528, 144, 0, 0, 0, Region::None, 0},        {600, 120, 0, 0, 0, Region::None, 0},
+        {520, 32, 1, 0, 0, Region::HelpBox, 0},      {576, 48, 2, 0, 0, Region::HelpBox, 0},
+        {577, 40, 1, 0, 0, Region::None, 0},         {520, 32, 0, 0, 0, Region::None, 0},
+        {528, 80, 1, 0, 0, Region::ClockHour, 1},    {544, 80, 2, 0, 0, Region::ClockHour, -1},
+        {545, 80, 1, 0, 0, Region::None, 0},         {560, 80, 1, 0, 0, Region::ClockMinute, 1},
+        {576, 80, 2, 0, 0, Region::ClockMinute, -1}, {559, 80, 1, 0, 0, Region::None, 0},
+        {577, 80, 2, 0, 0, Region::None, 0},         {533, 80, 0, 0, 0, Region::ClockHint, 0},
+        {534, 80, 0, 0, 0, Region::None, 0},         {528, 80, 3, 0, 0, Region::ClockHint, 0},
+        {40, 32, 0, 0, 0, Region::FunctionKey, 1},   {72, 48, 0, 0, 0, Region::FunctionKey, 1},
+        {73, 32, 0, 0, 0, Region::None, 0},          {88, 32, 0, 0, 0, Region::FunctionKey, 2},
+        {472, 32, 0, 0, 0, Region::FunctionKey, 10}, {504, 48, 0, 0, 0, Region::FunctionKey, 10},
+        {505, 48, 0, 0, 0, Region::None, 0},         {40, 56, 0, 0, 0, Region::None, 0},
+        {25, 32, 0, 0, 0, Region::None, 0},
+    };
+    for (const RawHitCase& c : cases) {
+        SCOPED_TRACE("x " + std::to_string(c.x) + " y " + std::to_string(c.y) + " buttons " +
+                     std::to_string(c.buttons) + " armed " + std::to_string(c.armed));
+        qtmenu::QtMenu s;
+        s.mouse_x = c.x;
+        s.mouse_y = c.y;
+        s.mouse_buttons = c.buttons;
+        s.armed_description = c.armed;
+        s.spooler_flag = c.spooler;
+        const qtmenu::Hit hit = qtmenu::hit_test(s);
+        EXPECT_EQ(hit.region, c.region);
+        EXPECT_EQ(hit.value, c.value);
+    }
+}
+
+struct HeldKeyCase {
+    int pass_counter;               // before the first pass
+    std::vector<int> scan_codes;    // function keys waiting in the buffer
+    std::vector<int> armed;         // the descriptions in the order they come
+};
+
+// Passes 400 and 401 skip the dispatch; the key they read is still the next
+// one dispatched, ahead of the keys typed after it.
+TEST_F(MenuTest, KeyReadAtPass400Or401KeepsItsPlace) {
+    const HeldKeyCase cases[] = {
+        {399, {61, 63, 65}, {11, 5, 7}},
+        {400, {61, 63}, {11, 5}},
+        {398, {61, 63}, {11, 5}},
+    };
+    for (const HeldKeyCase& c : cases) {
+        SCOPED_TRACE(c.pass_counter);
+        qt::SystemMachine m;
+        m.host().grace = std::chrono::milliseconds(200);
+        qtmenu::QtMenu s;
+        s.pass_limit = 2800;
+        s.pass_counter = c.pass_counter;
+        for (int scan : c.scan_codes) m.machine().keyboard.push(ext(scan));
+        std::vector<int> armed;
+        for (int pass = 0; pass < 8; ++pass) {
+            if (qtmenu::idle_pass(m.machine(), s) == qtmenu::Next::LoopHead) armed.push_back(s.armed_description);
+        }
+        EXPECT_EQ(armed, c.armed);
+    }
+}
+
 class MainLoopTest : public MenuTest {
 protected:
     void SetUp() override {
@@ -242,6 +335,15 @@ TEST_F(MainLoopTest, GuidedTourReachesTheFifthDescriptionAfterEightSeconds) {
     run_menu();
     EXPECT_EQ(message_line().substr(0, 11), "DOS Spooler");
     EXPECT_EQ(hm.attr(6, 68), 0x87);  // "Menu" blinking in the names colour
+}
+
+TEST_F(MainLoopTest, GuidedTourMenuMarkBlinksInABlinkingNamesColour) {
+    hm.write_file("QTL.18", " 0 6   8   20  6   204 8   6  ");
+    host().wait_passes(5).type("g").wait_seconds(1);
+    host().grace = std::chrono::milliseconds(1);
+    run_menu();
+    EXPECT_EQ(row_text(6, 68, 4), "Menu");
+    EXPECT_EQ(hm.attr(6, 68), 0x84);  // red (20 - 16), blinking
 }
 
 TEST_F(MainLoopTest, ClickOnAddOffersTheAssistedSearch) {

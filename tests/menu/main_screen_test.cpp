@@ -103,6 +103,53 @@ TEST_F(MainScreenTest, FullWidthLogoOnlyOnTheBottomLine) {
     EXPECT_FALSE(hm.screen_contains("ABCDEFGHIJ"));
 }
 
+struct LogoCase {
+    std::string line_and_place;
+    int row, column;
+    std::string text;
+};
+
+// The logo text "ABCDEFGHIJ" (its trailing blanks do not count) on each line
+// and place.
+TEST_F(MainScreenTest, LogoLinesAndPlaces) {
+    const std::string text = "\xb0 ABCDEFGHIJ \xb0", framed = "\xdb ABCDEFGHIJ \xdb";
+    const std::string top = "\xdb" + std::string(12, '\xdf') + "\xdb";
+    const LogoCase cases[] = {
+        {"12", 1, 4, text},
+        {"22", 2, 4, text},
+        {"32", 3, 4, framed},
+        {"32", 2, 4, top},
+        {"32", 4, 4, "\xdb" + std::string(12, ' ')},
+        {"13", 1, 63, text},
+        {"23", 2, 63, text},
+        {"21", 2, 33, text},
+        {"31", 2, 32, "\xcc" + top + "\xcc"},
+        {"01", 1, 30, std::string(20, '\xcc')},
+        {"02", 1, 1, std::string(20, '\xcc')},
+    };
+    for (const LogoCase& c : cases) {
+        SCOPED_TRACE("line and place " + c.line_and_place + ", row " + std::to_string(c.row));
+        qt::SystemMachine m;
+        m.host().grace = std::chrono::milliseconds(100);
+        m.write_file("QTL.14", "NN 0");
+        m.write_file("QTL.1", " 0" + qt::fit_field("ABCDEFGHIJ   ", 45) + c.line_and_place);
+        m.run("QTMENU.EXE");
+        EXPECT_EQ(m.row_text(c.row, c.column, static_cast<int>(c.text.size())), c.text);
+    }
+}
+
+// On a blue background the logo's shadow shows as blanks on black.
+TEST_F(MainScreenTest, LogoShadowIsOnBlack) {
+    return_start();
+    hm.write_file("QTL.18", " 1 6   8   7   6   204 8   6  ");
+    hm.write_file("QTL.1", " 0" + qt::fit_field("ABCDEFGHIJ", 45) + "33");
+    run_menu();
+    EXPECT_EQ(hm.attr(3, 65), 0x16);  // the text in the general colour on blue
+    EXPECT_EQ(hm.attr(3, 77) >> 4, 0);
+    EXPECT_EQ(hm.attr(4, 77) >> 4, 0);
+    EXPECT_EQ(hm.attr(4, 64) >> 4, 1);
+}
+
 TEST_F(MainScreenTest, LogoInTheBackgroundColourShowsInWhite) {
     return_start();
     hm.write_file("QTL.18", " 0 6   8   7   0   204 8   6  ");

@@ -121,6 +121,45 @@ TEST_F(ManualAddTest, PathStopsWhereTheLocationFieldIsFull) {
     EXPECT_EQ(refusal_beeps(), 2);
 }
 
+// Each prompt takes its own number of characters and beeps at the next one.
+TEST_F(ManualAddTest, EachPromptKeepsItsMaximumLength) {
+    struct Limit {
+        std::string answers;  // the earlier prompts
+        int column, length;
+    };
+    const Limit limits[] = {
+        {"", 24, 3},
+        {"1\r", 33, 1},
+        {"1\rC\r", 18, 43},
+        {"1\rC\rCD\\\r", 24, 40},
+        {"1\rC\rCD\\\rX.EXE\r", 32, 25},
+    };
+    for (const Limit& l : limits) {
+        SCOPED_TRACE(l.column);
+        qt::SystemMachine m;
+        m.host().grace = std::chrono::milliseconds(500);
+        m.write_file("QTL.14", "NN 0");
+        m.host().wait_passes(5).type("a").wait_passes(5).type("m").wait_passes(5).type(l.answers).wait_passes(5);
+        m.host().type(std::string(static_cast<std::size_t>(l.length) + 1, '7'));
+        m.run("QTMENU.EXE");
+        EXPECT_EQ(m.row_text(22, l.column, l.length + 1), std::string(static_cast<std::size_t>(l.length), '7') + " ");
+        int beeps = 0;
+        for (const qt::Tone& t : m.speaker().tones)
+            if (t.frequency == 580 && t.ticks == 1) ++beeps;
+        EXPECT_EQ(beeps, 1);
+    }
+}
+
+TEST_F(ManualAddTest, EntryBeyondTheLastPageIsStored) {
+    add_entries(220);
+    add("221", "C", "CD\\X", "X.EXE", "Past the pages", "n");
+    run_menu();
+    EXPECT_EQ(count("QTL.2", 25), 221);
+    EXPECT_EQ(count("MEMRES.QTL", 1), 221);
+    EXPECT_EQ(qt::rtrim(entry(221).name), "Past the pages");
+    EXPECT_FALSE(hm.screen_contains("Past the pages"));
+}
+
 TEST_F(ManualAddTest, MemoryQuestionShowsTheFreeMemory) {
     to_number_prompt().type("1\rC\rCD\\\rX.EXE\rName\r").wait_passes(5);
     run_menu();

@@ -1,5 +1,8 @@
 // The start kinds of qtmenu (first run, fresh start with the title, return
 // start closing the user log's time off) and the title's Esc and mouse rules.
+#include "menu/menu_init.h"
+#include "menu/qtmenu_state.h"
+#include "menu/start.h"
 #include "menu_fixture.h"
 
 namespace menu_test {
@@ -91,6 +94,121 @@ TEST_F(StartTest, TitleEscSlowsTheStarsAndWrapsAround) {
         fresh.run("QTMENU.EXE");
         EXPECT_EQ(fresh.read_file("SPEED.QTL"), c.stored);
         EXPECT_TRUE(fresh.screen_contains("Add or Launch Program"));
+    }
+}
+
+// The title's fixed texts and colours, read while the stars twinkle.
+TEST_F(StartTest, TitleScreenTextsAndColours) {
+    hm.write_file("QTL.14", "YN 0");
+    host().grace = std::chrono::milliseconds(50);
+    run_menu();
+    struct Text {
+        int row, column;
+        std::string text;
+        int attribute;
+    };
+    const std::string rule = "**" + std::string(7, '\xcd') + "*" + std::string(7, '\xcd') + "**";
+    const Text texts[] = {
+        {2, 18, "   W E L C O M E  T O  T H E  ", 0x01},
+        {16, 55, "   Ver 3.2b  ", 0x08},
+        {25, 3, rule, 0x08},
+    };
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.text);
+        EXPECT_EQ(row_text(t.row, t.column, static_cast<int>(t.text.size())), t.text);
+        for (int i = 0; i < static_cast<int>(t.text.size()); ++i)
+            if (t.text[static_cast<std::size_t>(i)] != ' ') {
+                EXPECT_EQ(hm.attr(t.row, t.column + i), t.attribute);
+            }
+    }
+    // A short dark grey run before the welcome, light grey stars after it.
+    EXPECT_EQ(hm.attr(2, 9), 0x08);
+    for (int column = 48; column <= 80; ++column)
+        if (machine().video.char_at(2, column) != ' ') {
+            EXPECT_EQ(hm.attr(2, column), 0x07) << column;
+        }
+    // Block letters in two bands, each row of letters in its own colour.
+    const int colours[6] = {0x01, 0x09, 0x05, 0x0D, 0x0C, 0x04};
+    for (int band : {5, 12}) {
+        for (int line = 0; line < 6; ++line) {
+            int blocks = 0;
+            for (int column = 1; column <= 80; ++column) {
+                const int code = machine().video.char_at(band + line, column);
+                if (code != 219 && code != 220 && code != 223) continue;
+                ++blocks;
+                EXPECT_EQ(hm.attr(band + line, column), colours[line]) << "row " << band + line;
+            }
+            EXPECT_GT(blocks, 8) << "row " << band + line;
+        }
+    }
+}
+
+struct TitleDelayCase {
+    qt::MachineClass machine_class;
+    std::string stored;  // SPEED.QTL
+    long count;          // the title delay count while the title runs
+};
+
+TEST_F(StartTest, TitleDelayCountFromSpeedQtl) {
+    const TitleDelayCase cases[] = {
+        {qt::MachineClass::AT, " 1600", 1600}, {qt::MachineClass::AT, "", 1000},
+        {qt::MachineClass::AT, "   0", 1000},  {qt::MachineClass::PC, " 1600", 75},
+        {qt::MachineClass::AT, "1e300", 1000}, {qt::MachineClass::AT, "-200", 1000},
+    };
+    for (const TitleDelayCase& c : cases) {
+        SCOPED_TRACE("'" + c.stored + "'");
+        qt::SystemMachine m;
+        m.host().grace = std::chrono::milliseconds(20);
+        m.machine().bios.set_machine_class(c.machine_class);
+        m.write_file("QTL.14", "YN 0");
+        m.write_file("SPEED.QTL", qt::fit_field(c.stored, 8));
+        qtmenu::QtMenu s;
+        EXPECT_THROW(qtmenu::program_start(m.machine(), s), qt::ScriptEnded);
+        EXPECT_EQ(s.title_delay_count, c.count);
+        EXPECT_EQ(s.title_mouse_function, 3);
+    }
+}
+
+struct VersionCase {
+    std::string dosver;
+    int flag;
+};
+
+TEST_F(StartTest, DosVersionFlagFromTheFirstThreeCharacters) {
+    const VersionCase cases[] = {
+        {"3.30", 2}, {"5.00", 2}, {"3.3 ", 2}, {"10.0", 2}, {"3.20", 1}, {"", 1}, {"abc", 1}, {"2.11", 1},
+    };
+    for (const VersionCase& c : cases) {
+        SCOPED_TRACE("'" + c.dosver + "'");
+        qt::SystemMachine m;
+        m.write_file("dosver.qtl", c.dosver);
+        qtmenu::QtMenu s;
+        EXPECT_EQ(qtmenu::menu_init_reset(m.machine(), s), qtmenu::Next::LoopStart);
+        EXPECT_EQ(s.dos_version_flag, c.flag);
+    }
+}
+
+struct MouseDelayCase {
+    qt::MachineClass machine_class;
+    std::string stored;
+    double delay;
+};
+
+TEST_F(StartTest, MouseDelayFromMspdWithItsDefaultPerMachineClass) {
+    const MouseDelayCase cases[] = {
+        {qt::MachineClass::AT, "", 175},      {qt::MachineClass::PC, "", 25},
+        {qt::MachineClass::AT, " 0", 175},    {qt::MachineClass::PC, " 300", 300},
+        {qt::MachineClass::AT, " 15000", 15000},
+    };
+    for (const MouseDelayCase& c : cases) {
+        SCOPED_TRACE("'" + c.stored + "'");
+        qt::SystemMachine m;
+        m.machine().bios.set_machine_class(c.machine_class);
+        m.write_file("MSPD.QTL", qt::fit_field(c.stored, 32));
+        qtmenu::QtMenu s;
+        qtmenu::menu_init_reset(m.machine(), s);
+        EXPECT_EQ(s.mouse_delay, c.delay);
+        EXPECT_EQ(s.at_class, c.machine_class == qt::MachineClass::AT);
     }
 }
 
