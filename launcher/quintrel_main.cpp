@@ -169,7 +169,9 @@ int wrap_menu(qt::Machine& machine, std::string& problem) {
     while (std::optional<int> code = run_qtmenu(machine, problem)) {
         go_home(machine);
         if (!machine.files.exists(kLaunchBatch)) {
-            if (*code != 0) problem = "QTMENU.EXE ended with exit code " + std::to_string(*code);
+            // The code is qtmenu's, or that of a program it started in its
+            // place (Rostavo, Zephrin, qtfiles).
+            if (*code != 0) problem = "the menu ended with exit code " + std::to_string(*code);
             return *code;
         }
         cmd::run_line(machine, kLaunchBatch);

@@ -46,10 +46,12 @@ Next run_in_place_logged(qt::Machine& machine, const std::string& dos_program,
 }
 
 // The manual viewer and the batch builder: qthelp as a child, its mode in qtl.21.
+// The program is named with its extension: the manual file "qthelp" lies
+// in the same directory, and a bare "QTHELP" would find it first.
 Next start_qthelp(qt::Machine& machine, QtMenu& s, const char* mode) {
     tool_start_notice(machine, s);
     qt::files::write_qthelp_mode(machine.files, mode);
-    machine.run_command("QTHELP");
+    machine.run_command("QTHELP.EXE");
     s.batch_flag = false;
     return Next::MenuInit;
 }
@@ -72,7 +74,7 @@ Next start_memo_pad(qt::Machine& machine, QtMenu& s) {
     tool_start_notice(machine, s);
     machine.console.locate(23, 6, 0);
     // qttools leaves "M" in QTL.19 at every exit, so nothing is written here.
-    machine.run_command("QTTOOLS");
+    machine.run_command("QTTOOLS.EXE");
     load_screen_image(machine);
     show_pointer(machine);
     show_pointer(machine);
@@ -85,7 +87,7 @@ Next start_help_screen(qt::Machine& machine, QtMenu& s) {
     save_screen_image(machine);
     tool_start_notice(machine, s);
     qt::files::write_qttools_mode(machine.files, "N");
-    machine.run_command("QTTOOLS");
+    machine.run_command("QTTOOLS.EXE");
     load_screen_image(machine);
     draw_clock_and_date(machine, s);
     setup_pointer(machine);

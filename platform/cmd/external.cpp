@@ -105,6 +105,12 @@ bool plain_host_name(std::string_view name) {
 
 }  // namespace
 
+bool shares_session(std::string_view dos_name) {
+    for (std::string_view name : {"QTMENU.EXE", "QTFILES.EXE", "QTTOOLS.EXE", "QTHELP.EXE"})
+        if (name == dos_name) return true;
+    return false;
+}
+
 std::optional<FoundProgram> find_program(qt::Machine& machine, std::string_view name_in) {
     const std::string name = trim(name_in);
     if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
@@ -186,7 +192,7 @@ void Processor::run_program(std::string_view word, std::string_view tail, Stream
     for (std::string& a : host_arguments(tail)) command.argv.push_back(std::move(a));
     command.working_directory = machine.files.current_host_directory();
     int rc;
-    if (found->kind == FoundProgram::Kind::SystemProgram) {
+    if (found->kind == FoundProgram::Kind::SystemProgram && shares_session(found->dos_name)) {
         rc = machine.host.run_session_child(command);
     } else {
         command.stdin_path = io.in_host_path;

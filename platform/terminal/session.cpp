@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cmd/command_processor.h"
 #include "platform/error.h"
 #include "platform/terminal/plain_host.h"
 #include "platform/terminal/terminal.h"
@@ -134,6 +135,20 @@ void SessionRun::close() {
 int SessionRun::finish(int exit_code) {
     auto in_place = m_machine->take_in_place();
     m_host->present();
+    if (in_place && !cmd::shares_session(in_place->dos_name)) {
+        // A program from outside the system (Rostavo, Zephrin) gets the
+        // terminal as any host program does. This process only waits for it
+        // and ends with its exit code, which is the same to the caller as
+        // running it in this process's place.
+        HostCommand command;
+        command.argv = {in_place->host_path};
+        command.working_directory = m_machine->files.current_host_directory();
+        int code = m_host->run_host_program(command);
+        close();
+        if (code >= 0) return code;
+        std::fprintf(stderr, "Cannot run %s\n", in_place->dos_name.c_str());
+        return 1;
+    }
     if (in_place) {
         std::fflush(nullptr);
         std::string path = in_place->host_path;

@@ -58,6 +58,19 @@ std::string pad(std::string text, std::size_t width) {
     return text;
 }
 
+// A host program that appends "ran" and then the terminal modes it found
+// that an ordinary terminal program would not expect (raw input, no echo,
+// no signal keys) to ran.txt in its directory: "ran\nmodes:\n" when the
+// terminal was handed over as it should be.
+void write_marker_program(const fs::path& path) {
+    std::ofstream script(path);
+    script << "#!/bin/sh\n"
+              "echo ran >> ran.txt\n"
+              "printf 'modes:%s\\n' \"$(stty -a | tr ' ;' '\\n\\n' | grep -x -e -icanon -e -echo -e -isig | tr -d '\\n')\" >> ran.txt\n";
+    script.close();
+    fs::permissions(path, fs::perms::owner_all);
+}
+
 TEST_F(LauncherEndToEnd, FirstRunInstallsShowsTheMenuAddsAnEntryAndExits) {
     auto pty = start();
     ASSERT_TRUE(pty->wait_for_text("W E L C O M E", 10s)) << pty->dump();
@@ -101,11 +114,7 @@ TEST_F(LauncherEndToEnd, FirstRunInstallsShowsTheMenuAddsAnEntryAndExits) {
 TEST_F(LauncherEndToEnd, ChildAndLaunchBatchEntriesComeBackToTheMenu) {
     fs::path work = fs::path(root()) / "drives/C/WORK";
     fs::create_directories(work);
-    {
-        std::ofstream script(work / "MARK.EXE");
-        script << "#!/bin/sh\necho ran >> ran.txt\n";
-    }
-    fs::permissions(work / "MARK.EXE", fs::perms::owner_all);
+    write_marker_program(work / "MARK.EXE");
     // A return start with two entries: no title, straight to the menu.
     write_quintrel_file("QTL.14", "NN 1");
     write_quintrel_file("QTL.0", "C:");
@@ -122,8 +131,9 @@ TEST_F(LauncherEndToEnd, ChildAndLaunchBatchEntriesComeBackToTheMenu) {
     ASSERT_TRUE(pty->wait_for_text("Enter # to Launch")) << pty->dump();
     std::size_t output_before = pty->output().size();
     pty->type("1\r");
-    for (int i = 0; i < 100 && slurp(work / "ran.txt").empty(); ++i) pty->pump(50ms);
-    ASSERT_EQ(slurp(work / "ran.txt"), "ran\n");
+    const std::string one_run = "ran\nmodes:\n";
+    for (int i = 0; i < 100 && slurp(work / "ran.txt") != one_run; ++i) pty->pump(50ms);
+    ASSERT_EQ(slurp(work / "ran.txt"), one_run);
     ASSERT_TRUE(pty->wait_for_text("aunch Program", 10s)) << pty->dump();
     EXPECT_TRUE(pty->screen().contains("Child marker"));
     // The host program had the terminal as an ordinary one: the alternate
@@ -134,8 +144,8 @@ TEST_F(LauncherEndToEnd, ChildAndLaunchBatchEntriesComeBackToTheMenu) {
     pty->type("L");
     ASSERT_TRUE(pty->wait_for_text("Enter # to Launch")) << pty->dump();
     pty->type("2\r");
-    for (int i = 0; i < 100 && slurp(work / "ran.txt") != "ran\nran\n"; ++i) pty->pump(50ms);
-    ASSERT_EQ(slurp(work / "ran.txt"), "ran\nran\n");
+    for (int i = 0; i < 100 && slurp(work / "ran.txt") != one_run + one_run; ++i) pty->pump(50ms);
+    ASSERT_EQ(slurp(work / "ran.txt"), one_run + one_run);
     // qtmenu started again by the launcher: the return start shows the menu.
     for (int i = 0; i < 100 && fs::exists(quintrel_dir() / "L2.BAT"); ++i) pty->pump(50ms);
     EXPECT_FALSE(fs::exists(quintrel_dir() / "L2.BAT"));
@@ -175,6 +185,29 @@ TEST_F(LauncherEndToEnd, MissingToolLeavesTheMenuRunning) {
     EXPECT_FALSE(fs::exists(quintrel_dir() / "QTL.LOG") && fs::file_size(quintrel_dir() / "QTL.LOG") > 0);
     pty->send("\x1b");
     EXPECT_TRUE(pty->wait_exit(10s).has_value());
+}
+
+// F8 starts Rostavo, a program from outside the system, in qtmenu's place:
+// it gets the terminal as an ordinary terminal program, and when it ends
+// the launcher ends too (no L2.BAT), with Rostavo's record in the log.
+TEST_F(LauncherEndToEnd, RostavoRunsInPlaceWithAnOrdinaryTerminal) {
+    write_quintrel_file("QTL.14", "NN 1");
+    write_quintrel_file("QTL.0", "C:");
+    write_quintrel_file("QTL.2", pad("Only entry", 25));
+    write_marker_program(quintrel_dir() / "ROSTAVO.EXE");
+    auto pty = start();
+    ASSERT_TRUE(pty->wait_for_text("Only entry", 10s)) << pty->dump();
+    pty->send("\x1b[19~");
+    ASSERT_TRUE(pty->wait_for_text("phone & address book")) << pty->dump();
+    pty->send("\r");
+    auto code = pty->wait_exit(10s);
+    ASSERT_TRUE(code.has_value()) << pty->dump();
+    EXPECT_EQ(*code, 0);
+    EXPECT_EQ(slurp(quintrel_dir() / "ran.txt"), "ran\nmodes:\n");
+    EXPECT_FALSE(pty->screen().alternate_screen());
+    std::string log = slurp(quintrel_dir() / "QTL.LOG");
+    ASSERT_EQ(log.size(), 48u);
+    EXPECT_EQ(log.substr(0, 22), pad("Rostavo", 22));
 }
 
 // F1 starts qthelp's manual viewer as a child of the session; Esc there

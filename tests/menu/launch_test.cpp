@@ -43,12 +43,32 @@ protected:
                   const char* mode_file = nullptr) {
         hm.write_file(dos_name, "");
         fs::permissions(hm.quintrel_dir() + "/" + dos_name, fs::perms::owner_all);
-        hm.machine().register_program(dos_name, [this, runs, mode_seen, mode_file](qt::Machine&) {
+        hm.machine().register_program(dos_name, [this, runs, mode_seen, mode_file](qt::Machine& m) {
             ++*runs;
             if (mode_seen && mode_file) *mode_seen = hm.read_file(mode_file).substr(0, 1);
+            note_start(m);
             return 0;
         });
     }
+    void note_start(qt::Machine& m) {
+        seen.prompt_line = hm.row_text(22, 6, 40);
+        seen.prompt_attr = hm.attr(22, 6);
+        const qt::ScreenState& state = m.video.state();
+        seen.cursor_row = state.cursor_row;
+        seen.cursor_column = state.cursor_column;
+        seen.cursor_visible = state.cursor_visible;
+        seen.path = m.files.current_path();
+        // QTL.LOG of \QUINTREL, whatever the current directory.
+        seen.log_records = hm.file_exists("QTL.LOG") ? static_cast<long>(hm.read_file("QTL.LOG").size() / 48) : 0;
+    }
+    // What a stood-in program found when it started.
+    struct Seen {
+        std::string prompt_line;  // row 22 from column 6
+        int prompt_attr = -1;
+        int cursor_row = 0, cursor_column = 0, cursor_visible = -1;
+        std::string path;
+        long log_records = -1;
+    } seen;
     qt::LogRecord log(long n) { return qt::files::read_log(hm.machine().files, n); }
     long log_count() { return qt::files::log_count(hm.machine().files); }
     std::vector<std::string> run_menu() { return hm.run("QTMENU.EXE"); }
@@ -142,6 +162,37 @@ TEST_F(LaunchTest, ChildRunsInItsDirectoryAndComesBackToTheSamePage) {
     EXPECT_NE(log(1).time_off, pad("", 8)) << "time off written when the child returns";
 }
 
+// While the program runs, the prompt line says what is launched; the
+// program starts in the entry's drive and directory, and the time off is
+// the time at which it returned.
+TEST_F(LaunchTest, ChildRunsUnderItsLaunchingLineAndIsLoggedWhenItReturns) {
+    fs::create_directories(hm.drive_dir('D') + "/WORK");
+    add_entries(3);
+    add_entry(2, "Appointment book", "D:CD\\WORK", "ZEPHRIN.EXE", "1");
+    int runs = 0;
+    hm.machine().register_program("ZEPHRIN.EXE", [this, &runs](qt::Machine& m) {
+        ++runs;
+        note_start(m);
+        hm.host().set_time(2026, 3, 14, 11, 5, 0);
+        return 0;
+    });
+    hm.host().type("L").wait_passes(2).type("2\r").wait_passes(3);
+    run_menu();
+    ASSERT_EQ(runs, 1) << hm.screen_dump();
+    EXPECT_EQ(seen.prompt_line, pad("Launching " + pad("Appointment book", 25), 40));
+    EXPECT_EQ(seen.cursor_row, 23);
+    EXPECT_EQ(seen.cursor_column, 8);
+    EXPECT_EQ(seen.cursor_visible, 0);
+    EXPECT_EQ(seen.path, "D:\\WORK");
+    EXPECT_EQ(seen.log_records, 1) << "the record is written before the program starts";
+    ASSERT_EQ(log_count(), 1);
+    EXPECT_EQ(log(1).program, pad("Appointment book", 22));
+    EXPECT_EQ(log(1).time_on.substr(0, 5), "10:20");
+    EXPECT_EQ(log(1).time_off.substr(0, 5), "11:05");
+    EXPECT_EQ(hm.machine().files.current_path(), "C:\\QUINTREL");
+    EXPECT_TRUE(hm.screen_contains("Add or Launch Program")) << hm.screen_dump();
+}
+
 // The whole screen after a child run, cell for cell and attributes
 // included, is the one the menu showed before L was pressed.
 TEST_F(LaunchTest, ChildLeavesTheMainScreenAsItWas) {
@@ -180,6 +231,26 @@ TEST_F(LaunchTest, ChildWithAMissingProgramShowsTheMenuAgain) {
     EXPECT_EQ(hm.machine().files.current_path(), "C:\\QUINTREL");
     ASSERT_EQ(log_count(), 1);
     EXPECT_NE(log(1).time_off, pad("", 8));
+}
+
+// A screen image that is gone when the child returns is an error for
+// qtmenu's error handler: the main screen is rebuilt at page 1 and qtmenu
+// carries on in \QUINTREL.
+TEST_F(LaunchTest, ChildThatRemovesTheScreenImageEndsInTheErrorHandler) {
+    add_entries(30);
+    add_entry(25, "CLEANER", "C:CD\\", "ZEPHRIN.EXE", "1");
+    hm.machine().register_program("ZEPHRIN.EXE", [this](qt::Machine&) {
+        fs::remove(hm.quintrel_dir() + "/QTL.BLP");
+        fs::remove(hm.quintrel_dir() + "/qtl.blp");
+        return 0;
+    });
+    hm.host().extended(kPgUp).wait_passes(2).type("L").wait_passes(2).type("25\r").wait_passes(5);
+    run_menu();
+    ASSERT_TRUE(hm.script_ended) << "qtmenu keeps running";
+    EXPECT_TRUE(hm.screen_contains("PROGRAM 1 ")) << hm.screen_dump();
+    EXPECT_FALSE(hm.screen_contains("Launching"));
+    EXPECT_EQ(hm.machine().files.current_path(), "C:\\QUINTREL");
+    ASSERT_EQ(log_count(), 1);
 }
 
 // --- the click launch -----------------------------------------------------------
@@ -265,6 +336,7 @@ struct ChildTool {
     const char* program;
     const char* mode_file;
     const char* mode;  // expected mode seen by the tool
+    bool cursor_hidden; // the memo pad hides the cursor after the notice
 };
 
 class ChildToolStart : public LaunchTest, public ::testing::WithParamInterface<ChildTool> {};
@@ -282,6 +354,14 @@ TEST_P(ChildToolStart, WritesTheModeFileAndRunsTheToolAsAChild) {
     ASSERT_TRUE(hm.script_ended) << c.what;
     EXPECT_EQ(runs, 1) << c.what << "\n" << hm.screen_dump();
     EXPECT_EQ(mode_seen, c.mode) << c.what;
+    // The tool starts under the notice, with the cursor below it.
+    EXPECT_EQ(seen.prompt_line, pad("One moment please...", 40)) << c.what;
+    EXPECT_EQ(seen.prompt_attr, 0x07) << c.what << ": names colour on the background";
+    EXPECT_EQ(seen.cursor_row, 23) << c.what;
+    EXPECT_EQ(seen.cursor_column, 6) << c.what;
+    if (c.cursor_hidden) {
+        EXPECT_EQ(seen.cursor_visible, 0) << c.what;
+    }
     EXPECT_EQ(log_count(), 0) << c.what << ": tools run as children leave no log record";
     EXPECT_TRUE(hm.screen_contains("PROGRAM 1")) << c.what;
     EXPECT_FALSE(hm.file_exists("qtl.blp")) << c.what;
@@ -289,18 +369,40 @@ TEST_P(ChildToolStart, WritesTheModeFileAndRunsTheToolAsAChild) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tools, ChildToolStart,
-    ::testing::Values(ChildTool{"manual F1", kF1, "\r", "QTHELP.EXE", "qtl.21", "M"},
-                      ChildTool{"batch builder B", 0, "B", "QTHELP.EXE", "qtl.21", "F"},
-                      ChildTool{"batch builder F4", kF4, "\r", "QTHELP.EXE", "qtl.21", "F"},
-                      ChildTool{"memo pad M", 0, "M", "QTTOOLS.EXE", "QTL.19", "M"},
-                      ChildTool{"memo pad F3", kF3, "\r", "QTTOOLS.EXE", "QTL.19", "M"},
-                      ChildTool{"help screen H", 0, "H", "QTTOOLS.EXE", "QTL.19", "N"}));
+    ::testing::Values(ChildTool{"manual F1", kF1, "\r", "QTHELP.EXE", "qtl.21", "M", false},
+                      ChildTool{"batch builder B", 0, "B", "QTHELP.EXE", "qtl.21", "F", false},
+                      ChildTool{"batch builder F4", kF4, "\r", "QTHELP.EXE", "qtl.21", "F", false},
+                      ChildTool{"memo pad M", 0, "M", "QTTOOLS.EXE", "QTL.19", "M", true},
+                      ChildTool{"memo pad F3", kF3, "\r", "QTTOOLS.EXE", "QTL.19", "M", true},
+                      ChildTool{"help screen H", 0, "H", "QTTOOLS.EXE", "QTL.19", "N", false}));
+
+// The tools are started by their program names with the extension, so
+// that another program file of the same base name is never taken for them:
+// the manual file "qthelp" lies beside QTHELP.EXE, and a QTTOOLS.COM would
+// come before QTTOOLS.EXE in the lookup of a bare name.
+TEST_F(LaunchTest, ChildToolsAreStartedByTheirExeNames) {
+    add_entries(1);
+    int help_runs = 0, tools_runs = 0;
+    stand_in("QTHELP.EXE", &help_runs);
+    stand_in("QTTOOLS.EXE", &tools_runs);
+    for (const char* other : {"qthelp", "QTTOOLS.COM"}) {
+        hm.write_file(other, "#!/bin/sh\n");
+        fs::permissions(hm.quintrel_dir() + "/" + other, fs::perms::owner_all);
+    }
+    hm.host().extended(kF1).wait_passes(2).type("\r").wait_passes(3);
+    hm.host().type("M").wait_passes(3).type("H").wait_passes(3);
+    run_menu();
+    EXPECT_EQ(help_runs, 1);
+    EXPECT_EQ(tools_runs, 2);
+    EXPECT_TRUE(hm.host().host_programs_run.empty());
+}
 
 struct InPlaceTool {
     const char* what;
     int scan;
     const char* program;
     const char* log_name;
+    int cursor_column;  // qtfiles puts the cursor at column 4, hidden
 };
 
 class InPlaceToolStart : public LaunchTest, public ::testing::WithParamInterface<InPlaceTool> {};
@@ -315,6 +417,14 @@ TEST_P(InPlaceToolStart, EndsQtmenuWithALogRecord) {
     ASSERT_EQ(ran.size(), 2u) << c.what << "\n" << hm.screen_dump();
     EXPECT_EQ(ran[1], c.program);
     EXPECT_EQ(runs, 1);
+    EXPECT_EQ(seen.prompt_line, pad("One moment please...", 40)) << c.what;
+    EXPECT_EQ(seen.prompt_attr, 0x07) << c.what;
+    EXPECT_EQ(seen.cursor_row, 23) << c.what;
+    EXPECT_EQ(seen.cursor_column, c.cursor_column) << c.what;
+    if (c.cursor_column == 4) {
+        EXPECT_EQ(seen.cursor_visible, 0) << c.what;
+    }
+    EXPECT_EQ(seen.log_records, 1) << c.what << ": the record is written before the program runs";
     ASSERT_EQ(log_count(), 1) << c.what;
     EXPECT_EQ(log(1).program, pad(c.log_name, 22));
     EXPECT_EQ(log(1).time_off, pad("", 8));
@@ -322,10 +432,10 @@ TEST_P(InPlaceToolStart, EndsQtmenuWithALogRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tools, InPlaceToolStart,
-    ::testing::Values(InPlaceTool{"qtfiles F2", kF2, "QTFILES.EXE", "Nimbrel"},
-                      InPlaceTool{"format menu F7", kF7, "QTTOOLS.EXE", "Format"},
-                      InPlaceTool{"Rostavo F8", kF8, "ROSTAVO.EXE", "Rostavo"},
-                      InPlaceTool{"Zephrin F9", kF9, "ZEPHRIN.EXE", "Zephrin"}));
+    ::testing::Values(InPlaceTool{"qtfiles F2", kF2, "QTFILES.EXE", "Nimbrel", 4},
+                      InPlaceTool{"format menu F7", kF7, "QTTOOLS.EXE", "Format", 6},
+                      InPlaceTool{"Rostavo F8", kF8, "ROSTAVO.EXE", "Rostavo", 6},
+                      InPlaceTool{"Zephrin F9", kF9, "ZEPHRIN.EXE", "Zephrin", 6}));
 
 TEST_F(LaunchTest, FormatMenuWritesItsMode) {
     add_entries(1);
