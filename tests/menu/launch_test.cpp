@@ -3,6 +3,7 @@
 // their mode files, and entries that cannot be launched.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,14 @@
 #include "support/test_machine.h"
 
 namespace {
+
+// Readable names for the cases of a table: the case's own words.
+template <class Case>
+std::string case_name(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
 
 namespace fs = std::filesystem;
 
@@ -121,7 +130,10 @@ TEST_P(LaunchBatchRun, EntrySevenWritesL2BatAndEndsQtmenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DosVersions, LaunchBatchRun,
-                         ::testing::Values(BatchCase{"3.30", true}, BatchCase{"3.20", false}));
+                         ::testing::Values(BatchCase{"3.30", true}, BatchCase{"3.20", false}),
+                         [](const ::testing::TestParamInfo<BatchCase>& info) {
+                             return info.param.echo_at ? std::string("Version330") : std::string("Version320");
+                         });
 
 TEST_F(LaunchTest, ReturnStartAfterTheBatchWritesTheTimeOff) {
     add_entry(1, "EDITOR", "C:CD\\", "EDIT.EXE", "0");
@@ -325,7 +337,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Unlaunchable{"negative number", "C:CD\\", "-1\r"},
                       Unlaunchable{"blank location", "", "2\r"},
                       Unlaunchable{"no drive", ":CD\\BROKEN", "2\r"},
-                      Unlaunchable{"leading blank", " C:CD\\", "2\r"}));
+                      Unlaunchable{"leading blank", " C:CD\\", "2\r"}),
+    case_name<Unlaunchable>);
 
 // --- the built-in tools -----------------------------------------------------------
 
@@ -374,7 +387,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChildTool{"batch builder F4", kF4, "\r", "QTHELP.EXE", "qtl.21", "F", false},
                       ChildTool{"memo pad M", 0, "M", "QTTOOLS.EXE", "QTL.19", "M", true},
                       ChildTool{"memo pad F3", kF3, "\r", "QTTOOLS.EXE", "QTL.19", "M", true},
-                      ChildTool{"help screen H", 0, "H", "QTTOOLS.EXE", "QTL.19", "N", false}));
+                      ChildTool{"help screen H", 0, "H", "QTTOOLS.EXE", "QTL.19", "N", false}),
+    case_name<ChildTool>);
 
 // The tools are started by their program names with the extension, so
 // that another program file of the same base name is never taken for them:
@@ -435,7 +449,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InPlaceTool{"qtfiles F2", kF2, "QTFILES.EXE", "Nimbrel", 4},
                       InPlaceTool{"format menu F7", kF7, "QTTOOLS.EXE", "Format", 6},
                       InPlaceTool{"Rostavo F8", kF8, "ROSTAVO.EXE", "Rostavo", 6},
-                      InPlaceTool{"Zephrin F9", kF9, "ZEPHRIN.EXE", "Zephrin", 6}));
+                      InPlaceTool{"Zephrin F9", kF9, "ZEPHRIN.EXE", "Zephrin", 6}),
+    case_name<InPlaceTool>);
 
 TEST_F(LaunchTest, FormatMenuWritesItsMode) {
     add_entries(1);
