@@ -163,6 +163,18 @@ int SessionRun::finish(int exit_code) {
     return exit_code;
 }
 
+// A program of the system started on its own (not by the launcher or
+// another program of the session) begins where the launcher would start
+// it: \QUINTREL on the home drive, which holds its record files.
+static void start_in_install_directory(Machine& machine) {
+    try {
+        machine.files.set_current_drive(machine.config.home_drive);
+        machine.files.change_directory("\\QUINTREL");
+    } catch (const BasicError&) {
+        // Without an install directory the program starts where it is.
+    }
+}
+
 int run_program_binary_with(const std::string& dos_name, const ProgramEntry& entry,
                             void (*register_programs)(Machine&)) {
     std::unique_ptr<SessionRun> run;
@@ -176,6 +188,7 @@ int run_program_binary_with(const std::string& dos_name, const ProgramEntry& ent
         Machine& machine = run->machine();
         if (register_programs) register_programs(machine);
         if (!machine.program(dos_name)) machine.register_program(dos_name, entry);
+        if (run->owner()) start_in_install_directory(machine);
         int code = entry(machine);
         return run->finish(code);
     } catch (const TerminalClosed&) {
