@@ -106,8 +106,10 @@ void Console::cls() {
 }
 
 std::vector<std::uint8_t> Console::save_image() const {
-    std::vector<std::uint8_t> bytes = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
-    bytes.insert(bytes.end(), m_video.page(), m_video.page() + kVideoPageBytes);
+    static constexpr std::uint8_t kHeader[7] = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
+    std::vector<std::uint8_t> bytes(sizeof kHeader + kVideoPageBytes);
+    std::memcpy(bytes.data(), kHeader, sizeof kHeader);
+    std::memcpy(bytes.data() + sizeof kHeader, m_video.page(), kVideoPageBytes);
     return bytes;
 }
 
