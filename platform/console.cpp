@@ -47,6 +47,9 @@ int Console::row() const { return m_video.state().cursor_row; }
 int Console::column() const { return m_video.state().cursor_column; }
 
 void Console::scroll_up(int top, int bottom) {
+    top = std::max(top, 1);
+    bottom = std::min(bottom, kScreenRows);
+    if (top > bottom) return;
     std::uint8_t* page = m_video.page();
     const std::size_t row_bytes = kScreenColumns * 2;
     for (int r = top; r < bottom; ++r)

@@ -26,6 +26,9 @@ public:
     void cursor(bool visible);
     int row() const;
     int column() const;
+    // True when a character was just printed in column 80: the cursor stays
+    // on it and the next character goes to the next row.
+    bool wrap_pending() const { return m_wrap_pending; }
 
     // Text is bytes of code page 437. Printing wraps at column 80 and a line
     // end on row 25 scrolls the screen up one row.

@@ -74,11 +74,14 @@ std::string Machine::line_input(std::string_view prompt, std::size_t max_length)
     auto erase_last = [&] {
         line.pop_back();
         int row = console.row(), column = console.column();
-        if (column > 1) {
-            --column;
-        } else if (row > 1) {
-            --row;
-            column = kScreenColumns;
+        // After a character in column 80 the cursor is still on it.
+        if (!console.wrap_pending()) {
+            if (column > 1) {
+                --column;
+            } else if (row > 1) {
+                --row;
+                column = kScreenColumns;
+            }
         }
         console.locate(row, column);
         console.print(" ");

@@ -5,6 +5,18 @@
 
 namespace qt {
 
+namespace {
+
+// In text mode the driver gives positions in whole cells of 8 x 8 of its
+// virtual screen: a position placed or limited in between reads as the
+// cell's corner (464, 170 reads 464, 168).
+int cell_corner(int pixels) { return pixels & ~7; }
+
+}  // namespace
+
+int MouseDriver::x() const { return cell_corner(m_x); }
+int MouseDriver::y() const { return cell_corner(m_y); }
+
 void MouseDriver::reset() {
     m_presses[0] = m_presses[1] = m_presses[2] = 0;
     m_min_x = 0;
@@ -50,8 +62,8 @@ void MouseDriver::interrupt(MouseRegisters& regs) {
         break;
     case 3:
         regs.bx = m_buttons;
-        regs.cx = m_x;
-        regs.dx = m_y;
+        regs.cx = x();
+        regs.dx = y();
         break;
     case 4:
         move_to(regs.cx, regs.dx);
@@ -60,8 +72,8 @@ void MouseDriver::interrupt(MouseRegisters& regs) {
         int button = std::clamp(regs.bx, 0, 2);
         regs.ax = m_buttons;
         regs.bx = m_presses[button];
-        regs.cx = m_x;
-        regs.dx = m_y;
+        regs.cx = x();
+        regs.dx = y();
         m_presses[button] = 0;
         break;
     }

@@ -29,8 +29,9 @@ public:
     void set_pump(std::function<void()> pump) { m_pump = std::move(pump); }
     void set_present(bool present) { m_present = present; }
 
-    int x() const { return m_x; }
-    int y() const { return m_y; }
+    // The position as functions 3 and 5 give it (whole cells).
+    int x() const;
+    int y() const;
     int buttons() const { return m_buttons; }
     bool shown() const { return m_shown > 0; }
 

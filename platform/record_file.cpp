@@ -54,9 +54,6 @@ double numeric_value(std::string_view text) {
         } else if (c == '.' && !point) {
             number.push_back(c);
             point = true;
-        } else if (c == ' ') {
-            // BASIC's VAL skips blanks inside a number too ("1 2" reads 12).
-            continue;
         } else if ((c == 'E' || c == 'e' || c == 'D' || c == 'd') && digits) {
             std::size_t j = i + 1;
             std::string exponent = "e";

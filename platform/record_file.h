@@ -17,8 +17,10 @@ namespace qt {
 // STR$: a leading blank for a number that is not negative, fractions only
 // when present (0 -> " 0", 204 -> " 204", 2.5 -> " 2.5", -3 -> "-3").
 std::string number_text(double value);
-// VAL: leading blanks skipped, stops at the first character that cannot
-// belong to a number; text without a number reads 0.
+// VAL: leading blanks skipped, then an optional sign, digits with one
+// decimal point and an exponent; it stops at the first character that cannot
+// belong to the number (a blank after it included, so "1 2" reads 1); text
+// without a number reads 0.
 double numeric_value(std::string_view text);
 // VAL rounded to an integer, as the programs store whole numbers.
 long numeric_int(std::string_view text);

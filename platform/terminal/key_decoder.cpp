@@ -13,6 +13,12 @@ namespace {
 
 constexpr char kEsc = 0x1B;
 constexpr std::size_t kMaxSequence = 48;  // longer sequences are dropped
+// A sequence still without its final byte after this many bytes is dropped
+// as it stands, so a terminal sending endless parameters cannot grow the
+// buffer.
+constexpr std::size_t kMaxPartial = 1024;
+
+bool is_final_byte(char c) { return c >= 0x40 && c <= 0x7E; }
 
 // Modifier bits as xterm's parameter carries them (parameter - 1).
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
@@ -160,7 +166,7 @@ Decoded dropped(std::size_t length) {
 }
 
 Decoded partial_or_dropped(std::size_t length, bool timed_out) {
-    if (timed_out) return dropped(length);
+    if (timed_out || length >= kMaxPartial) return dropped(length);
     Decoded d;
     d.status = DecodeStatus::Partial;
     d.length = length;
@@ -286,6 +292,7 @@ Decoded KeyDecoder::decode_csi(std::string_view bytes, bool timed_out) {
     char first = bytes[2];
     if (first == '[') {
         if (bytes.size() == 3) return partial_or_dropped(3, timed_out);
+        if (!is_final_byte(bytes[3])) return dropped(3);  // cut off by another key
         const Sequence* s = find_sequence(Form::LinuxConsole, bytes[3]);
         if (!s) return dropped(4);
         return event_key(4, bios_key(s->base, s->implied_mods, s->ch));
@@ -301,11 +308,11 @@ Decoded KeyDecoder::decode_csi(std::string_view bytes, bool timed_out) {
     bool rxvt_shift = at < bytes.size() && bytes[at] == '$' && params_end > 2;
     if (!rxvt_shift)
         while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F) ++at;
-    if (at >= kMaxSequence) return dropped(at);
     if (at >= bytes.size()) return partial_or_dropped(bytes.size(), timed_out);
     auto final_byte = static_cast<unsigned char>(bytes[at]);
     std::size_t length = at + 1;
-    if (!rxvt_shift && (final_byte < 0x40 || final_byte > 0x7E)) return dropped(at);  // not a CSI after all
+    if (!rxvt_shift && !is_final_byte(bytes[at])) return dropped(at);  // cut off by another key
+    if (at >= kMaxSequence) return dropped(length);  // too long to be a key: dropped with its final byte
     if (params_end != at && !rxvt_shift) return dropped(length);  // intermediates: nothing we know
     std::string_view param_text = bytes.substr(2, params_end - 2);
     if (!param_text.empty() && (param_text[0] < '0' || param_text[0] > ';')) return dropped(length);  // private forms
@@ -337,8 +344,13 @@ Decoded KeyDecoder::decode_ss3(std::string_view bytes, bool timed_out) {
     // bytes begins "ESC O" and has more. Some terminals put xterm's
     // modifier before the final byte: ESC O 2 P or ESC O 1 ; 2 P.
     std::size_t at = 2;
-    while (at < bytes.size() && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == ';') && at < 8) ++at;
+    while (at < bytes.size() && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == ';')) ++at;
     if (at >= bytes.size()) return partial_or_dropped(bytes.size(), timed_out);
+    if (!is_final_byte(bytes[at])) {
+        // ESC O and then another key: Alt+O, or a sequence cut off.
+        return at == 2 ? event_key(2, extended(alt_scan('O'))) : dropped(at);
+    }
+    if (at >= kMaxSequence) return dropped(at + 1);
     std::vector<int> params = parse_params(bytes.substr(2, at - 2));
     int mods = mods_from_param(params.back());
     const Sequence* s = find_sequence(Form::Ss3, static_cast<unsigned char>(bytes[at]));
@@ -347,14 +359,17 @@ Decoded KeyDecoder::decode_ss3(std::string_view bytes, bool timed_out) {
 }
 
 Decoded KeyDecoder::decode_sgr_mouse(std::string_view bytes, bool timed_out) {
-    // ESC [ < code ; column ; row (M press or motion, m release).
+    // ESC [ < code ; column ; row (M press or motion, m release). Anything
+    // else in the form of a sequence is dropped whole, its final byte too.
     std::size_t at = 3;
-    while (at < bytes.size() && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == ';')) ++at;
-    if (at >= kMaxSequence) return dropped(at);
+    while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x3F) ++at;
     if (at >= bytes.size()) return partial_or_dropped(bytes.size(), timed_out);
     char final_byte = bytes[at];
-    if (final_byte != 'M' && final_byte != 'm') return dropped(at);
-    std::vector<int> params = parse_params(bytes.substr(3, at - 3));
+    if (!is_final_byte(final_byte)) return dropped(at);  // cut off by another key
+    if (at >= kMaxSequence || (final_byte != 'M' && final_byte != 'm')) return dropped(at + 1);
+    std::string_view param_text = bytes.substr(3, at - 3);
+    if (param_text.find_first_not_of("0123456789;") != std::string_view::npos) return dropped(at + 1);
+    std::vector<int> params = parse_params(param_text);
     if (params.size() != 3) return dropped(at + 1);
     return mouse_event(at + 1, params[0], params[1], params[2], final_byte == 'm');
 }

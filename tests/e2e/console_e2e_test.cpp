@@ -138,6 +138,22 @@ TEST_F(ConsoleEndToEnd, CrashRestoresTheTerminal) {
     EXPECT_TRUE(pty->line_mode());
 }
 
+TEST_F(ConsoleEndToEnd, InterruptHangUpAndAbortRestoreTheTerminal) {
+    // A hang-up sent while the terminal is still there ends the program as a
+    // closed terminal does, and the terminal is given back all the same.
+    struct Case {
+        int signal;
+        int exit_code;
+    } cases[] = {{SIGINT, 128 + SIGINT}, {SIGHUP, 129}, {SIGABRT, 128 + SIGABRT}};
+    for (const Case& c : cases) {
+        auto pty = start();
+        ::kill(pty->pid(), c.signal);
+        EXPECT_EQ(pty->wait_exit(), c.exit_code) << c.signal;
+        expect_terminal_given_back(*pty);
+        EXPECT_TRUE(pty->line_mode()) << c.signal;
+    }
+}
+
 TEST_F(ConsoleEndToEnd, ClosedTerminalEndsTheProgram) {
     auto pty = start();
     pty->hang_up();

@@ -75,4 +75,32 @@ TEST(HeadlessMachine, LineInputEditsWithBackspaceAndKeepsTheLimit) {
     EXPECT_FALSE(hm.speaker().tones.empty());
 }
 
+TEST(HeadlessMachine, LineInputBackspaceAtTheEndOfARow) {
+    // The 80th character leaves the cursor on column 80; Backspace takes
+    // that character away, not the one before it.
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string line;
+        std::string row5, row6_start;
+    } cases[] = {
+        {"last column erased", std::string(80, 'a') + "\b\r", std::string(79, 'a'), std::string(79, 'a') + " ", " "},
+        {"last column retyped", std::string(80, 'a') + "\bZ\r", std::string(79, 'a') + "Z",
+         std::string(79, 'a') + "Z", " "},
+        {"back over the row end", std::string(81, 'a') + "\b\b\r", std::string(79, 'a'), std::string(79, 'a') + " ",
+         " "},
+        {"wrapped and kept", std::string(81, 'a') + "\bbc\r", std::string(80, 'a') + "bc", std::string(80, 'a'),
+         "bc"},
+    };
+    for (const Case& c : cases) {
+        qt::HeadlessMachine hm;
+        hm.host().type(c.typed);
+        qt::Machine& m = hm.machine();
+        m.console.locate(5, 1);
+        EXPECT_EQ(m.line_input(), c.line) << c.name;
+        EXPECT_EQ(hm.row(5), c.row5) << c.name;
+        EXPECT_EQ(hm.row(6).substr(0, c.row6_start.size()), c.row6_start) << c.name;
+    }
+}
+
 }  // namespace

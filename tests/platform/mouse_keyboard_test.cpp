@@ -6,24 +6,36 @@
 
 namespace {
 
-TEST(MouseDriver, PositionsArePixelsOfTheTextScreenWithinLimits) {
+TEST(MouseDriver, PositionsAreCellCornersOfTheTextScreenWithinLimits) {
     qt::VideoMemory video;
     qt::MouseDriver mouse(video, true);
     mouse.call(0);
     mouse.call(7, 0, 25, 600);
     mouse.call(8, 0, 24, 180);
-    mouse.report({22, 67, 0});
-    auto r = mouse.call(3);
-    EXPECT_EQ(r.cx, 528);
-    EXPECT_EQ(r.dx, 168);
-    mouse.report({1, 1, 0});
-    r = mouse.call(3);
-    EXPECT_EQ(r.cx, 25);
-    EXPECT_EQ(r.dx, 24);
-    mouse.call(4, 0, 464, 170);
-    r = mouse.call(3);
-    EXPECT_EQ(r.cx, 464);
-    EXPECT_EQ(r.dx, 170);
+    // A move to a cell, or a placement (function 4), with qtmenu's limits:
+    // the driver gives x = 8 (column - 1), y = 8 (row - 1) of the cell the
+    // pointer is in, also where a limit or a placement falls between cells.
+    struct Case {
+        int row, column;  // a host report, or 0 for a placement
+        int place_x, place_y;
+        int x, y, pointer_row, pointer_column;
+    } cases[] = {
+        {22, 67, 0, 0, 528, 168, 22, 67}, {1, 1, 0, 0, 24, 24, 4, 4},       {25, 80, 0, 0, 600, 176, 23, 76},
+        {0, 0, 464, 170, 464, 168, 22, 59}, {0, 0, 0, 0, 24, 24, 4, 4},     {0, 0, 1000, 1000, 600, 176, 23, 76},
+        {11, 71, 0, 0, 560, 80, 11, 71},
+    };
+    for (const Case& c : cases) {
+        if (c.row)
+            mouse.report({c.row, c.column, 0});
+        else
+            mouse.call(4, 0, c.place_x, c.place_y);
+        auto r = mouse.call(3);
+        EXPECT_EQ(r.cx, c.x) << c.row << "," << c.column << " " << c.place_x << "," << c.place_y;
+        EXPECT_EQ(r.dx, c.y) << c.row << "," << c.column << " " << c.place_x << "," << c.place_y;
+        EXPECT_EQ(mouse.call(5, 0).cx, c.x);
+        EXPECT_EQ(video.state().pointer_row, c.pointer_row);
+        EXPECT_EQ(video.state().pointer_column, c.pointer_column);
+    }
 }
 
 TEST(MouseDriver, CountsPressesPerButtonAndForgetsThemOnRead) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/error.h"
+#include "platform/headless.h"
 #include "platform/record_file.h"
 
 namespace {
@@ -27,7 +28,10 @@ TEST(NumericValue, ReadsAsBasicsValDoes) {
         const char* text;
         double value;
     } cases[] = {{" 204", 204}, {"   0", 0}, {"", 0}, {"abc", 0}, {"12abc", 12}, {"3.30", 3.3}, {"3.3", 3.3},
-                 {"-7", -7}, {"  2.5xyz", 2.5}, {"\x01\xff\x80", 0}, {"1e3", 1000}, {".", 0}, {"- 5", -5}};
+                 {"-7", -7}, {"  2.5xyz", 2.5}, {"\x01\xff\x80", 0}, {"1e3", 1000}, {".", 0}, {"+5", 5},
+                 {"1.5.2", 1.5}, {"2e", 2}, {"3:30", 3}, {"12-20-2026", 12},
+                 // Only leading blanks are skipped: a blank ends the number.
+                 {"1 2", 1}, {" 12 34", 12}, {"- 5", 0}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(numeric_value(c.text), c.value) << c.text;
     EXPECT_EQ(numeric_int(" 2.5"), 3);
     EXPECT_EQ(numeric_int("99999999999999"), 2147483647L);
@@ -97,6 +101,18 @@ TEST_F(RecordFileTest, OddLengthsAndBinaryBytesReadByTheRules) {
     names.write_raw(3, "Third");
     EXPECT_EQ(names.count(), 3);
     EXPECT_EQ(names.read_raw(2), std::string(25, ' '));
+}
+
+TEST(RecordFileByName, OpensInTheCurrentDirectoryWhateverTheCaseAndCreatesItEmpty) {
+    qt::HeadlessMachine hm;
+    dos::FileView& fv = hm.machine().files;
+    qt::RecordFile created(fv, "qtl.9", {1});
+    EXPECT_TRUE(hm.file_exists("QTL.9"));
+    EXPECT_EQ(hm.read_file("QTL.9"), "");
+    EXPECT_EQ(created.count(), 0);
+    qt::RecordFile(fv, "Qtl.9", {1}).write_raw(1, "1");
+    EXPECT_EQ(created.count(), 1);
+    EXPECT_EQ(created.read_raw(1), "1");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The shared record files of C:\QUINTREL through their typed accessors.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/headless.h"
 #include "platform/shared_files.h"
 
@@ -73,6 +75,105 @@ TEST(SharedFiles, DisarmedTimerAndFlags) {
     EXPECT_EQ(files::read_spooler_flag(fv), 1);
     files::write_menu_flags(fv, {"N", " ", " 0"});
     EXPECT_EQ(hm.read_file("QTL.14"), "N  0");
+}
+
+// Every shared file through its writer and its reader: the file holds one
+// record of the right length with each field fitted to its width, and the
+// reader gives the same fields back.
+TEST(SharedFiles, EveryFileHasItsRecordLengthAndFieldWidths) {
+    const std::string logo(50, 'L');
+    struct Case {
+        const char* file;  // the host name the file is created under
+        std::function<void(dos::FileView&)> write;
+        std::function<std::string(dos::FileView&)> read;  // the fields read back, joined
+        std::string bytes;
+        std::string read_back = {};  // empty: the bytes of the file
+    } cases[] = {
+        {"QTL.2",
+         [](dos::FileView& fv) {
+             files::write_menu_entry(fv, 1, {std::string(30, 'N'), "C:CD\\" + std::string(50, 'D'),
+                                             std::string(45, 'X'), "10"});
+         },
+         [](dos::FileView& fv) { return files::read_menu_name(fv, 1); }, std::string(25, 'N')},
+        {"QTL.5", nullptr, [](dos::FileView& fv) { return files::read_menu_entry(fv, 1).location; },
+         "C:CD\\" + std::string(40, 'D')},
+        {"QTL.6", nullptr, [](dos::FileView& fv) { return files::read_menu_entry(fv, 1).command; },
+         std::string(40, 'X')},
+        {"MEMRES.QTL", nullptr, [](dos::FileView& fv) { return files::read_menu_entry(fv, 1).memory; }, "1"},
+        {"QTL.0", [](dos::FileView& fv) { files::write_home_drive(fv, "D:\\"); },
+         [](dos::FileView& fv) { return files::read_home_drive(fv); }, "D:"},
+        {"QTL.18",
+         [](dos::FileView& fv) {
+             files::write_colour_scheme(fv, qt::ColourScheme::from_array({1, 15, 8, 7, 6, 176, 8, 6}));
+         },
+         [](dos::FileView& fv) {
+             std::string out;
+             for (int v : files::read_colour_scheme(fv).as_array()) out += std::to_string(v) + ",";
+             return out;
+         },
+         " 1 15  8   7   6   176 8   6  ", "1,15,8,7,6,176,8,6,"},
+        {"QTL.14", [](dos::FileView& fv) { files::write_menu_flags(fv, {"YN", "NY", " 1 0"}); },
+         [](dos::FileView& fv) {
+             qt::MenuFlags f = files::read_menu_flags(fv);
+             return f.fresh_start + f.exit_block + f.saver_off;
+         },
+         "YN 1"},
+        {"QTL.10", [](dos::FileView& fv) { files::write_pending_launch(fv, {"10", "01", " 12 "}); },
+         [](dos::FileView& fv) {
+             qt::PendingLaunch p = files::read_pending_launch(fv);
+             return p.pending + p.at_once + p.entry;
+         },
+         "10 12"},
+        {"QTL.19", [](dos::FileView& fv) { files::write_qttools_mode(fv, "HF"); },
+         [](dos::FileView& fv) { return files::read_qttools_mode(fv); }, "H"},
+        {"QTL.21", [](dos::FileView& fv) { files::write_qthelp_mode(fv, "F"); },
+         [](dos::FileView& fv) { return files::read_qthelp_mode(fv); }, "F" + std::string(127, ' ')},
+        {"QTL.4", [](dos::FileView& fv) { files::write_memo_alarm(fv, {"12-24-2026x", "09:30:00x", "Tx"}); },
+         [](dos::FileView& fv) {
+             qt::MemoAlarm a = files::read_memo_alarm(fv);
+             return a.date + a.time + a.kind;
+         },
+         "12-24-202609:30:00T"},
+        {"QTL.LOG",
+         [](dos::FileView& fv) {
+             files::append_log(fv, {std::string(25, 'P'), "12-20-2026x", "09:00:00x", "10:00:00x"});
+         },
+         [](dos::FileView& fv) {
+             qt::LogRecord l = files::read_log(fv, 1);
+             return l.program + l.date + l.time_on + l.time_off;
+         },
+         std::string(22, 'P') + "12-20-202609:00:0010:00:00"},
+        {"QTL.1", [logo](dos::FileView& fv) { files::write_preferences(fv, {" 1x", logo, "2x", "3x"}); },
+         [](dos::FileView& fv) {
+             qt::Preferences p = files::read_preferences(fv);
+             return p.alarm_sound + p.logo_text + p.logo_line + p.logo_place;
+         },
+         " 1" + std::string(45, 'L') + "23"},
+        {"QTL.3", [](dos::FileView& fv) { files::write_timer(fv, {"10:15:00x", "12-20-20x", " 12x"}); },
+         [](dos::FileView& fv) {
+             qt::TimerRecord t = files::read_timer(fv);
+             return t.start_time + t.start_date + t.program;
+         },
+         "10:15:0012-20-20 12"},
+        {"QTL.7", [](dos::FileView& fv) { files::write_spooler_flag(fv, 0); },
+         [](dos::FileView& fv) { return std::to_string(files::read_spooler_flag(fv)); }, " 0", "0"},
+        {"SPEED.QTL", [](dos::FileView& fv) { files::write_title_delay(fv, " 1500"); },
+         [](dos::FileView& fv) { return files::read_title_delay(fv); }, " 1500   "},
+        {"MSPD.QTL", [](dos::FileView& fv) { files::write_mouse_delay(fv, " 175"); },
+         [](dos::FileView& fv) { return files::read_mouse_delay(fv); }, " 175" + std::string(28, ' ')},
+        {"DOSVER.QTL", [](dos::FileView& fv) { files::write_dos_version(fv, "3.30x"); },
+         [](dos::FileView& fv) { return files::read_dos_version(fv); }, "3.30"},
+    };
+    qt::HeadlessMachine hm;
+    dos::FileView& fv = hm.machine().files;
+    for (const Case& c : cases) {
+        if (c.write) c.write(fv);
+        EXPECT_EQ(hm.read_file(c.file), c.bytes) << c.file;
+        EXPECT_EQ(c.read(fv), c.read_back.empty() ? c.bytes : c.read_back) << c.file;
+    }
+    // ALARMS.QTL is written by Zephrin: eleven flags, read as they stand.
+    hm.write_file("ALARMS.QTL", "YNNNNNNNNNY");
+    EXPECT_EQ(files::read_appointment_flags(fv), "YNNNNNNNNNY");
 }
 
 }  // namespace

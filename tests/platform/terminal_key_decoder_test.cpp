@@ -120,6 +120,14 @@ TEST(KeyDecoder, SequencesBecomeBiosKeys) {
         {"cut-off at the end", "\x1b[15;", {}},
         {"cut-off linux", "\x1b[[", {}},
         {"several", "ab\x1b[Bc\x1bOQ", {"a", "b", ext(80), "c", ext(60)}},
+        // Overlong or cut-off sequences go whole: no part of them is typed.
+        {"overlong csi", "\x1b[" + std::string(60, '1') + "~x", {"x"}},
+        {"overlong csi with parameters", "\x1b[1" + std::string(30, ';') + "2" + std::string(30, ';') + "Mx", {"x"}},
+        {"overlong ss3", "\x1bO" + std::string(50, '1') + "Px", {"x"}},
+        {"ss3 cut off", "\x1bO12\x1b[A", {ext(72)}},
+        {"esc o then another sequence", "\x1bO\x1b[B", {ext(24), ext(80)}},
+        {"cut-off linux then a key", "\x1b[[\x1b[C", {ext(77)}},
+        {"unknown final byte", "\x1b[5X\x1b[5Yz", {"z"}},
     };
     for (const auto& c : cases) EXPECT_EQ(decode_all(c.bytes), c.keys) << c.name;
 }
@@ -183,6 +191,10 @@ TEST(KeyDecoder, SgrMouseReportsKeepTheButtonsHeld) {
         {"x10 form", std::string("\x1b[M") + char(32) + char(32 + 10) + char(32 + 5), {"M 5,10,1"}},
         {"malformed dropped", "\x1b[<0;10M", {}},
         {"cut-off dropped", "\x1b[<0;10;", {}},
+        {"cut-off then a key", "\x1b[<0;10;\x1b[A", {ext(72)}},
+        {"overlong dropped whole", "\x1b[<0;10;5" + std::string(50, '0') + "Mq", {"q"}},
+        {"other final byte dropped whole", "\x1b[<0;10;5Xq", {"q"}},
+        {"sub-parameters dropped whole", "\x1b[<0:1;10;5Mq", {"q"}},
     };
     for (const auto& c : cases) EXPECT_EQ(decode_all(c.bytes), c.keys) << c.name;
 }
