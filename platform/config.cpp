@@ -67,7 +67,7 @@ std::string default_config_text(const std::string& data_root) {
          << "home = C\n"
          << "# audio, bell or off\n"
          << "sound = audio\n"
-         << "# file (PRN.TXT in the data root) or cups:QUEUE\n"
+         << "# file: PRN goes to PRN.TXT in the data root (printer_file = PATH names another file)\n"
          << "printer = file\n"
          << "# AT or PC\n"
          << "machine = AT\n"

@@ -20,7 +20,7 @@ struct Config {
     std::array<DriveMapping, 8> drives;  // A: to H:
     char home_drive = 'C';
     SoundOutput sound = SoundOutput::Audio;
-    std::string printer = "file";  // "file" or "cups:QUEUE"
+    std::string printer = "file";  // the PRN backend; "file" is the one there is
     std::string printer_file;      // default <root>/PRN.TXT
     MachineClass machine_class = MachineClass::AT;
     Timing timing;
