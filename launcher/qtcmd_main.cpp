@@ -3,6 +3,7 @@
 // is not a terminal, the console is plain UTF-8 text on standard output
 // (messages on standard error) and keys come from standard input, so the
 // command processor can be scripted.
+#include <signal.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
+    // A reader that stops early ("qtcmd /C DIR | head") must not kill the
+    // processor before it has deleted its pipe files; the writes just fail.
+    // Programs it starts get the default action back.
+    ::signal(SIGPIPE, SIG_IGN);
     const bool plain = !qt::stdout_is_terminal();
     std::unique_ptr<qt::SessionRun> run;
     try {

@@ -26,6 +26,13 @@ constexpr std::array kBuiltins = {
     Builtin{"IF", nullptr},        Builtin{"SHIFT", nullptr},
 };
 
+// The commands MS-DOS ships as program files (FORMAT.COM, FIND.EXE, ...).
+bool is_dos_program_file(std::string_view name) {
+    for (std::string_view n : {"BACKUP", "CHKDSK", "FIND", "FORMAT", "LABEL", "MODE", "MORE"})
+        if (n == name) return true;
+    return false;
+}
+
 }  // namespace
 
 const Builtin* find_builtin(std::string_view upper_word) {
@@ -39,9 +46,13 @@ std::optional<BuiltinMatch> match_builtin(std::string_view word, std::string_vie
     if (const Builtin* b = find_builtin(name)) return BuiltinMatch{b, std::string(tail)};
     const std::size_t cut = name.find_first_of("\\.");
     if (cut == std::string::npos || cut == 0) return std::nullopt;
-    if (const Builtin* b = find_builtin(name.substr(0, cut)))
-        return BuiltinMatch{b, std::string(word.substr(cut)) + std::string(tail)};
-    return std::nullopt;
+    const Builtin* b = find_builtin(name.substr(0, cut));
+    if (!b) return std::nullopt;
+    // The commands that DOS keeps as program files answer to their file
+    // names too: "FORMAT.COM A:" is FORMAT A:.
+    const std::string rest = name.substr(cut);
+    if ((rest == ".COM" || rest == ".EXE") && is_dos_program_file(b->name)) return BuiltinMatch{b, std::string(tail)};
+    return BuiltinMatch{b, std::string(word.substr(cut)) + std::string(tail)};
 }
 
 }  // namespace cmd

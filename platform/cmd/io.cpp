@@ -101,6 +101,9 @@ void ConsoleOutput::put_plain(std::string_view text) {
                 out.push_back('\n');
                 continue;
             }
+            // A carriage return alone goes back over the line, as FORMAT's
+            // progress line and MORE's prompt do.
+            out.push_back('\r');
         }
         switch (c) {
         case '\r': m_pending_cr = true; break;
@@ -210,6 +213,9 @@ std::optional<std::string> FileInput::read_line() {
             return line;
         }
         line.push_back(static_cast<char>(c));
+        // A file without line ends (a disk image, a 5 GiB log) is handed
+        // out in pieces rather than held in memory whole.
+        if (line.size() >= kLongestLine) return line;
     }
 }
 

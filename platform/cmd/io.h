@@ -110,9 +110,11 @@ private:
 };
 
 // A host file read line by line as it goes, so a file of any size can be
-// filtered; same line ends and Ctrl-Z as TextInput.
+// filtered; same line ends and Ctrl-Z as TextInput. A line longer than
+// kLongestLine comes as several lines of that length.
 class FileInput : public Input {
 public:
+    static constexpr std::size_t kLongestLine = 64 * 1024;
     explicit FileInput(const std::string& host_path);
     ~FileInput() override;
     FileInput(const FileInput&) = delete;

@@ -1,9 +1,12 @@
 // Layouts and messages shared by the file and disk commands.
 #include "platform/dos/command_support.h"
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "platform/cmd/messages.h"
+#include "platform/cmd/processor.h"
 #include "platform/dos/disk_info.h"
 #include "platform/dos/dos_names.h"
 
@@ -63,7 +66,9 @@ std::string message_for(const qt::BasicError& error, char drive, std::string_vie
     case qt::err::kDiskNotReady: return std::string(cmd::msg::kNotReadyPrefix) + drive;
     case qt::err::kPermissionDenied: return std::string(cmd::msg::kAccessDenied);
     case qt::err::kDiskFull: return std::string(cmd::msg::kInsufficientDiskSpace);
-    case qt::err::kPathNotFound: return std::string(path_message);
+    case qt::err::kPathNotFound:
+    // A name DOS refuses cannot name a directory or a file either.
+    case qt::err::kBadFileName: return std::string(path_message);
     case qt::err::kPathFileAccessError: return std::string(cmd::msg::kAccessDenied);
     default: return std::string(cmd::msg::kFileNotFound);
     }
@@ -80,13 +85,34 @@ void Pager::line(std::string_view text) {
     m_lines = 0;
 }
 
+namespace {
+
+// An answer typed at the console, or the next line of redirected input
+// ("ECHO Y| DEL *.*"), shown after the question as DOS shows it; nothing
+// when the input has ended.
+std::optional<std::string> answer_line(cmd::Context& ctx, std::size_t max_length) {
+    if (ctx.in.is_console()) {
+        if (cmd::terminal_closed()) return std::nullopt;
+        return ctx.read_console_line(max_length);
+    }
+    std::optional<std::string> line = ctx.in.read_line();
+    if (!line) return std::nullopt;
+    line->resize(std::min(line->size(), max_length));
+    ctx.out.line(*line);
+    return line;
+}
+
+}  // namespace
+
 Answer ask_yes_no(cmd::Context& ctx, std::string_view question) {
     // An empty answer asks again; the input of a script or a closed
     // terminal gives only empty answers, so a few of them mean no.
     int empty_answers = 0;
     for (int tries = 0; tries < 100; ++tries) {
         ctx.out.write(question);
-        const std::string answer = ctx.read_console_line(127);
+        const std::optional<std::string> typed = answer_line(ctx, 127);
+        if (!typed) return Answer::No;
+        const std::string& answer = *typed;
         std::size_t i = 0;
         while (i < answer.size() && answer[i] == ' ') ++i;
         if (i < answer.size()) {
@@ -108,7 +134,9 @@ constexpr std::size_t kLabelLength = 11;
 std::string ask_volume_label(cmd::Context& ctx) {
     for (int tries = 0; tries < 20; ++tries) {
         ctx.out.write(kLabelPrompt);
-        std::string typed = to_upper(ctx.read_console_line(kLabelLength));
+        const std::optional<std::string> line = answer_line(ctx, kLabelLength);
+        if (!line) return {};
+        std::string typed = to_upper(*line);
         while (!typed.empty() && typed.back() == ' ') typed.pop_back();
         while (!typed.empty() && typed.front() == ' ') typed.erase(0, 1);
         const std::string problem = volume_label_problem(typed);

@@ -25,9 +25,9 @@ std::string dir_time(std::time_t when);
 
 // DOS's message for a failed file-view call: 68 "Invalid drive
 // specification", 71 "Not ready error reading drive X", 70 "Access
-// denied", 61 "Insufficient disk space", 76 the path text given (DOS
-// says "Invalid directory" or "Path not found" by command), the rest
-// "File not found".
+// denied", 61 "Insufficient disk space", 76 and 64 (a name DOS refuses)
+// the path text given (DOS says "Invalid directory" or "Path not found"
+// by command), the rest "File not found".
 std::string message_for(const qt::BasicError& error, char drive, std::string_view path_message);
 
 // Counts the lines a command writes to the console and, for /P, waits for a

@@ -177,8 +177,10 @@ bool has_wildcards(std::string_view pattern) { return pattern.find_first_of("*?"
 bool matches_pattern(std::string_view name, std::string_view pattern) {
     if (pattern.empty()) return true;
     const std::string p = pattern_fields(pattern);
-    if (name == "." || name == "..") return p == "???????????";
-    const std::string n = pattern_fields(name);
+    // The entries "." and ".." are names without an extension, as DOS keeps
+    // them: "*.*" and "*." list them, "*.EXE" does not.
+    const std::string n = name == "." || name == ".." ? std::string(name) + std::string(11 - name.size(), ' ')
+                                                      : pattern_fields(name);
     for (std::size_t i = 0; i < 11; ++i) {
         if (p[i] != '?' && p[i] != n[i]) return false;
     }

@@ -239,7 +239,14 @@ ResolvedPath FileView::resolve(std::string_view dos_path) const {
 }
 
 ResolvedPath FileView::resolve_directory(std::string_view dos_path) const {
-    ResolvedPath path = resolve(dos_path);
+    ResolvedPath path;
+    try {
+        path = resolve(dos_path);
+    } catch (const qt::BasicError& e) {
+        // A name DOS refuses is no directory that exists.
+        if (e.number() != qt::err::kBadFileName) throw;
+        qt::raise_error(qt::err::kPathNotFound, std::string(dos_path));
+    }
     if (!path.exists || !path.is_directory) qt::raise_error(qt::err::kPathNotFound, std::string(dos_path));
     return path;
 }

@@ -54,6 +54,19 @@ TEST_F(BackupTest, ChangedFilesAddedToTheSet) {
     EXPECT_EQ(read(host('A', "BACKUP.001")), "@ECHO OFF\r\nFMTnewFMT2");
 }
 
+TEST_F(BackupTest, NothingChangedKeepsTheBackupOnTheDiskette) {
+    run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S"}, " ");
+    const std::string data = read(host('A', "BACKUP.001"));
+    // Changed files only, without /A: the erase warning is shown, but with
+    // nothing to copy the diskette keeps the set it holds.
+    const auto r = run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S", "M"}, " ");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.out.find("WARNING! No files were found to back up"), std::string::npos);
+    EXPECT_EQ(r.out.find("*** Backing up"), std::string::npos);
+    EXPECT_EQ(host_names(host('A')), (std::vector<std::string>{"BACKUP.001", "CONTROL.001"}));
+    EXPECT_EQ(read(host('A', "BACKUP.001")), data);
+}
+
 TEST_F(BackupTest, AddingNeedsABackupDiskette) {
     const auto r = run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S", "A"}, " ");
     EXPECT_EQ(r.err, "Target can not be used for backup\r\n");

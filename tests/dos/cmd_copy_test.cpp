@@ -165,6 +165,50 @@ TEST_F(CopyTest, DevicesTakeTheTextInsteadOfAFile) {
     EXPECT_EQ(r.out.substr(r.out.size() - 26), "        3 File(s) copied\r\n");
     EXPECT_FALSE(exists(q("NUL")));
     EXPECT_FALSE(exists(q("PRN")));
+    // Every device name, with a colon or a path before it, is the device
+    // and never a file of that name.
+    const struct {
+        const char* target;
+        const char* out;
+    } devices[] = {
+        {"CON", "Dear all\r\nregards\r\n        1 File(s) copied\r\n"},
+        {"con:", "Dear all\r\nregards\r\n        1 File(s) copied\r\n"},
+        {"AUX", "        1 File(s) copied\r\n"},
+        {"COM1:", "        1 File(s) copied\r\n"},
+        {"LPT1:", "        1 File(s) copied\r\n"},
+        {"C:\\QUINTREL\\NUL", "        1 File(s) copied\r\n"},
+    };
+    for (const auto& d : devices) {
+        r = run(cmd::cmd_copy, "COPY", {"LETTER.TXT", d.target});
+        EXPECT_EQ(r.out, d.out) << d.target;
+        EXPECT_EQ(r.err, "") << d.target;
+    }
+    EXPECT_EQ(hm.printer().lines.size(), 4u);
+    for (const char* name : {"CON", "AUX", "COM1", "LPT1"}) EXPECT_FALSE(exists(q(name))) << name;
+}
+
+TEST_F(CopyTest, ATargetNameDosRefusesIsACreationError) {
+    const auto r = run(cmd::cmd_copy, "COPY", {"A.TXT", "A[B"});
+    EXPECT_EQ(r.err, "File creation error\r\n");
+    EXPECT_EQ(r.out, "        0 File(s) copied\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CopyTest, FromTheConsoleUntilCtrlZ) {
+    auto r = run(cmd::cmd_copy, "COPY", {"CON", "NOTE.TXT"}, {}, "first line\rsecond\r\x1a\r");
+    EXPECT_EQ(r.out, "        1 File(s) copied\r\n");
+    EXPECT_EQ(read(q("NOTE.TXT")), "first line\r\nsecond\r\n\x1a");
+    r = run(cmd::cmd_copy, "COPY", {"CON", "PRN"}, {}, "to paper\r\x1a\r");
+    EXPECT_EQ(hm.printer().lines, (std::vector<std::string>{"to paper"}));
+    r = run(cmd::cmd_copy, "COPY", {"CON"});
+    EXPECT_EQ(r.err, "File cannot be copied onto itself\r\n");
+    // A target in a directory that does not exist.
+    r = run(cmd::cmd_copy, "COPY", {"CON", "\\NOPE\\X.TXT"}, {}, "x\r\x1a\r");
+    EXPECT_EQ(r.err, "Invalid directory\r\n");
+    EXPECT_EQ(r.out, "        0 File(s) copied\r\n");
 }
 
 }  // namespace

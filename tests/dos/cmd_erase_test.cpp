@@ -53,6 +53,26 @@ TEST_F(EraseTest, AllFilesOnlyAfterYes) {
     EXPECT_EQ(host_names(host('C', "QUINTREL")), (std::vector<std::string>{".profile", "SUB"}));
 }
 
+TEST_F(EraseTest, TheAnswerMayComeThroughAPipe) {
+    make_file(q("ANSWERS.TXT"), "x\r\nn\r\n");
+    const struct {
+        const char* line;
+        bool removed;
+    } cases[] = {
+        {"DEL SUB < ANSWERS.TXT", false},  // asks again after x, then no
+        {"DEL SUB < NUL", false},          // the input ended
+        {"ECHO n| DEL SUB", false},
+        {"ECHO Y| DEL SUB > OUT.LOG", true},
+    };
+    for (const auto& c : cases) {
+        run_line(c.line);
+        EXPECT_EQ(exists(q("SUB/IN.TXT")), !c.removed) << c.line;
+    }
+    // The answer read is shown after the question.
+    EXPECT_EQ(read(q("OUT.LOG")), "Are you sure (Y/N)? Y\r\n");
+    EXPECT_TRUE(exists(q("a.txt")));
+}
+
 TEST_F(EraseTest, Errors) {
     ::chmod(q("B.TXT").c_str(), 0444);
     auto r = run(cmd::cmd_erase, "ERASE", {"*.TXT"});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cmd_fixture.h"
+#include "platform/cmd/io.h"
 
 namespace {
 
@@ -58,6 +59,20 @@ TEST_F(Find, ErrorsGoToTheScreen) {
 TEST_F(Find, PipedIntoFindWithoutBlanks) {
     run("TYPE LIST.TXT|FIND \"C:\\DOS\"|FIND /V \"Directory\" > OUT.TXT");
     EXPECT_EQ(read("OUT.TXT"), "      C:\\DOS\\format.exe\r\n");
+}
+
+TEST_F(Find, AFileWithoutLineEndsIsReadInPieces) {
+    // 200,000 bytes with no line end, then one short line: FIND neither
+    // holds the whole file as one line nor loses what follows it.
+    write("IMAGE.DAT", std::string(200000, 'a') + "\r\nDOS end\r\n");
+    run("FIND /C \"a\" IMAGE.DAT > OUT.TXT");
+    EXPECT_EQ(read("OUT.TXT"), "\r\n---------- IMAGE.DAT: 4\r\n");
+    run("FIND \"DOS\" < IMAGE.DAT > OUT.TXT");
+    EXPECT_EQ(read("OUT.TXT"), "DOS end\r\n");
+    cmd::FileInput in(hm.quintrel_dir() + "/IMAGE.DAT");
+    const std::size_t piece = cmd::FileInput::kLongestLine;
+    for (std::size_t size : {piece, piece, piece, 200000 - 3 * piece}) EXPECT_EQ(in.read_line()->size(), size);
+    EXPECT_EQ(*in.read_line(), "DOS end");
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // LABEL: set at once, or shown and asked for.
+#include <sys/stat.h>
+
 #include "dos_fixture.h"
 #include "platform/cmd/commands/commands.h"
 
@@ -38,6 +40,17 @@ TEST_F(LabelTest, AsksWhenNoLabelIsGiven) {
 }  // namespace
 
 namespace {
+
+TEST_F(LabelTest, AWriteProtectedDisketteKeepsItsLabel) {
+    run(cmd::cmd_label, "LABEL", {"A:LEDGER"});
+    ::chmod(host('A').c_str(), 0555);
+    auto r = run(cmd::cmd_label, "LABEL", {"A:OTHER"});
+    EXPECT_EQ(r.err, "Access denied\r\n");
+    r = run(cmd::cmd_label, "LABEL", {"A:"}, {}, "\ry\r");
+    EXPECT_EQ(r.err, "Access denied\r\n");
+    ::chmod(host('A').c_str(), 0755);
+    EXPECT_EQ(files().volume_label('A'), "LEDGER");
+}
 
 TEST_F(LabelTest, ThroughTheCommandProcessor) {
     run_line("LABEL C:PROGRAMS");

@@ -68,6 +68,13 @@ TEST(CmdParser, CommandWordEndsWhereAFileNameCannotGoOn) {
         {"DEL X", "DEL", " X"},
         {"erase X", "ERASE", " X"},
         {"RENAME A B", "RENAME", " A B"},
+        // DOS's own program files name their commands.
+        {"FORMAT.COM A:/S", "FORMAT", " A:/S"},
+        {"chkdsk.com/v", "CHKDSK", "/v"},
+        {"FIND.EXE \"x\"", "FIND", " \"x\""},
+        {"MODE.COM CO80", "MODE", " CO80"},
+        // Internal commands read the rest as their argument, as DOS does.
+        {"DIR.EXE", "DIR", ".EXE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -175,6 +182,36 @@ TEST_F(CmdLine, ARemovableDriveWithoutItsDirectoryIsNotReady) {
     run("A:");
     EXPECT_EQ(machine().files.current_drive(), 'C');
     EXPECT_EQ(text_rows(), std::vector<std::string>{"Not ready error reading drive A"});
+}
+
+TEST_F(CmdLine, NamesDosRefusesGetTheCommandsMessagesAndChangeNothing) {
+    write("KEEP.TXT", "kept");
+    const std::vector<std::string> before = names_in(hm.quintrel_dir());
+    const struct {
+        const char* line;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"DIR A[B", {"File not found"}},
+        {"TYPE A[B", {"File not found"}},
+        {"COPY KEEP.TXT A[B", {"File creation error", "        0 File(s) copied"}},
+        {"COPY KEEP.TXT \\A]B\\X.TXT", {"Invalid directory", "        0 File(s) copied"}},
+        {"MD A[B", {"Unable to create directory"}},
+        {"ECHO x > A[B", {"File creation error"}},
+        {"DEL A[B", {"File not found"}},
+        {"REN KEEP.TXT A[B", {"Duplicate file name or File not found"}},
+        {"CD A[B", {"Invalid directory"}},
+        {"RD A[B", {"Invalid path, not directory,", "or directory not empty"}},
+        {"A[B", {"Bad command or file name"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        machine().console.cls();
+        run(c.line);
+        EXPECT_EQ(text_rows(), c.rows);
+        EXPECT_EQ(names_in(hm.quintrel_dir()), before);
+    }
+    EXPECT_EQ(read("KEEP.TXT"), "kept");
+    EXPECT_EQ(machine().files.current_path(), "C:\\QUINTREL");
 }
 
 }  // namespace

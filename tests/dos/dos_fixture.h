@@ -114,7 +114,8 @@ protected:
         ConsoleStringOutput console_out;
         cmd::StringOutput file_out, err;
         cmd::StringOutput& out = console ? console_out : file_out;
-        cmd::TextInput in("");
+        // Standard input is the console, as when nothing is redirected.
+        cmd::ConsoleInput in(hm.machine());
         int errorlevel = 0;
         cmd::Context ctx{hm.machine(), out, err, in, errorlevel};
         CommandResult result;

@@ -76,6 +76,8 @@ TEST(DosNames, PatternsMatchAsDos) {
         {"REPORT.TXT", "REPORT", false}, {"A.EXE", "*.EXE", true}, {"A.EXE", "*.BAT*", false},
         {"A.BAT", "*.BAT*", true},    {"ABC.TXT", "A*.TXT", true}, {"XABC.TXT", "A*.TXT", false},
         {".", "*.*", true},           {"..", "*.EXE", false},      {"AB", "A?", true},
+        {".", "*.", true},            {"..", "*.", true},          {"..", "?", false},
+        {".", "?", true},             {"REPORT.TXT", "*.", false}, {"..", "A*.*", false},
     };
     for (const auto& c : cases) EXPECT_EQ(dos::matches_pattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
 }

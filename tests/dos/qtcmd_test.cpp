@@ -44,7 +44,9 @@ protected:
         fs::remove_all(root, ec);
     }
 
-    Result run(std::vector<std::string> args, const std::string& input = {}) {
+    // With reader_gone the read end of standard output is closed before
+    // qtcmd writes anything, as when "qtcmd /C DIR | head" has its lines.
+    Result run(std::vector<std::string> args, const std::string& input = {}, bool reader_gone = false) {
         const std::string binary = std::string(QUINTREL_BIN_DIR) + "/qtcmd";
         EXPECT_TRUE(fs::exists(binary)) << "build the qtcmd target first";
         int in_pipe[2], out_pipe[2], err_pipe[2];
@@ -67,16 +69,17 @@ protected:
         ::close(in_pipe[0]);
         ::close(out_pipe[1]);
         ::close(err_pipe[1]);
+        if (reader_gone) ::close(out_pipe[0]);
         std::thread writer([&] {
             if (!input.empty()) (void)!::write(in_pipe[1], input.data(), input.size());
             ::close(in_pipe[1]);
         });
         Result result;
         std::thread err_reader([&] { result.err = read_all(err_pipe[0]); });
-        result.out = read_all(out_pipe[0]);
+        if (!reader_gone) result.out = read_all(out_pipe[0]);
         err_reader.join();
         writer.join();
-        ::close(out_pipe[0]);
+        if (!reader_gone) ::close(out_pipe[0]);
         ::close(err_pipe[0]);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -119,6 +122,20 @@ TEST_F(Qtcmd, TheEndOfStandardInputEndsThePrompt) {
     const Result r = run({}, "ECHO last\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("last\n"), std::string::npos) << r.out;
+}
+
+TEST_F(Qtcmd, AReaderThatStopsEarlyLeavesNoPipeFileBehind) {
+    const Result r = run({"/C", "CHKDSK/V |FIND \"C:\""}, {}, true);
+    EXPECT_EQ(r.status, 0);  // not ended by SIGPIPE
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(root + "/drives/C")) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"QUINTREL"}));
+}
+
+TEST_F(Qtcmd, ACarriageReturnAloneStaysInThePlainText) {
+    // FORMAT rewrites its progress line in place.
+    const Result r = run({"/C", "FORMAT", "A:"}, "\rN");
+    EXPECT_NE(r.out.find("Head: 0 Cylinder:  0\rFormat complete"), std::string::npos) << r.out;
 }
 
 }  // namespace

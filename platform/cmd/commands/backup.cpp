@@ -155,19 +155,11 @@ int cmd_backup(Context& ctx, const Invocation& inv) {
                 return 1;
             }
             set = std::max(set, 1);
-        } else {
-            erase_root_files(target_root);
         }
     } catch (const qt::BasicError& e) {
         ctx.err.line(dos::message_for(e, target, msg::kInvalidDrive));
         return 1;
     }
-    ctx.out.line();
-    ctx.out.line(dos::with_drive(kBackingUp, target));
-    char number[16];
-    std::snprintf(number, sizeof number, "%02d", set);
-    ctx.out.line(std::string(kDisketteNumber) + number);
-    ctx.out.line();
 
     std::vector<Candidate> candidates;
     Collect how{spec.pattern, inv.has_switch("S")};
@@ -183,10 +175,27 @@ int cmd_backup(Context& ctx, const Invocation& inv) {
                                         [&](const Candidate& c) { return !catalogue.changed(c.dos_path, c.st); }),
                          candidates.end());
     }
+    // With nothing to back up the diskette keeps the backup it holds.
     if (candidates.empty()) {
+        ctx.out.line();
         ctx.out.line(kNoFiles);
         return 1;
     }
+    if (!inv.has_switch("A")) {
+        try {
+            erase_root_files(target_root);
+        } catch (const qt::BasicError& e) {
+            ctx.err.line(dos::message_for(e, target, msg::kInvalidDrive));
+            return 1;
+        }
+    }
+    ctx.out.line();
+    ctx.out.line(dos::with_drive(kBackingUp, target));
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d", set);
+    ctx.out.line(std::string(kDisketteNumber) + number);
+    ctx.out.line();
+
     const std::string data_path = dos::host::join(target_root, set_name("BACKUP", set));
     const int data = ::open(data_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     std::ofstream control(dos::host::join(target_root, set_name("CONTROL", set)), std::ios::app);

@@ -1,13 +1,16 @@
-// COPY: files to a file, a directory or a name template, with wildcards
-// and + for concatenation. A copy is written beside its target and moved
-// into place when complete, so a failed copy loses nothing.
+// COPY: files to a file, a directory, a name template or a device, with
+// wildcards and + for concatenation, and COPY CON. A copy is written beside
+// its target and moved into place when complete, so a failed copy loses nothing.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/io.h"
 #include "platform/cmd/messages.h"
+#include "platform/cmd/parser.h"
 #include "platform/dos/command_support.h"
 #include "platform/dos/copy_data.h"
 #include "platform/dos/dos_names.h"
@@ -142,23 +145,44 @@ void concatenate(CopyJob& job, const std::vector<Source>& sources, const std::st
     write_target(job, parts, target, true);
 }
 
-// The devices COPY writes to instead of a file: NUL and the printer.
-enum class Device { None, Nul, Printer };
+// The devices COPY writes to instead of a file: NUL, the console and the
+// printer; the serial port (AUX, COM1) is not there, so it takes the text
+// as NUL does. None of them becomes a file of that name.
+enum class Sink { None, Nul, Console, Printer };
 
-Device device_of(const std::string& text) {
-    std::string name = dos::to_upper(text);
-    if (name.size() > 2 && name[1] == ':') name = name.substr(2);
-    if (!name.empty() && name.back() == ':') name.pop_back();
-    if (name == "NUL") return Device::Nul;
-    if (name == "PRN" || name == "LPT1") return Device::Printer;
-    return Device::None;
+Sink device_of(const std::string& text) {
+    const std::optional<Device> device = device_name(text);
+    if (!device) return Sink::None;
+    switch (*device) {
+    case Device::Con: return Sink::Console;
+    case Device::Prn: return Sink::Printer;
+    case Device::Nul:
+    case Device::Aux: return Sink::Nul;
+    }
+    return Sink::None;
 }
 
-// COPY to PRN prints the text of each file (up to a Ctrl-Z); NUL takes it.
-void copy_to_device(CopyJob& job, const std::vector<Source>& sources, Device device, bool show) {
-    cmd::NullOutput nul;
-    cmd::PrinterOutput printer(job.ctx.machine, job.ctx.err);
-    cmd::Output& out = device == Device::Nul ? static_cast<cmd::Output&>(nul) : printer;
+// The output a device stands for while one COPY writes to it.
+class DeviceOutput {
+public:
+    DeviceOutput(Context& ctx, Sink device) : m_printer(ctx.machine, ctx.err), m_ctx(ctx), m_device(device) {}
+    Output& out() {
+        if (m_device == Sink::Nul) return m_nul;
+        if (m_device == Sink::Printer) return m_printer;
+        return m_ctx.out;
+    }
+
+private:
+    NullOutput m_nul;
+    PrinterOutput m_printer;
+    Context& m_ctx;
+    Sink m_device;
+};
+
+// COPY to a device sends the text of each file (up to a Ctrl-Z).
+void copy_to_device(CopyJob& job, const std::vector<Source>& sources, Sink device, bool show) {
+    DeviceOutput sink(job.ctx, device);
+    Output& out = sink.out();
     for (const Source& s : sources) {
         if (show) job.ctx.out.line(s.shown);
         const std::optional<std::string> text = cmd::read_host_file(s.host_path);
@@ -169,6 +193,59 @@ void copy_to_device(CopyJob& job, const std::vector<Source>& sources, Device dev
         out.write(std::string_view(*text).substr(0, text->find('\x1a')));
         ++job.copied;
     }
+}
+
+// The host file that COPY CON writes; "" after saying why there is none.
+std::string console_target(CopyJob& job, const std::string& target_text) {
+    try {
+        const dos::FileSpec dest = job.files.parse_file_spec(target_text);
+        if (dest.names_directory || dos::has_wildcards(dest.pattern)) qt::raise_error(qt::err::kBadFileName, target_text);
+        return job.files.writable_file(target_in(dest, dest.pattern));
+    } catch (const qt::BasicError& e) {
+        const int n = e.number();
+        job.ctx.err.line(n == qt::err::kPermissionDenied    ? msg::kAccessDenied
+                         : n == qt::err::kPathNotFound      ? msg::kInvalidDirectory
+                         : n == qt::err::kDeviceUnavailable ? msg::kInvalidDrive
+                                                            : msg::kFileCreationError);
+        return {};
+    }
+}
+
+// Returns 0 or the errno.
+int write_whole(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+// COPY CON NAME: the lines typed at the console up to a Ctrl-Z (or the end
+// of the input) become the file, in text mode with its end mark. Returns
+// the number of files copied.
+int copy_from_console(CopyJob& job, const std::string& target_text) {
+    ConsoleInput console(job.ctx.machine);
+    std::string text;
+    while (std::optional<std::string> line = console.read_line()) text += *line + "\r\n";
+    if (const Sink device = device_of(target_text); device != Sink::None) {
+        DeviceOutput sink(job.ctx, device);
+        sink.out().write(text);
+        return 1;
+    }
+    const std::string target = console_target(job, target_text);
+    if (target.empty()) return 0;
+    text.push_back('\x1a');
+    dos::StagedFile staged(target);
+    int rc = staged.error();
+    if (rc == 0) rc = write_whole(staged.fd(), text);
+    if (rc == 0) rc = staged.commit();
+    if (rc != 0) {
+        report(job, rc);
+        return 0;
+    }
+    return 1;
 }
 
 }  // namespace
@@ -186,7 +263,18 @@ int cmd_copy(Context& ctx, const Invocation& inv) {
     }
     const std::vector<std::string> specs = split_plus(items[0]);
     CopyJob job{ctx, files};
-    job.verify = inv.has_switch("V");
+    // VERIFY ON checks every copy as /V does.
+    job.verify = inv.has_switch("V") || ctx.machine.verify;
+    if (specs.size() == 1 && device_name(specs[0]) == Device::Con) {
+        if (items.size() < 2) {
+            ctx.err.line(kOntoItself);
+            ctx.out.line(dos::right_aligned(0, 9) + std::string(kCopied));
+            return 1;
+        }
+        job.copied = copy_from_console(job, items[1]);
+        ctx.out.line(dos::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
+        return job.copied > 0 ? 0 : 1;
+    }
     bool wildcard = false;
     std::vector<Source> sources;
     try {
@@ -206,7 +294,7 @@ int cmd_copy(Context& ctx, const Invocation& inv) {
     }
     const bool plus = specs.size() > 1;
     const bool show = wildcard || plus;
-    if (items.size() == 2 && device_of(items[1]) != Device::None) {
+    if (items.size() == 2 && device_of(items[1]) != Sink::None) {
         copy_to_device(job, sources, device_of(items[1]), show);
         ctx.out.line(dos::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
         return job.copied > 0 ? 0 : 1;
@@ -223,7 +311,10 @@ int cmd_copy(Context& ctx, const Invocation& inv) {
             copy_each(job, sources, dest, show);
         }
     } catch (const qt::BasicError& e) {
-        ctx.err.line(dos::message_for(e, files.drive_of(items.size() == 2 ? items[1] : ""), msg::kInvalidDirectory));
+        // A target name DOS refuses ("A[B") cannot be created.
+        ctx.err.line(e.number() == qt::err::kBadFileName
+                         ? std::string(msg::kFileCreationError)
+                         : dos::message_for(e, files.drive_of(items.size() == 2 ? items[1] : ""), msg::kInvalidDirectory));
     }
     ctx.out.line(dos::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
     return job.copied > 0 ? 0 : 1;

@@ -1,10 +1,13 @@
 // LABEL: sets a drive's volume label at once (LABEL C:NAME) or shows it and
 // asks for a new one.
+#include <sys/stat.h>
+
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
 #include "platform/dos/command_support.h"
 #include "platform/dos/disk_info.h"
 #include "platform/dos/dos_names.h"
+#include "platform/dos/host_dir.h"
 #include "platform/machine.h"
 
 namespace cmd {
@@ -32,7 +35,11 @@ int cmd_label(Context& ctx, const Invocation& inv) {
         rest = trimmed(rest.substr(2));
     }
     try {
-        files.drive_host_root(drive);
+        // The label belongs to the disk: a write-protected one keeps its own.
+        struct stat st {};
+        const std::string root = files.drive_host_root(drive);
+        if (::stat(root.c_str(), &st) == 0 && !dos::host::mode_writable(st))
+            qt::raise_error(qt::err::kPermissionDenied, root);
         if (!rest.empty()) {
             const std::string label = dos::to_upper(rest);
             if (const std::string problem = dos::volume_label_problem(label); !problem.empty()) {
