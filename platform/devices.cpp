@@ -44,12 +44,12 @@ public:
 class AudioSpeaker : public Speaker {
 public:
     bool open() {
-        pa_sample_spec spec{};
-        spec.format = PA_SAMPLE_S16LE;
-        spec.rate = kRate;
-        spec.channels = 1;
+        pa_sample_spec sample{};
+        sample.format = PA_SAMPLE_S16LE;
+        sample.rate = kRate;
+        sample.channels = 1;
         int error = 0;
-        m_stream = pa_simple_new(nullptr, "quintrel", PA_STREAM_PLAYBACK, nullptr, "speaker", &spec, nullptr,
+        m_stream = pa_simple_new(nullptr, "quintrel", PA_STREAM_PLAYBACK, nullptr, "speaker", &sample, nullptr,
                                  nullptr, &error);
         return m_stream != nullptr;
     }

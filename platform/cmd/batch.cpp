@@ -303,25 +303,25 @@ namespace {
 
 // IF EXIST: a file (wildcards allowed) and not a directory; "dir\NUL"
 // asks whether the directory exists.
-bool spec_exists(qt::Machine& machine, const std::string& spec) {
+bool spec_exists(qt::Machine& machine, const std::string& filespec) {
     try {
-        const std::string up = upper(spec);
+        const std::string up = upper(filespec);
         if (up == "NUL" || up.ends_with("\\NUL") || up.ends_with(":NUL")) {
-            std::string dir = spec.substr(0, spec.size() - 3);
+            std::string dir = filespec.substr(0, filespec.size() - 3);
             if (dir.size() > 1 && dir.back() == '\\' && !(dir.size() == 3 && dir[1] == ':')) dir.pop_back();
             if (dir.empty()) return true;
             if (dir.size() == 2 && dir[1] == ':') dir += ".";
             machine.files.resolve_directory(dir);
             return true;
         }
-        if (dos::has_wildcards(spec)) {
-            const dos::FileSpec fs = machine.files.parse_file_spec(spec);
+        if (dos::has_wildcards(filespec)) {
+            const dos::FileSpec fs = machine.files.parse_file_spec(filespec);
             if (fs.names_directory) return false;
             for (const dos::DirEntry& e : machine.files.list(dos::FileView::dos_text(fs.directory), fs.pattern))
                 if (!(e.attributes & dos::attr::kDirectory)) return true;
             return false;
         }
-        const dos::ResolvedPath path = machine.files.resolve(spec);
+        const dos::ResolvedPath path = machine.files.resolve(filespec);
         return path.exists && !path.is_directory;
     } catch (const qt::BasicError&) {
         return false;

@@ -253,14 +253,14 @@ ResolvedPath FileView::resolve_directory(std::string_view dos_path) const {
 
 std::string FileView::dos_text(const ResolvedPath& path) { return std::string(1, path.drive) + ":" + path.dos_path; }
 
-FileSpec FileView::parse_file_spec(std::string_view spec) const {
+FileSpec FileView::parse_file_spec(std::string_view filespec) const {
     FileSpec out;
-    const auto cut = spec.find_last_of("\\:");
-    std::string_view dir_part = cut == std::string_view::npos ? std::string_view{} : spec.substr(0, cut + 1);
-    std::string_view name_part = cut == std::string_view::npos ? spec : spec.substr(cut + 1);
+    const auto cut = filespec.find_last_of("\\:");
+    std::string_view dir_part = cut == std::string_view::npos ? std::string_view{} : filespec.substr(0, cut + 1);
+    std::string_view name_part = cut == std::string_view::npos ? filespec : filespec.substr(cut + 1);
     out.typed_prefix = std::string(dir_part);
     if (name_part == "." || name_part == "..") {
-        dir_part = spec;
+        dir_part = filespec;
         name_part = {};
     }
     // "C:\DOS\" means C:\DOS; "C:\" and "C:" mean the root and the current directory.
@@ -271,7 +271,7 @@ FileSpec FileView::parse_file_spec(std::string_view spec) const {
     out.directory = resolve_directory(dir_text);
     if (name_part.empty()) {
         out.pattern = "*.*";
-        out.names_directory = !spec.empty();
+        out.names_directory = !filespec.empty();
         return out;
     }
     if (!has_wildcards(name_part)) {
@@ -280,7 +280,7 @@ FileSpec FileView::parse_file_spec(std::string_view spec) const {
             out.directory = whole;
             out.pattern = "*.*";
             out.names_directory = true;
-            out.typed_prefix = std::string(spec) + "\\";
+            out.typed_prefix = std::string(filespec) + "\\";
             return out;
         }
         if (whole.exists) {

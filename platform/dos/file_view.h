@@ -119,7 +119,7 @@ public:
     // Splits a file specification: the directory must exist (76 when it
     // does not); a last component naming a directory means all its files.
     // An empty specification is the current directory of the current drive.
-    FileSpec parse_file_spec(std::string_view spec) const;
+    FileSpec parse_file_spec(std::string_view filespec) const;
     // Resolves a path that must name an existing directory (76 otherwise).
     ResolvedPath resolve_directory(std::string_view dos_path) const;
     // "C:\\QUINTREL" for a resolved path.

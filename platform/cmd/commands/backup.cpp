@@ -135,9 +135,9 @@ int cmd_backup(Context& ctx, const Invocation& inv) {
         ctx.err.line(kSameDrives);
         return 1;
     }
-    dos::FileSpec spec;
+    dos::FileSpec filespec;
     try {
-        spec = files.parse_file_spec(inv.args[0]);
+        filespec = files.parse_file_spec(inv.args[0]);
         if (!files.drive_mapped(target)) qt::raise_error(qt::err::kDeviceUnavailable, target_arg);
     } catch (const qt::BasicError& e) {
         ctx.err.line(dos::message_for(e, source_drive, msg::kInvalidDirectory));
@@ -162,13 +162,13 @@ int cmd_backup(Context& ctx, const Invocation& inv) {
     }
 
     std::vector<Candidate> candidates;
-    Collect how{spec.pattern, inv.has_switch("S")};
+    Collect how{filespec.pattern, inv.has_switch("S")};
     struct stat target_st {};
     if (::stat(target_root.c_str(), &target_st) == 0) {
         how.target_dev = target_st.st_dev;
         how.target_ino = target_st.st_ino;
     }
-    if (spec.directory.host_path != target_root) collect(how, spec.directory.host_path, spec.directory.dos_path, 0, candidates);
+    if (filespec.directory.host_path != target_root) collect(how, filespec.directory.host_path, filespec.directory.dos_path, 0, candidates);
     dos::BackupCatalogue catalogue(files.config().data_root, source_drive);
     if (inv.has_switch("M")) {
         candidates.erase(std::remove_if(candidates.begin(), candidates.end(),

@@ -153,15 +153,15 @@ void report(Context& ctx, dos::FileView& files, char drive, const Tally& t) {
 }
 
 void fragmentation(Context& ctx, dos::FileView& files, const std::string& spec_text) {
-    const dos::FileSpec spec = files.parse_file_spec(spec_text);
-    std::vector<dos::DirEntry> entries = files.list(dos::FileView::dos_text(spec.directory), spec.pattern);
+    const dos::FileSpec filespec = files.parse_file_spec(spec_text);
+    std::vector<dos::DirEntry> entries = files.list(dos::FileView::dos_text(filespec.directory), filespec.pattern);
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [](const dos::DirEntry& e) { return (e.attributes & dos::attr::kDirectory) != 0; }),
                   entries.end());
-    const std::string dir = dos::FileView::dos_text(spec.directory);
+    const std::string dir = dos::FileView::dos_text(filespec.directory);
     const std::string prefix = dir.back() == '\\' ? dir : dir + "\\";
     if (entries.empty()) {
-        ctx.out.line(prefix + spec.pattern);
+        ctx.out.line(prefix + filespec.pattern);
         ctx.out.line(kSpecNotFound);
         return;
     }

@@ -56,12 +56,12 @@ std::vector<std::string> split_plus(const std::string& item) { return dos::split
 
 // The files a source specification finds (a directory stands for its files).
 std::vector<Source> find_sources(dos::FileView& files, const std::string& spec_text, bool& wildcard) {
-    const dos::FileSpec spec = files.parse_file_spec(spec_text);
-    wildcard = wildcard || dos::has_wildcards(spec.pattern) || spec.names_directory;
+    const dos::FileSpec filespec = files.parse_file_spec(spec_text);
+    wildcard = wildcard || dos::has_wildcards(filespec.pattern) || filespec.names_directory;
     std::vector<Source> found;
-    for (const dos::DirEntry& e : files.list(dos::FileView::dos_text(spec.directory), spec.pattern)) {
+    for (const dos::DirEntry& e : files.list(dos::FileView::dos_text(filespec.directory), filespec.pattern)) {
         if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden)) continue;
-        found.push_back({spec.typed_prefix + e.name, e.name, e.host_path, dos::has_wildcards(spec.pattern)});
+        found.push_back({filespec.typed_prefix + e.name, e.name, e.host_path, dos::has_wildcards(filespec.pattern)});
     }
     return found;
 }
@@ -261,11 +261,11 @@ int cmd_copy(Context& ctx, const Invocation& inv) {
         ctx.err.line(msg::kInvalidNumberOfParameters);
         return 1;
     }
-    const std::vector<std::string> specs = split_plus(items[0]);
+    const std::vector<std::string> filespecs = split_plus(items[0]);
     CopyJob job{ctx, files};
     // VERIFY ON checks every copy as /V does.
     job.verify = inv.has_switch("V") || ctx.machine.verify;
-    if (specs.size() == 1 && device_name(specs[0]) == Device::Con) {
+    if (filespecs.size() == 1 && device_name(filespecs[0]) == Device::Con) {
         if (items.size() < 2) {
             ctx.err.line(kOntoItself);
             ctx.out.line(dos::right_aligned(0, 9) + std::string(kCopied));
@@ -278,12 +278,12 @@ int cmd_copy(Context& ctx, const Invocation& inv) {
     bool wildcard = false;
     std::vector<Source> sources;
     try {
-        for (const std::string& spec : specs) {
-            std::vector<Source> found = find_sources(files, spec, wildcard);
+        for (const std::string& filespec : filespecs) {
+            std::vector<Source> found = find_sources(files, filespec, wildcard);
             sources.insert(sources.end(), found.begin(), found.end());
         }
     } catch (const qt::BasicError& e) {
-        ctx.err.line(dos::message_for(e, files.drive_of(specs.empty() ? "" : specs[0]), msg::kFileNotFound));
+        ctx.err.line(dos::message_for(e, files.drive_of(filespecs.empty() ? "" : filespecs[0]), msg::kFileNotFound));
         ctx.out.line(dos::right_aligned(0, 9) + std::string(kCopied));
         return 1;
     }
@@ -292,7 +292,7 @@ int cmd_copy(Context& ctx, const Invocation& inv) {
         ctx.out.line(dos::right_aligned(0, 9) + std::string(kCopied));
         return 1;
     }
-    const bool plus = specs.size() > 1;
+    const bool plus = filespecs.size() > 1;
     const bool show = wildcard || plus;
     if (items.size() == 2 && device_of(items[1]) != Sink::None) {
         copy_to_device(job, sources, device_of(items[1]), show);
@@ -300,7 +300,7 @@ int cmd_copy(Context& ctx, const Invocation& inv) {
         return job.copied > 0 ? 0 : 1;
     }
     try {
-        std::string dest_text = items.size() == 2 ? items[1] : (plus ? specs[0] : std::string{});
+        std::string dest_text = items.size() == 2 ? items[1] : (plus ? filespecs[0] : std::string{});
         const dos::FileSpec dest = files.parse_file_spec(dest_text);
         const bool one_target = !dest.names_directory && !dos::has_wildcards(dest.pattern) && !dest_text.empty();
         if (plus || (wildcard && one_target)) {

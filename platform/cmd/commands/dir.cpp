@@ -54,12 +54,12 @@ DirSpec dir_spec(std::string_view arg) {
     const auto cut = arg.find_last_of("\\:");
     const std::string prefix(cut == std::string_view::npos ? std::string_view{} : arg.substr(0, cut + 1));
     std::string last(cut == std::string_view::npos ? arg : arg.substr(cut + 1));
-    DirSpec spec;
+    DirSpec filespec;
     if (!last.empty() && last[0] == '.' && last != "." && last != "..") last = "*" + last;
-    spec.add_any_extension = !last.empty() && last.find('.') == std::string::npos;
+    filespec.add_any_extension = !last.empty() && last.find('.') == std::string::npos;
     if (!last.empty() && last.back() == '.' && last != "." && last != "..") last.pop_back();
-    spec.text = prefix + last;
-    return spec;
+    filespec.text = prefix + last;
+    return filespec;
 }
 
 std::string entry_line(const dos::DirEntry& e) {
@@ -83,17 +83,17 @@ int cmd_dir(Context& ctx, const Invocation& inv) {
     }
     const std::string arg = inv.args.empty() ? std::string{} : inv.args[0];
     const char drive = files.drive_of(arg);
-    dos::FileSpec spec;
+    dos::FileSpec filespec;
     std::vector<dos::DirEntry> entries;
     dos::DiskSpace space;
     std::string label;
     try {
         const DirSpec typed = dir_spec(arg);
-        spec = files.parse_file_spec(typed.text);
-        if (typed.add_any_extension && !spec.names_directory) spec.pattern += ".*";
-        label = files.volume_label(spec.directory.drive);
-        entries = files.list(dos::FileView::dos_text(spec.directory), spec.pattern);
-        space = files.disk_space(spec.directory.drive);
+        filespec = files.parse_file_spec(typed.text);
+        if (typed.add_any_extension && !filespec.names_directory) filespec.pattern += ".*";
+        label = files.volume_label(filespec.directory.drive);
+        entries = files.list(dos::FileView::dos_text(filespec.directory), filespec.pattern);
+        space = files.disk_space(filespec.directory.drive);
     } catch (const qt::BasicError& e) {
         if (e.number() == qt::err::kBadFileName) {
             ctx.err.line(msg::kFileNotFound);
@@ -108,8 +108,8 @@ int cmd_dir(Context& ctx, const Invocation& inv) {
 
     dos::Pager pager(ctx, inv.has_switch("P"));
     pager.line();
-    pager.line(volume_line(spec.directory.drive, label));
-    pager.line(std::string(kDirectoryOf) + dos::FileView::dos_text(spec.directory));
+    pager.line(volume_line(filespec.directory.drive, label));
+    pager.line(std::string(kDirectoryOf) + dos::FileView::dos_text(filespec.directory));
     pager.line();
     if (entries.empty()) {
         ctx.err.line(msg::kFileNotFound);

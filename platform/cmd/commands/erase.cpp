@@ -15,8 +15,8 @@ constexpr std::string_view kAreYouSure = "Are you sure (Y/N)? ";
 
 // "*.*", "*xyz.*" (DOS ignores what follows a "*") or a bare directory:
 // every file of the directory.
-bool names_all_files(const dos::FileSpec& spec) {
-    return spec.names_directory || dos::pattern_fields(spec.pattern) == "???????????";
+bool names_all_files(const dos::FileSpec& filespec) {
+    return filespec.names_directory || dos::pattern_fields(filespec.pattern) == "???????????";
 }
 
 }  // namespace
@@ -33,17 +33,17 @@ int cmd_erase(Context& ctx, const Invocation& inv) {
     }
     const std::string& arg = inv.args[0];
     try {
-        const dos::FileSpec spec = files.parse_file_spec(arg);
+        const dos::FileSpec filespec = files.parse_file_spec(arg);
         std::vector<dos::DirEntry> targets;
-        for (const dos::DirEntry& e : files.list(dos::FileView::dos_text(spec.directory), spec.pattern)) {
+        for (const dos::DirEntry& e : files.list(dos::FileView::dos_text(filespec.directory), filespec.pattern)) {
             if (!(e.attributes & (dos::attr::kDirectory | dos::attr::kHidden))) targets.push_back(e);
         }
-        if (names_all_files(spec) && dos::ask_yes_no(ctx, kAreYouSure) == dos::Answer::No) return 0;
+        if (names_all_files(filespec) && dos::ask_yes_no(ctx, kAreYouSure) == dos::Answer::No) return 0;
         if (targets.empty()) {
             ctx.err.line(msg::kFileNotFound);
             return 1;
         }
-        const std::string dir = dos::FileView::dos_text(spec.directory);
+        const std::string dir = dos::FileView::dos_text(filespec.directory);
         const std::string prefix = dir.back() == '\\' ? dir : dir + "\\";
         bool denied = false;
         for (const dos::DirEntry& e : targets) {

@@ -31,11 +31,11 @@ int cmd_rename(Context& ctx, const Invocation& inv) {
     const std::string new_pattern = dos::normalize_dos_name(templ, dos::Wildcards::Allow);
     try {
         if (new_pattern.empty()) qt::raise_error(qt::err::kBadFileName, templ);
-        const dos::FileSpec spec = files.parse_file_spec(inv.args[0]);
-        const std::string dir = dos::FileView::dos_text(spec.directory);
+        const dos::FileSpec filespec = files.parse_file_spec(inv.args[0]);
+        const std::string dir = dos::FileView::dos_text(filespec.directory);
         const std::string prefix = dir.back() == '\\' ? dir : dir + "\\";
         bool failed = false, renamed = false;
-        for (const dos::DirEntry& e : files.list(dir, spec.pattern)) {
+        for (const dos::DirEntry& e : files.list(dir, filespec.pattern)) {
             if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden)) continue;
             try {
                 files.rename_file(prefix + e.name, prefix + dos::apply_template(e.name, new_pattern));
