@@ -388,22 +388,11 @@ void Processor::run_if(std::string_view tail, Streams& io) {
 
 int run_batch(qt::Machine& machine, std::unique_ptr<BatchSource> source, std::string_view name,
               std::vector<std::string> arguments) {
-    Processor processor(machine);
     std::vector<std::string> params{std::string(name)};
     params.insert(params.end(), arguments.begin(), arguments.end());
-    try {
+    return run_guarded(machine, [&](Processor& processor) {
         processor.run_batch(std::move(source), std::move(params));
-    } catch (const std::exception& e) {
-        processor.report_error(e);
-    } catch (const qt::TerminalClosed&) {
-        clear_terminal_closed();
-        throw;
-    }
-    if (terminal_closed()) {
-        clear_terminal_closed();
-        throw qt::TerminalClosed{};
-    }
-    return processor.errorlevel;
+    });
 }
 
 }  // namespace cmd

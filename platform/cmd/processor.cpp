@@ -284,15 +284,10 @@ void Processor::interactive() {
     }
 }
 
-namespace {
-
-int run_guarded(qt::Machine& machine, bool prompt, std::string_view line) {
+int run_guarded(qt::Machine& machine, const std::function<void(Processor&)>& work) {
     Processor processor(machine);
     try {
-        if (prompt)
-            processor.interactive();
-        else
-            processor.execute_line(line);
+        work(processor);
     } catch (const std::exception& e) {
         processor.report_error(e);
     } catch (const qt::TerminalClosed&) {
@@ -306,13 +301,13 @@ int run_guarded(qt::Machine& machine, bool prompt, std::string_view line) {
     return processor.errorlevel;
 }
 
-}  // namespace
-
 int run_line(qt::Machine& machine, std::string_view line) {
-    const bool prompt = trim(line).empty();
-    return run_guarded(machine, prompt, line);
+    if (trim(line).empty()) return interactive(machine);
+    return run_guarded(machine, [line](Processor& processor) { processor.execute_line(line); });
 }
 
-int interactive(qt::Machine& machine) { return run_guarded(machine, true, {}); }
+int interactive(qt::Machine& machine) {
+    return run_guarded(machine, [](Processor& processor) { processor.interactive(); });
+}
 
 }  // namespace cmd

@@ -2,6 +2,7 @@
 // the pipeline with its redirections, one command, a batch file, a
 // program. Shared by processor.cpp, batch.cpp and external.cpp.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,5 +108,10 @@ void note_terminal_closed();
 std::string poll_key(qt::Machine& machine);
 bool terminal_closed();
 void clear_terminal_closed();
+
+// Runs work on a fresh processor: a failure is reported as DOS reports it,
+// a closed terminal is passed on once the processor has stopped. Returns the
+// errorlevel the work left.
+int run_guarded(qt::Machine& machine, const std::function<void(Processor&)>& work);
 
 }  // namespace cmd
