@@ -19,7 +19,8 @@ void Console::color_foreground(int foreground) { color(foreground, m_background)
 
 std::uint8_t Console::attribute() const {
     // Blink is the top bit of the attribute; background 8-15 use it as the
-    // bright bit, as the colour dialog can store them.
+    // bright bit, as the colour dialog can store them, and the cells written
+    // in them carry the bright background mark (bright_background()).
     int fg = m_foreground & 15;
     bool blink = m_foreground >= 16;
     int bg = m_background & 15;
@@ -51,11 +52,14 @@ void Console::scroll_up(int top, int bottom) {
     bottom = std::min(bottom, kScreenRows);
     if (top > bottom) return;
     std::uint8_t* page = m_video.page();
+    std::uint8_t* bright = page + kBrightPlaneOffset;
     const std::size_t row_bytes = kScreenColumns * 2;
-    for (int r = top; r < bottom; ++r)
+    for (int r = top; r < bottom; ++r) {
         std::memcpy(page + (r - 1) * row_bytes, page + r * row_bytes, row_bytes);
+        std::memcpy(bright + (r - 1) * kScreenColumns, bright + r * kScreenColumns, kScreenColumns);
+    }
     std::uint8_t blank_attr = attribute();
-    for (int c = 1; c <= kScreenColumns; ++c) m_video.put(bottom, c, ' ', blank_attr);
+    for (int c = 1; c <= kScreenColumns; ++c) m_video.put(bottom, c, ' ', blank_attr, bright_background());
     m_video.touch();
 }
 
@@ -73,12 +77,13 @@ void Console::newline() {
 void Console::print(std::string_view text) {
     ScreenState& s = m_video.state();
     std::uint8_t attr = attribute();
+    bool bright = bright_background();
     for (char ch : text) {
         // A character printed in column 80 leaves the cursor there; the
         // next one wraps (and scrolls on row 25), as BASIC's PRINT does, so
         // a full bottom row can be drawn without scrolling the screen.
         if (m_wrap_pending) newline();
-        m_video.put(s.cursor_row, s.cursor_column, static_cast<std::uint8_t>(ch), attr);
+        m_video.put(s.cursor_row, s.cursor_column, static_cast<std::uint8_t>(ch), attr, bright);
         if (s.cursor_column >= kScreenColumns)
             m_wrap_pending = true;
         else
@@ -104,7 +109,7 @@ void Console::blanks(int count) {
 void Console::cls() {
     std::uint8_t attr = attribute();
     for (int r = 1; r <= kScreenRows; ++r)
-        for (int c = 1; c <= kScreenColumns; ++c) m_video.put(r, c, ' ', attr);
+        for (int c = 1; c <= kScreenColumns; ++c) m_video.put(r, c, ' ', attr, bright_background());
     locate(1, 1);
 }
 
@@ -121,6 +126,9 @@ void Console::load_image(const std::vector<std::uint8_t>& bytes) {
     std::size_t length = bytes[5] | (bytes[6] << 8);
     if (length == 0 || length > kVideoPageBytes) length = kVideoPageBytes;
     std::size_t available = std::min(length, bytes.size() - 7);
+    // An image too short to hold the bright background marks leaves no
+    // stale marks under the cells it brings.
+    std::memset(m_video.page() + kBrightPlaneOffset, 0, kScreenCells);
     std::memcpy(m_video.page(), bytes.data() + 7, available);
     m_video.touch();
 }

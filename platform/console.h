@@ -20,6 +20,9 @@ public:
     int foreground() const { return m_foreground; }
     int background() const { return m_background; }
     std::uint8_t attribute() const;
+    // Background 8-15: the cells written now carry the bright background
+    // mark, so their attribute bit 7 shows as that colour, not as blink.
+    bool bright_background() const { return m_background >= 8; }
 
     // Row 1-25, column 1-80; cursor 1 visible, 0 hidden, -1 unchanged.
     void locate(int row, int column, int cursor = -1);

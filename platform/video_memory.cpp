@@ -20,6 +20,7 @@ void clear_page(ScreenState& state) {
         state.page[i] = ' ';
         state.page[i + 1] = 0x07;
     }
+    std::memset(state.page + kBrightPlaneOffset, 0, kScreenCells);
     state.cursor_row = 1;
     state.cursor_column = 1;
     state.cursor_visible = 1;
@@ -77,21 +78,25 @@ VideoMemory& VideoMemory::operator=(VideoMemory&& other) noexcept {
     return *this;
 }
 
-static std::size_t cell_offset(int row, int column) {
+static std::size_t cell_index(int row, int column) {
     if (row < 1) row = 1;
     if (row > kScreenRows) row = kScreenRows;
     if (column < 1) column = 1;
     if (column > kScreenColumns) column = kScreenColumns;
-    return static_cast<std::size_t>(((row - 1) * kScreenColumns + (column - 1)) * 2);
+    return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
 }
+
+static std::size_t cell_offset(int row, int column) { return cell_index(row, column) * 2; }
 
 std::uint8_t VideoMemory::char_at(int row, int column) const { return m_state->page[cell_offset(row, column)]; }
 std::uint8_t VideoMemory::attr_at(int row, int column) const { return m_state->page[cell_offset(row, column) + 1]; }
+bool VideoMemory::bright_at(int row, int column) const { return bright_cell(m_state->page, cell_index(row, column)); }
 
-void VideoMemory::put(int row, int column, std::uint8_t ch, std::uint8_t attr) {
+void VideoMemory::put(int row, int column, std::uint8_t ch, std::uint8_t attr, bool bright) {
     std::size_t at = cell_offset(row, column);
     m_state->page[at] = ch;
     m_state->page[at + 1] = attr;
+    m_state->page[kBrightPlaneOffset + cell_index(row, column)] = bright ? kBrightMark : 0;
     touch();
 }
 

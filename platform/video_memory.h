@@ -13,6 +13,15 @@ constexpr int kScreenRows = 25;
 constexpr int kScreenColumns = 80;
 constexpr std::size_t kVideoPageBytes = 16384;
 constexpr std::size_t kVisibleBytes = kScreenRows * kScreenColumns * 2;
+constexpr std::size_t kScreenCells = kScreenRows * kScreenColumns;
+// Past the visible cells the page holds one byte a cell that marks a cell
+// written with background 8-15, so attribute bit 7 there shows the bright
+// background rather than blink. It is part of the page, so the screen image
+// saves and loads it. Only this value marks a cell: older images hold blanks
+// in attribute 07h there, which mark nothing.
+constexpr std::size_t kBrightPlaneOffset = 8192;
+constexpr std::uint8_t kBrightMark = 0x01;
+static_assert(kBrightPlaneOffset >= kVisibleBytes && kBrightPlaneOffset + kScreenCells <= kVideoPageBytes);
 
 // The layout of the shared file. Fields after the page belong to the
 // renderer and the mouse driver; all are plain bytes so any process of the
@@ -41,6 +50,9 @@ struct ScreenState {
     // is in force for its caller afterwards. Text kept by the file view.
     std::int32_t dos_state_valid;
     char dos_state[2048];
+    // Which cells the terminal shows with the bright background (one byte
+    // a cell, 0 or 1), beside terminal_frame.
+    std::uint8_t terminal_bright[kScreenCells];
 };
 
 class VideoMemory {
@@ -63,7 +75,10 @@ public:
     // Cells count rows and columns from 1.
     std::uint8_t char_at(int row, int column) const;
     std::uint8_t attr_at(int row, int column) const;
-    void put(int row, int column, std::uint8_t ch, std::uint8_t attr);
+    // Whether the cell's attribute bit 7 means the bright background.
+    bool bright_at(int row, int column) const;
+    // Writes a cell and its bright background mark (set or cleared).
+    void put(int row, int column, std::uint8_t ch, std::uint8_t attr, bool bright = false);
     // The 80 characters of a row as bytes of code page 437.
     std::string row_text(int row) const;
     void touch() { ++m_state->generation; }
@@ -73,7 +88,12 @@ private:
     std::size_t m_mapped_bytes = 0;  // 0: heap-owned
 };
 
-// Fills every cell with blanks in attribute 07h.
+// Fills every cell with blanks in attribute 07h, no cell marked bright.
 void clear_page(ScreenState& state);
+
+// The bright background mark of cell 0-1999 (row by row) in a page.
+inline bool bright_cell(const std::uint8_t* page, std::size_t cell) {
+    return page[kBrightPlaneOffset + cell] == kBrightMark;
+}
 
 }  // namespace qt

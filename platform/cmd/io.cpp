@@ -57,6 +57,7 @@ void ConsoleOutput::put_screen(std::string_view text) {
     if (row < 1 || row > qt::kScreenRows) row = qt::kScreenRows;
     if (column < 1 || column > qt::kScreenColumns) column = 1;
     const std::uint8_t attribute = console.attribute();
+    const bool bright = console.bright_background();
     auto line_feed = [&] {
         if (row < qt::kScreenRows)
             ++row;
@@ -64,7 +65,7 @@ void ConsoleOutput::put_screen(std::string_view text) {
             console.scroll_up();
     };
     auto put = [&](unsigned char ch) {
-        video.put(row, column, ch, attribute);
+        video.put(row, column, ch, attribute, bright);
         if (++column > qt::kScreenColumns) {
             column = 1;
             line_feed();

@@ -46,6 +46,10 @@ Frame frame_of(const ScreenState& state) {
         std::size_t at = ((f.pointer_row - 1) * kScreenColumns + (f.pointer_column - 1)) * 2 + 1;
         f.cells[at] = pointer_attribute(f.cells[at]);
     }
+    // The mark counts only where bit 7 is set, so a mark left under a cell
+    // without it changes nothing on the terminal.
+    for (std::size_t cell = 0; cell < kScreenCells; ++cell)
+        f.bright[cell] = (f.cells[cell * 2 + 1] & 0x80) && bright_cell(state.page, cell) ? 1 : 0;
     return f;
 }
 
@@ -53,6 +57,7 @@ Frame shown_frame(const ScreenState& state) {
     Frame f;
     f.valid = state.terminal_frame_valid != 0;
     std::memcpy(f.cells, state.terminal_frame, kVisibleBytes);
+    std::memcpy(f.bright, state.terminal_bright, kScreenCells);
     f.cursor_row = state.terminal_cursor_row;
     f.cursor_column = state.terminal_cursor_column;
     f.cursor_visible = state.terminal_cursor_visible != 0;
@@ -65,6 +70,7 @@ Frame shown_frame(const ScreenState& state) {
 void store_shown_frame(ScreenState& state, const Frame& frame) {
     state.terminal_frame_valid = frame.valid ? 1 : 0;
     std::memcpy(state.terminal_frame, frame.cells, kVisibleBytes);
+    std::memcpy(state.terminal_bright, frame.bright, kScreenCells);
     state.terminal_cursor_row = frame.cursor_row;
     state.terminal_cursor_column = frame.cursor_column;
     state.terminal_cursor_visible = frame.cursor_visible ? 1 : 0;
@@ -73,15 +79,18 @@ void store_shown_frame(ScreenState& state, const Frame& frame) {
     state.terminal_pointer_visible = frame.pointer_visible ? 1 : 0;
 }
 
-std::string sgr(std::uint8_t attribute, Options options) {
+std::string sgr(std::uint8_t attribute, Options options) { return sgr(attribute, false, options); }
+
+std::string sgr(std::uint8_t attribute, bool bright_background, Options options) {
     int fg = attribute & 0x0F;
     int bg = (attribute >> 4) & 0x07;
     bool bit7 = attribute & 0x80;
+    bool bright = bit7 && (bright_background || options.bit7 == Bit7::BrightBackground);
     std::string out = "\x1b[0;";
-    if (bit7 && options.bit7 == Bit7::Blink) out += "5;";
+    if (bit7 && !bright) out += "5;";
     append_number(out, (fg < 8 ? 30 : 90) + kAnsiColour[fg & 7]);
     out += ';';
-    append_number(out, (bit7 && options.bit7 == Bit7::BrightBackground ? 100 : 40) + kAnsiColour[bg]);
+    append_number(out, (bright ? 100 : 40) + kAnsiColour[bg]);
     out += 'm';
     return out;
 }
@@ -89,6 +98,7 @@ std::string sgr(std::uint8_t attribute, Options options) {
 std::string render(const Frame& next, const Frame& last, Options options) {
     bool full = !last.valid;
     if (!full && std::memcmp(next.cells, last.cells, kVisibleBytes) == 0 &&
+        std::memcmp(next.bright, last.bright, kScreenCells) == 0 &&
         next.cursor_visible == last.cursor_visible &&
         (!next.cursor_visible ||
          (next.cursor_row == last.cursor_row && next.cursor_column == last.cursor_column)))
@@ -96,13 +106,15 @@ std::string render(const Frame& next, const Frame& last, Options options) {
 
     std::string out = "\x1b[?2026h\x1b[?25l";
     if (full) out += "\x1b[0m\x1b[H\x1b[2J";
-    int pen = -1;  // the attribute the terminal draws in: unknown
+    int pen = -1;  // the attribute (and 0x100 for bright) the terminal draws in: unknown
     for (int row = 1; row <= kScreenRows; ++row) {
         int at_column = 0;  // where the terminal's cursor is on this row; 0 unknown
         for (int column = 1; column <= kScreenColumns; ++column) {
-            std::size_t i = ((row - 1) * kScreenColumns + (column - 1)) * 2;
+            std::size_t cell = (row - 1) * kScreenColumns + (column - 1), i = cell * 2;
             std::uint8_t ch = next.cells[i], attr = next.cells[i + 1];
-            if (!full && ch == last.cells[i] && attr == last.cells[i + 1]) continue;
+            bool bright = next.bright[cell] != 0;
+            if (!full && ch == last.cells[i] && attr == last.cells[i + 1] && next.bright[cell] == last.bright[cell])
+                continue;
             if (at_column != column) {
                 // A short hop along the row is cheaper than a full move.
                 if (at_column > 0 && column - at_column <= 4) {
@@ -113,9 +125,9 @@ std::string render(const Frame& next, const Frame& last, Options options) {
                     move_to(out, row, column);
                 }
             }
-            if (attr != pen) {
-                out += sgr(attr, options);
-                pen = attr;
+            if ((attr | (bright ? 0x100 : 0)) != pen) {
+                out += sgr(attr, bright, options);
+                pen = attr | (bright ? 0x100 : 0);
             }
             cp437::append_utf8(out, cp437::to_unicode(ch));
             // After the last column the terminal may wait to wrap: treat the

@@ -14,6 +14,9 @@ namespace qt::render {
 struct Frame {
     bool valid = false;  // false: the terminal's content is unknown
     std::uint8_t cells[kVisibleBytes] = {};
+    // 1 where the cell's attribute bit 7 shows the bright background (the
+    // page marks the cell and bit 7 is set), 0 elsewhere.
+    std::uint8_t bright[kScreenCells] = {};
     int cursor_row = 1, cursor_column = 1;
     bool cursor_visible = false;
     int pointer_row = 1, pointer_column = 1;
@@ -21,6 +24,7 @@ struct Frame {
 };
 
 // Attribute bit 7: blink (SGR 5), or the bright background colours 8-15.
+// With Blink, a cell the page marks bright still shows its bright background.
 enum class Bit7 { Blink, BrightBackground };
 
 struct Options {
@@ -37,8 +41,10 @@ void store_shown_frame(ScreenState& state, const Frame& frame);
 // mouse pointer does (blink and intensity kept).
 std::uint8_t pointer_attribute(std::uint8_t attribute);
 
-// The SGR sequence that selects an attribute ("\x1b[0;...m").
+// The SGR sequence that selects an attribute ("\x1b[0;...m"); with
+// bright_background, bit 7 selects the bright background and no blink.
 std::string sgr(std::uint8_t attribute, Options options = {});
+std::string sgr(std::uint8_t attribute, bool bright_background, Options options = {});
 
 // Bytes that change the terminal from `last` to `next`: empty when nothing
 // differs; otherwise one synchronized-update bracket with the cursor hidden

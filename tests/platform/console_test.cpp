@@ -1,8 +1,12 @@
 // Console output over video memory: colours, wrap and scroll, the image form.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "platform/cmd/io.h"
 #include "platform/console.h"
 #include "platform/error.h"
+#include "platform/headless.h"
 
 namespace {
 
@@ -84,6 +88,108 @@ TEST(Console, ColumnEightyWrapsOnlyWhenTheNextCharacterComes) {
     con.print("c");  // wraps past row 25: the screen scrolls
     EXPECT_EQ(video.row_text(24), std::string(80, 'b'));
     EXPECT_EQ(video.row_text(25).substr(0, 2), "c ");
+}
+
+}  // namespace
+
+namespace {
+
+// Background 8-15 shares attribute bit 7 with blink; the cell's bright mark
+// tells them apart.
+TEST(ConsoleBrightBackground, EveryWriteSetsOrClearsTheMark) {
+    qt::VideoMemory video;
+    qt::Console con(video);
+    EXPECT_FALSE(video.bright_at(1, 1));  // a fresh page marks nothing
+    con.color(15, 9);
+    con.print_at(2, 1, "ab");
+    con.blanks(2);
+    EXPECT_EQ(video.attr_at(2, 1), 0x9F);
+    for (int c = 1; c <= 4; ++c) EXPECT_TRUE(video.bright_at(2, c)) << c;
+    EXPECT_FALSE(video.bright_at(2, 5));
+    con.color(16 + 15, 1);  // blink: bit 7 without the mark
+    con.print_at(2, 2, "b");
+    EXPECT_EQ(video.attr_at(2, 2), 0x9F);
+    EXPECT_FALSE(video.bright_at(2, 2));
+    EXPECT_TRUE(video.bright_at(2, 1));
+
+    con.color(0, 12);
+    con.cls();
+    EXPECT_TRUE(video.bright_at(1, 1));
+    EXPECT_TRUE(video.bright_at(25, 80));
+    con.color(7, 0);
+    con.cls();
+    EXPECT_FALSE(video.bright_at(13, 40));
+}
+
+TEST(ConsoleBrightBackground, ScrollingMovesTheMarksWithTheText) {
+    qt::VideoMemory video;
+    qt::Console con(video);
+    con.color(14, 10);
+    con.print_at(3, 1, "bright");
+    con.color(14, 2);
+    con.print_at(4, 1, "dark");
+    con.color(7, 11);
+    con.scroll_up(2, 10);
+    EXPECT_EQ(video.row_text(2).substr(0, 6), "bright");
+    EXPECT_TRUE(video.bright_at(2, 6));
+    EXPECT_FALSE(video.bright_at(2, 7));
+    EXPECT_FALSE(video.bright_at(3, 1));  // "dark" moved up, and its mark with it
+    EXPECT_FALSE(video.bright_at(4, 1));
+    for (int c : {1, 80}) EXPECT_TRUE(video.bright_at(10, c));  // the new row in the current colours
+    EXPECT_FALSE(video.bright_at(11, 1));                       // below the scrolled rows
+
+    con.color(7, 0);
+    con.scroll_up();
+    EXPECT_TRUE(video.bright_at(1, 1));
+    EXPECT_TRUE(video.bright_at(9, 80));
+    EXPECT_FALSE(video.bright_at(25, 1));
+}
+
+TEST(ConsoleBrightBackground, TheImageKeepsTheMarks) {
+    qt::VideoMemory video;
+    qt::Console con(video);
+    con.color(15, 9);
+    con.print_at(7, 3, "box");
+    std::vector<std::uint8_t> image = con.save_image();
+    con.color(7, 0);
+    con.cls();
+    con.load_image(image);
+    EXPECT_TRUE(video.bright_at(7, 5));
+    EXPECT_FALSE(video.bright_at(7, 6));
+    EXPECT_EQ(con.save_image(), image);  // byte for byte
+
+    // An image without marks (blanks in 07h past the cells, or too short to
+    // reach them) marks nothing.
+    std::vector<std::uint8_t> plain = image;
+    for (std::size_t i = 7 + qt::kVisibleBytes; i < plain.size(); i += 2) {
+        plain[i] = ' ';
+        plain[i + 1] = 0x07;
+    }
+    con.load_image(plain);
+    EXPECT_FALSE(video.bright_at(7, 3));
+    con.load_image(image);
+    std::vector<std::uint8_t> cells_only(image.begin(), image.begin() + 7 + qt::kVisibleBytes);
+    cells_only[5] = qt::kVisibleBytes & 0xFF;
+    cells_only[6] = qt::kVisibleBytes >> 8;
+    con.load_image(cells_only);
+    EXPECT_EQ(video.row_text(7).substr(2, 3), "box");
+    EXPECT_FALSE(video.bright_at(7, 3));
+}
+
+TEST(ConsoleBrightBackground, CommandOutputMarksItsCellsToo) {
+    qt::HeadlessMachine hm;
+    qt::Machine& m = hm.machine();
+    m.console.color(15, 9);
+    m.console.locate(5, 1);
+    cmd::ConsoleOutput out(m, cmd::ConsoleOutput::Stream::Screen);
+    out.write("dir\t.");
+    EXPECT_TRUE(m.video.bright_at(5, 1));
+    EXPECT_TRUE(m.video.bright_at(5, 8));  // the tab's blanks
+    m.console.color(15, 1);
+    m.console.locate(5, 1);
+    out.write("d");
+    EXPECT_FALSE(m.video.bright_at(5, 1));
+    EXPECT_TRUE(m.video.bright_at(5, 2));
 }
 
 }  // namespace

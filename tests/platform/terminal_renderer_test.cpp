@@ -2,6 +2,7 @@
 // (libvterm) and reading the cells back, and by the size of its updates.
 #include <gtest/gtest.h>
 
+#include "platform/console.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/renderer.h"
 #include "support/pty_screen.h"
@@ -21,10 +22,14 @@ class RendererTest : public ::testing::Test {
 protected:
     RendererTest() { clear_page(state); }
 
-    void put(int row, int column, std::uint8_t ch, std::uint8_t attr) {
-        std::size_t at = ((row - 1) * kScreenColumns + (column - 1)) * 2;
-        state.page[at] = ch;
-        state.page[at + 1] = attr;
+    void put(int row, int column, std::uint8_t ch, std::uint8_t attr, bool bright = false) {
+        std::size_t cell = (row - 1) * kScreenColumns + (column - 1);
+        state.page[cell * 2] = ch;
+        state.page[cell * 2 + 1] = attr;
+        mark_bright(row, column, bright);
+    }
+    void mark_bright(int row, int column, bool bright) {
+        state.page[kBrightPlaneOffset + (row - 1) * kScreenColumns + (column - 1)] = bright ? kBrightMark : 0;
     }
     void print(int row, int column, const std::string& text, std::uint8_t attr) {
         for (std::size_t i = 0; i < text.size(); ++i)
@@ -41,13 +46,14 @@ protected:
         Frame want = render::frame_of(state);
         for (int row = 1; row <= kScreenRows; ++row)
             for (int column = 1; column <= kScreenColumns; ++column) {
-                std::size_t at = ((row - 1) * kScreenColumns + (column - 1)) * 2;
+                std::size_t index = (row - 1) * kScreenColumns + (column - 1), at = index * 2;
                 std::uint8_t ch = want.cells[at], attr = want.cells[at + 1];
+                bool bright = want.bright[index] != 0;
                 auto cell = terminal.cell(row, column);
                 ASSERT_EQ(cell.ch, cp437::to_unicode(ch)) << row << "," << column;
                 ASSERT_EQ(cell.fg, ansi_index(attr & 15)) << row << "," << column;
-                ASSERT_EQ(cell.bg, ansi_index((attr >> 4) & 7)) << row << "," << column;
-                ASSERT_EQ(cell.blink, (attr & 0x80) != 0) << row << "," << column;
+                ASSERT_EQ(cell.bg, ansi_index(((attr >> 4) & 7) | (bright ? 8 : 0))) << row << "," << column;
+                ASSERT_EQ(cell.blink, (attr & 0x80) != 0 && !bright) << row << "," << column;
             }
     }
 
@@ -137,6 +143,46 @@ TEST_F(RendererTest, PointerCellIsInvertedAndRestoredWhenItMoves) {
     EXPECT_EQ(terminal.cell(8, 9).fg, ansi_index(14));
 }
 
+TEST_F(RendererTest, AChangeOfTheBrightMarkAloneIsSent) {
+    print(6, 10, "mark", 0x9F);
+    put(6, 14, 'x', 0x1F, true);  // a mark without bit 7
+    put(6, 15, 'y', 0x9F);
+    put(6, 16, 'z', 0x9F, true);  // the same attribute next to it, shown otherwise
+    draw();
+    expect_terminal_shows_page();
+    EXPECT_TRUE(terminal.cell(6, 10).blink);
+
+    mark_bright(6, 11, true);
+    std::string bytes = draw();
+    EXPECT_LT(bytes.size(), 60u);
+    EXPECT_NE(bytes.find("\x1b[6;11H"), std::string::npos);
+    expect_terminal_shows_page();
+    EXPECT_EQ(terminal.cell(6, 11).bg, ansi_index(9));
+    EXPECT_FALSE(terminal.cell(6, 11).blink);
+    EXPECT_TRUE(terminal.cell(6, 12).blink);
+
+    mark_bright(6, 14, false);  // shows the same either way
+    EXPECT_EQ(render::render_state(state), "");
+
+    // The pointer over a bright cell inverts it and keeps the bright background.
+    state.pointer_visible = 1;
+    state.pointer_row = 6;
+    state.pointer_column = 11;
+    draw();
+    expect_terminal_shows_page();
+    EXPECT_EQ(terminal.cell(6, 11).fg, ansi_index(8));
+    EXPECT_EQ(terminal.cell(6, 11).bg, ansi_index(14));
+    state.pointer_column = 12;
+    draw();
+    expect_terminal_shows_page();
+    EXPECT_EQ(terminal.cell(6, 11).bg, ansi_index(9));
+
+    mark_bright(6, 11, false);
+    draw();
+    EXPECT_TRUE(terminal.cell(6, 11).blink);
+    expect_terminal_shows_page();
+}
+
 TEST_F(RendererTest, CursorIsShownWhereTheStateHasIt) {
     state.cursor_visible = 1;
     state.cursor_row = 22;
@@ -161,16 +207,55 @@ TEST(RendererSgr, ColoursBlinkAndBrightBackgrounds) {
     struct Case {
         std::uint8_t attr;
         render::Bit7 bit7;
+        bool bright;  // the cell's bright background mark
         const char* sgr;
     } cases[] = {
-        {0x07, render::Bit7::Blink, "\x1b[0;37;40m"},
-        {0x1E, render::Bit7::Blink, "\x1b[0;93;44m"},
-        {0x4F, render::Bit7::Blink, "\x1b[0;97;41m"},
-        {0x8C, render::Bit7::Blink, "\x1b[0;5;91;40m"},
-        {0x9F, render::Bit7::BrightBackground, "\x1b[0;97;104m"},
-        {0x71, render::Bit7::Blink, "\x1b[0;34;47m"},
+        {0x07, render::Bit7::Blink, false, "\x1b[0;37;40m"},
+        {0x1E, render::Bit7::Blink, false, "\x1b[0;93;44m"},
+        {0x4F, render::Bit7::Blink, false, "\x1b[0;97;41m"},
+        {0x8C, render::Bit7::Blink, false, "\x1b[0;5;91;40m"},
+        {0x9F, render::Bit7::BrightBackground, false, "\x1b[0;97;104m"},
+        {0x71, render::Bit7::Blink, false, "\x1b[0;34;47m"},
+        {0x9F, render::Bit7::Blink, true, "\x1b[0;97;104m"},
+        {0xF0, render::Bit7::Blink, true, "\x1b[0;30;107m"},
+        {0x1E, render::Bit7::Blink, true, "\x1b[0;93;44m"},  // no bit 7: the mark changes nothing
     };
-    for (const auto& c : cases) EXPECT_EQ(render::sgr(c.attr, {c.bit7}), c.sgr) << int(c.attr);
+    for (const auto& c : cases) EXPECT_EQ(render::sgr(c.attr, c.bright, {c.bit7}), c.sgr) << int(c.attr);
+    EXPECT_EQ(render::sgr(0x8C), "\x1b[0;5;91;40m");
+}
+
+// The console's colours on the terminal: background 8-15 as the bright
+// background without blink, foreground 16-31 blinking on the dark one.
+TEST(RendererBrightBackground, ConsoleColoursReachTheTerminal) {
+    VideoMemory video;
+    Console con(video);
+    con.color(14, 9);
+    con.print_at(2, 1, "bright");
+    con.color(16 + 14, 1);
+    con.print_at(3, 1, "blink");
+    con.color(16 + 15, 12);  // both: one attribute bit, and the background wins
+    con.print_at(4, 1, "both");
+    con.color(14, 9);
+    con.locate(25, 1);
+    con.print_line("scrolled");
+    test::VirtualTerminal terminal(25, 80);
+    terminal.feed(render::render_state(video.state()));
+
+    auto cell = terminal.cell(1, 1);  // row 2 after the scroll
+    EXPECT_EQ(cell.ch, U'b');
+    EXPECT_EQ(cell.fg, ansi_index(14));
+    EXPECT_EQ(cell.bg, ansi_index(9));
+    EXPECT_FALSE(cell.blink);
+    cell = terminal.cell(2, 5);
+    EXPECT_EQ(cell.bg, ansi_index(1));
+    EXPECT_TRUE(cell.blink);
+    cell = terminal.cell(3, 1);
+    EXPECT_EQ(cell.fg, ansi_index(15));
+    EXPECT_EQ(cell.bg, ansi_index(12));
+    EXPECT_FALSE(cell.blink);
+    EXPECT_EQ(terminal.cell(24, 1).bg, ansi_index(9));   // the text scrolled up with its mark
+    EXPECT_EQ(terminal.cell(25, 80).bg, ansi_index(9));  // the new row in the current colours
+    EXPECT_FALSE(terminal.cell(25, 80).blink);
 }
 
 }  // namespace
