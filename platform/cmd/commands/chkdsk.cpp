@@ -1,5 +1,5 @@
 // CHKDSK: the disk report, /V's walk of every file with its full path, and
-// for a file specification the files that lie in more than one piece.
+// for a file pattern the files that lie in more than one piece.
 // qtfiles and qttools read its lines ("      C:\NAME" from column 10 for
 // root files, "   Contains" in columns 4-11).
 #include <sys/stat.h>

@@ -54,7 +54,7 @@ std::vector<std::string> join_plus(const std::vector<std::string>& args) {
 
 std::vector<std::string> split_plus(const std::string& item) { return dos::split_nonempty(item, '+'); }
 
-// The files a source specification finds (a directory stands for its files).
+// The files a source pattern finds (a directory stands for its files).
 std::vector<Source> find_sources(dos::FileView& files, const std::string& spec_text, bool& wildcard) {
     const dos::FileSpec filespec = files.parse_file_spec(spec_text);
     wildcard = wildcard || dos::has_wildcards(filespec.pattern) || filespec.names_directory;

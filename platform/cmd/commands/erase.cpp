@@ -1,4 +1,4 @@
-// ERASE and DEL: remove the files a specification names; all files of a
+// ERASE and DEL: remove the files a file pattern names; all files of a
 // directory only after "Are you sure (Y/N)? ". Hidden and read-only files
 // stay, as in DOS.
 #include "platform/cmd/commands/commands.h"
