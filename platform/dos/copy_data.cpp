@@ -51,6 +51,25 @@ int copy_by_reading(int in, int out, CopyMode mode) {
     }
 }
 
+// Repeats one kernel copy call to the end of the file. True when that
+// settled the copy (finished, or failed with rc set); false when nothing has
+// moved yet and the call cannot serve these files, so the next way may try.
+template <class MoveSome, class CannotServe>
+bool kernel_copy(MoveSome move_some, CannotServe cannot_serve, bool& moved, int& rc) {
+    for (;;) {
+        const ssize_t n = move_some();
+        if (n > 0) {
+            moved = true;
+            continue;
+        }
+        if (n == 0) return true;
+        if (errno == EINTR) continue;
+        if (!moved && cannot_serve(errno)) return false;
+        rc = errno;
+        return true;
+    }
+}
+
 }  // namespace
 
 int append_file(const std::string& source_path, int out_fd, CopyMode mode) {
@@ -62,40 +81,11 @@ int append_file(const std::string& source_path, int out_fd, CopyMode mode) {
         // The kernel paths first; they fall through to reading when the file
         // systems cannot do them, before any byte has moved.
         bool moved = false;
-        for (;;) {
-            const ssize_t n = ::copy_file_range(in, nullptr, out_fd, nullptr, 1 << 30, 0);
-            if (n > 0) {
-                moved = true;
-                continue;
-            }
-            if (n == 0) {
-                done = true;
-                break;
-            }
-            if (errno == EINTR) continue;
-            if (moved || (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF)) {
-                rc = errno;
-                done = true;
-            }
-            break;
-        }
-        while (!done) {
-            const ssize_t n = ::sendfile(out_fd, in, nullptr, 1 << 30);
-            if (n > 0) {
-                moved = true;
-                continue;
-            }
-            if (n == 0) {
-                done = true;
-                break;
-            }
-            if (errno == EINTR) continue;
-            if (moved || (errno != EINVAL && errno != ENOSYS)) {
-                rc = errno;
-                done = true;
-            }
-            break;
-        }
+        done = kernel_copy([&] { return ::copy_file_range(in, nullptr, out_fd, nullptr, 1 << 30, 0); },
+                           [](int e) { return e == EXDEV || e == EINVAL || e == ENOSYS || e == EOPNOTSUPP || e == EBADF; },
+                           moved, rc) ||
+               kernel_copy([&] { return ::sendfile(out_fd, in, nullptr, 1 << 30); },
+                           [](int e) { return e == EINVAL || e == ENOSYS; }, moved, rc);
     }
     if (!done) rc = copy_by_reading(in, out_fd, mode);
     ::close(in);

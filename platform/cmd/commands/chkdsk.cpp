@@ -180,11 +180,7 @@ void fragmentation(Context& ctx, dos::FileView& files, const std::string& spec_t
 
 int cmd_chkdsk(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
-    if (!inv.only_switches("VF")) {
-        ctx.err.line(msg::kInvalidParameter);
-        return 1;
-    }
-    if (inv.args.size() > 1) {
+    if (!inv.only_switches("VF") || inv.args.size() > 1) {
         ctx.err.line(msg::kInvalidParameter);
         return 1;
     }

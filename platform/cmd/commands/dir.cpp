@@ -73,11 +73,7 @@ std::string entry_line(const dos::DirEntry& e) {
 
 int cmd_dir(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
-    if (!inv.only_switches("PW")) {
-        ctx.err.line(msg::kInvalidParameter);
-        return 1;
-    }
-    if (inv.args.size() > 1) {
+    if (!inv.only_switches("PW") || inv.args.size() > 1) {
         ctx.err.line(msg::kInvalidParameter);
         return 1;
     }
