@@ -14,7 +14,7 @@ namespace {
 constexpr int kMaxNameLength = 8;
 constexpr long kMaxLines = 30000;
 
-std::string batch_name(const HelpState& s) { return s.name + ".BAT"; }
+std::string batch_name(const QtHelp& s) { return s.name + ".BAT"; }
 
 // The names of DOS devices: NAME.BAT under one of them is the device, not a
 // file (MORE <CON.bat would wait for typing).
@@ -35,7 +35,7 @@ bool name_refused(const std::string& name) {
     return is_device_name(upper) || !dos::is_valid_83_name(upper + ".BAT");
 }
 
-void show_name(qt::Machine& m, const HelpState& s) {
+void show_name(qt::Machine& m, const QtHelp& s) {
     m.console.print_at(6, 23, std::string(kMaxNameLength, ' '));
     m.console.print_at(6, 23, s.name);
 }
@@ -50,7 +50,7 @@ bool names_batch_file(const std::string& line, const std::string& upper_name) {
     return name == upper_name && extension == "BAT";
 }
 
-void show_line_prompt(qt::Machine& m, const HelpState& s) {
+void show_line_prompt(qt::Machine& m, const QtHelp& s) {
     m.console.color(15, 1);
     m.console.print_at(6, 2, "Enter line #");
     m.console.color(14, 1);
@@ -59,7 +59,7 @@ void show_line_prompt(qt::Machine& m, const HelpState& s) {
     m.console.print("in batch file:                            ");
 }
 
-Next overwrite_question(qt::Machine& m, HelpState& s) {
+Next overwrite_question(qt::Machine& m, QtHelp& s) {
     dialog_box(m, 15, 4);
     m.console.print_at(13, 22, "File already exists, overwrite ( Y - N )");
     BuilderKey answer = builder_wait_key(m, s);
@@ -74,7 +74,7 @@ Next overwrite_question(qt::Machine& m, HelpState& s) {
     return Next::BuilderStart;
 }
 
-Next echo_question(qt::Machine& m, HelpState& s) {
+Next echo_question(qt::Machine& m, QtHelp& s) {
     dialog_box(m, 1, 7);
     m.console.print_at(13, 22, "Include Automatic Echo off & Quintrel");
     m.console.print_at(14, 22, "return?  ( Y - N )");
@@ -85,7 +85,7 @@ Next echo_question(qt::Machine& m, HelpState& s) {
     return Next::LineLoop;
 }
 
-Next output_question(qt::Machine& m, HelpState& s) {
+Next output_question(qt::Machine& m, QtHelp& s) {
     dialog_box(m, 1, 7);
     m.console.print_at(13, 21, "Would you like to print a copy of the");
     m.console.print_at(14, 21, "batch file when completed? ( Y - N )");
@@ -102,7 +102,7 @@ Next output_question(qt::Machine& m, HelpState& s) {
     return Next::LineLoop;
 }
 
-void draw_line_screen(qt::Machine& m, HelpState& s) {
+void draw_line_screen(qt::Machine& m, QtHelp& s) {
     m.console.color(15, 1);
     for (int row = 11; row <= 17; ++row) m.console.print_at(row, 20, std::string(44, ' '));
     s.phase = BatchPhase::F9Armed;
@@ -133,7 +133,7 @@ int rows_taken(std::size_t length) {
 
 }  // namespace
 
-Next builder_start(qt::Machine& m, HelpState& s) {
+Next builder_start(qt::Machine& m, QtHelp& s) {
     close_all_files(s);
     m.console.color(15, 1);
     m.console.cls();
@@ -198,7 +198,7 @@ Next builder_start(qt::Machine& m, HelpState& s) {
     }
 }
 
-Next existence_check(qt::Machine& m, HelpState& s) {
+Next existence_check(qt::Machine& m, QtHelp& s) {
     m.console.print_at(6, 2, "Please wait...");
     m.run_command("dir *.BAT* > lokdir.tmp");
     m.console.color(15, 1);
@@ -211,7 +211,7 @@ Next existence_check(qt::Machine& m, HelpState& s) {
     return Next::OpenBatch;
 }
 
-Next open_batch(qt::Machine& m, HelpState& s) {
+Next open_batch(qt::Machine& m, QtHelp& s) {
     std::string path = m.files.open_or_create(batch_name(s));
     s.batch = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
     if (!*s.batch) qt::raise_error(qt::err::kPathFileAccessError, batch_name(s));
@@ -227,7 +227,7 @@ Next open_batch(qt::Machine& m, HelpState& s) {
     return Next::LineLoop;
 }
 
-Next line_loop(qt::Machine& m, HelpState& s) {
+Next line_loop(qt::Machine& m, QtHelp& s) {
     while (true) {
         show_line_prompt(m, s);
         m.console.locate(s.prompt_row, 2);
@@ -246,7 +246,7 @@ Next line_loop(qt::Machine& m, HelpState& s) {
     }
 }
 
-Next erase_batch(qt::Machine& m, HelpState& s) {
+Next erase_batch(qt::Machine& m, QtHelp& s) {
     close_all_files(s);
     m.files.remove_file(batch_name(s));
     return Next::BuilderStart;

@@ -9,9 +9,9 @@ namespace qthelp {
 namespace {
 
 // The command processor is given the name as the user typed it.
-std::string typed_batch_name(const HelpState& s) { return s.name + ".bat"; }
+std::string typed_batch_name(const QtHelp& s) { return s.name + ".bat"; }
 
-void show_on_screen(qt::Machine& m, const HelpState& s) {
+void show_on_screen(qt::Machine& m, const QtHelp& s) {
     m.console.color(15, 1);
     m.console.cls();
     m.run_command("more <" + typed_batch_name(s));
@@ -29,7 +29,7 @@ void remove_print_copy(qt::Machine& m) {
 // when qthelp ends and opens its files by bare name, so a batch file that
 // changes drive or directory (one built without the return lines) must not
 // leave it elsewhere.
-void run_new_batch(qt::Machine& m, const HelpState& s) {
+void run_new_batch(qt::Machine& m, const QtHelp& s) {
     char drive = m.files.current_drive();
     std::string directory = m.files.current_directory();
     m.run_command(typed_batch_name(s));
@@ -39,7 +39,7 @@ void run_new_batch(qt::Machine& m, const HelpState& s) {
 
 }  // namespace
 
-Next finish_batch(qt::Machine& m, HelpState& s) {
+Next finish_batch(qt::Machine& m, QtHelp& s) {
     if (s.batch) {
         if (s.echo_return) {
             write_batch_line(s, qt::files::read_home_drive(m.files));
@@ -59,7 +59,7 @@ Next finish_batch(qt::Machine& m, HelpState& s) {
     return Next::SavedDialog;
 }
 
-Next print_batch(qt::Machine& m, HelpState& s) {
+Next print_batch(qt::Machine& m, QtHelp& s) {
     if (!is_yes(printer_question(m, s))) return Next::SavedDialog;
     m.console.locate(15, 40);
     m.run_command("type " + typed_batch_name(s) + " > " + "temp.tmp");
@@ -71,7 +71,7 @@ Next print_batch(qt::Machine& m, HelpState& s) {
     return Next::SavedDialog;
 }
 
-Next printer_prompt(qt::Machine& m, HelpState&) {
+Next printer_prompt(qt::Machine& m, QtHelp&) {
     dialog_box(m, 15, 4);
     m.console.print_at(13, 22, "Please Check your printer...  ");
     m.console.print_at(15, 22, "Press <any key> when ready.");
@@ -80,13 +80,13 @@ Next printer_prompt(qt::Machine& m, HelpState&) {
     return Next::PrintBatch;
 }
 
-Next abandon_print(qt::Machine& m, HelpState& s) {
+Next abandon_print(qt::Machine& m, QtHelp& s) {
     printer_question(m, s);
     remove_print_copy(m);
     return Next::SavedDialog;
 }
 
-Next saved_dialog(qt::Machine& m, HelpState& s) {
+Next saved_dialog(qt::Machine& m, QtHelp& s) {
     m.console.color(15, 1);
     m.console.cls();
     dialog_box(m, 1, 7);

@@ -20,7 +20,7 @@ const char* printer_notice(int number) {
 
 }  // namespace
 
-Next handle_error(qt::Machine& m, HelpState& s, const qt::BasicError& error) {
+Next handle_error(qt::Machine& m, QtHelp& s, const qt::BasicError& error) {
     const char* notice = s.sending_to_printer ? printer_notice(error.number()) : nullptr;
     s.sending_to_printer = false;
     if (!notice) {

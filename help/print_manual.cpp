@@ -21,7 +21,7 @@ void draw_printer_box(qt::Machine& m) {
 
 }  // namespace
 
-std::string printer_question(qt::Machine& m, HelpState&) {
+std::string printer_question(qt::Machine& m, QtHelp&) {
     m.tone(334, 3);
     m.tone(1254, 2);
     m.tone(779, 1);
@@ -29,7 +29,7 @@ std::string printer_question(qt::Machine& m, HelpState&) {
     return wait_key(m);
 }
 
-Next print_manual(qt::Machine& m, HelpState& s) {
+Next print_manual(qt::Machine& m, QtHelp& s) {
     std::string key = printer_question(m, s);
     if (!is_yes(key)) {
         s.position = 0;

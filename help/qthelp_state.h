@@ -45,7 +45,7 @@ enum class BatchPhase {
 // choice: none (0), the printer (1) or the screen (2).
 enum class Output { None, Printer, Screen };
 
-struct HelpState {
+struct QtHelp {
     // Colours of QTL.18 as the viewer uses them (background 0 becomes 6).
     int background = 6;
     int text_colour = 6;

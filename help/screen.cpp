@@ -57,13 +57,13 @@ std::vector<std::string> read_text_lines(qt::Machine& m, std::string_view dos_na
     return lines;
 }
 
-void write_batch_line(HelpState& s, const std::string& line) {
+void write_batch_line(QtHelp& s, const std::string& line) {
     *s.batch << line << "\r\n";
     s.batch->flush();
     if (!*s.batch) qt::raise_error(qt::err::kDiskFull, s.name + ".BAT");
 }
 
-std::optional<Next> trap_action(const HelpState& s, int scan_code) {
+std::optional<Next> trap_action(const QtHelp& s, int scan_code) {
     if (scan_code == qt::scan::kF10) {
         if (s.phase == BatchPhase::NoFile) return Next::End;
         if (s.phase != BatchPhase::Finished) return Next::Finish;
@@ -72,7 +72,7 @@ std::optional<Next> trap_action(const HelpState& s, int scan_code) {
     return std::nullopt;
 }
 
-BuilderKey builder_wait_key(qt::Machine& m, HelpState& s) {
+BuilderKey builder_wait_key(qt::Machine& m, QtHelp& s) {
     while (true) {
         std::string key = m.inkey();
         if (int trapped = m.keyboard.take_trapped_key()) {

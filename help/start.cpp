@@ -10,7 +10,7 @@ namespace qthelp {
 
 namespace {
 
-Next dispatch(qt::Machine& m, HelpState& s, Next next) {
+Next step(qt::Machine& m, QtHelp& s, Next next) {
     switch (next) {
     case Next::ViewerStart: return viewer_start(m, s);
     case Next::ViewerFrame: return viewer_frame(m, s);
@@ -49,7 +49,7 @@ struct TrapGuard {
 
 }  // namespace
 
-void close_all_files(HelpState& s) {
+void close_all_files(QtHelp& s) {
     s.manual.reset();
     if (s.batch) {
         s.batch->close();
@@ -58,7 +58,7 @@ void close_all_files(HelpState& s) {
 }
 
 int run(qt::Machine& m) {
-    HelpState s;
+    QtHelp s;
     TrapGuard guard{m.keyboard};
     Next next = Next::End;
     try {
@@ -68,7 +68,7 @@ int run(qt::Machine& m) {
     }
     while (next != Next::End) {
         try {
-            next = dispatch(m, s, next);
+            next = step(m, s, next);
         } catch (const qt::BasicError& error) {
             next = handle_error(m, s, error);
         }

@@ -17,11 +17,11 @@ constexpr long kRecordLength = 76;
 constexpr int kFirstPageEnd = 46;  // PgDn stops turning from this page on
 constexpr int kEndPage = 45;       // End always labels its page so
 
-void show_page_counter(qt::Machine& m, const HelpState& s) {
+void show_page_counter(qt::Machine& m, const QtHelp& s) {
     m.console.print_at(25, 69, "Page " + qt::number_text(s.page) + " ");
 }
 
-void draw_status_bar(qt::Machine& m, const HelpState& s) {
+void draw_status_bar(qt::Machine& m, const QtHelp& s) {
     m.console.color(7, s.background);
     m.console.print_at(25, 1, repeat_char(kBlock, 80));
     m.console.color(15, 0);
@@ -37,7 +37,7 @@ void clear_text_rows(qt::Machine& m) {
     for (int row = 2; row <= 24; ++row) m.console.print_at(row, 1, std::string(80, ' '));
 }
 
-Next page_up(qt::Machine& m, HelpState& s) {
+Next page_up(qt::Machine& m, QtHelp& s) {
     draw_status_bar(m, s);
     --s.page;
     show_page_counter(m, s);
@@ -47,7 +47,7 @@ Next page_up(qt::Machine& m, HelpState& s) {
     return Next::ShowText;
 }
 
-Next page_down(qt::Machine& m, HelpState& s) {
+Next page_down(qt::Machine& m, QtHelp& s) {
     ++s.page;
     show_page_counter(m, s);
     clear_text_rows(m);
@@ -56,7 +56,7 @@ Next page_down(qt::Machine& m, HelpState& s) {
     return Next::ShowText;
 }
 
-Next end_key(qt::Machine& m, HelpState& s) {
+Next end_key(qt::Machine& m, QtHelp& s) {
     s.position = s.record_count - 24;
     s.row = 1;
     s.page = kEndPage;
@@ -66,7 +66,7 @@ Next end_key(qt::Machine& m, HelpState& s) {
 
 // The keys of a full page other than ESC and P, by their last character, so
 // that the capital letters H, I, P, Q, G and O double as the extended keys.
-std::optional<Next> page_key(qt::Machine& m, HelpState& s, const std::string& key) {
+std::optional<Next> page_key(qt::Machine& m, QtHelp& s, const std::string& key) {
     switch (last_code(key)) {
     case qt::scan::kPgUp:
     case qt::scan::kUp: return page_up(m, s);
@@ -88,7 +88,7 @@ long manual_record_count(const qt::RecordFile& manual) {
     return std::lround(static_cast<double>(st.st_size) / kRecordLength);
 }
 
-Next viewer_start(qt::Machine& m, HelpState& s) {
+Next viewer_start(qt::Machine& m, QtHelp& s) {
     m.mouse.call(0);
     s.click_delay = m.bios.model_byte() == 0xFC ? 18000 : 300;
     qt::ColourScheme colours = qt::files::read_colour_scheme(m.files);
@@ -106,7 +106,7 @@ Next viewer_start(qt::Machine& m, HelpState& s) {
     return Next::ViewerFrame;
 }
 
-Next viewer_frame(qt::Machine& m, HelpState& s) {
+Next viewer_frame(qt::Machine& m, QtHelp& s) {
     m.console.color(7, s.background);
     m.console.print_at(25, 1, repeat_char(kBlock, 80));
     m.console.print_at(1, 1, repeat_char(kBlock, 80));
@@ -120,7 +120,7 @@ Next viewer_frame(qt::Machine& m, HelpState& s) {
     return Next::ShowText;
 }
 
-Next viewer_restart(qt::Machine& m, HelpState& s) {
+Next viewer_restart(qt::Machine& m, QtHelp& s) {
     close_all_files(s);
     m.console.color(15, s.background);
     m.console.cls();
@@ -130,7 +130,7 @@ Next viewer_restart(qt::Machine& m, HelpState& s) {
     return Next::ViewerFrame;
 }
 
-Next show_text(qt::Machine& m, HelpState& s) {
+Next show_text(qt::Machine& m, QtHelp& s) {
     while (true) {
         ++s.position;
         if (s.position <= 0) {
@@ -145,7 +145,7 @@ Next show_text(qt::Machine& m, HelpState& s) {
     }
 }
 
-Next wait_command(qt::Machine& m, HelpState& s) {
+Next wait_command(qt::Machine& m, QtHelp& s) {
     while (true) {
         // One pass first, so that a button held down turns pages at the
         // pace of the polling loop and never without time passing.
@@ -166,7 +166,7 @@ Next wait_command(qt::Machine& m, HelpState& s) {
     }
 }
 
-Next end_of_file(qt::Machine& m, HelpState& s) {
+Next end_of_file(qt::Machine& m, QtHelp& s) {
     m.tone(534, 4);
     m.console.color(7, s.background);
     m.console.print_at(25, 1, repeat_char(kBlock, 80));

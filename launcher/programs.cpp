@@ -1,25 +1,51 @@
 // The table of the programs of the system.
 #include "launcher/programs.h"
 
-#if __has_include("menu/qtmenu.h")
-#include "menu/qtmenu.h"
-#define QT_HAVE_QTMENU 1
-#endif
-#if __has_include("help/qthelp.h")
 #include "help/qthelp.h"
-#define QT_HAVE_QTHELP 1
-#endif
+#include "menu/qtmenu.h"
+#include "platform/cmd/command_processor.h"
 
 namespace qt {
 
+namespace {
+
+using Session = Machine::Session;
+
+// Every program of the system, one row each: its DOS name, its entry (none
+// while it is not built) and whether it shares the session's screen. A
+// new program adds its row here and its folder to the program list of
+// CMakeLists.txt.
+struct ProgramRow {
+    const char* dos_name;
+    ProgramEntry entry;
+    Session session;
+};
+
+const ProgramRow kPrograms[] = {
+    {"QTMENU.EXE", qtmenu::run, Session::Shared},
+    {"QTFILES.EXE", nullptr, Session::Shared},
+    {"QTTOOLS.EXE", nullptr, Session::Shared},
+    {"QTHELP.EXE", qthelp::run, Session::Shared},
+    {"ROSTAVO.EXE", nullptr, Session::OwnTerminal},
+    {"ZEPHRIN.EXE", nullptr, Session::OwnTerminal},
+};
+
+}  // namespace
+
 void register_system_programs(Machine& machine) {
-#ifdef QT_HAVE_QTMENU
-    machine.register_program("QTMENU.EXE", qtmenu::run);
-#endif
-#ifdef QT_HAVE_QTHELP
-    machine.register_program("QTHELP.EXE", qthelp::run);
-#endif
-    (void)machine;
+    cmd::install_command_processor(machine);
+    for (const ProgramRow& row : kPrograms) machine.register_program(row.dos_name, row.entry, row.session);
+}
+
+void register_system_program_names(Machine& machine) {
+    cmd::install_command_processor(machine);
+    for (const ProgramRow& row : kPrograms) machine.register_program(row.dos_name, nullptr, row.session);
+}
+
+bool program_built(const std::string& dos_name) {
+    for (const ProgramRow& row : kPrograms)
+        if (dos_name == row.dos_name) return static_cast<bool>(row.entry);
+    return false;
 }
 
 }  // namespace qt

@@ -1,12 +1,22 @@
 // The programs of the system that can run in this process.
 #pragma once
+#include <string>
+
 #include "platform/machine.h"
 
 namespace qt {
 
-// Registers QTMENU.EXE, QTFILES.EXE, QTTOOLS.EXE and QTHELP.EXE (those that
-// are built) on a machine, so the command processor and the headless
-// machine can run them in-process.
+// Installs the command processor on a machine and registers the programs of
+// the system from the program table (QTMENU.EXE, QTFILES.EXE, QTTOOLS.EXE,
+// QTHELP.EXE, ROSTAVO.EXE, ZEPHRIN.EXE; those not built have no entry), so
+// the command processor and the headless machine can run them in-process.
 void register_system_programs(Machine& machine);
+
+// The same table without the entries (every program as if not built), for
+// tests that register stand-ins of their own.
+void register_system_program_names(Machine& machine);
+
+// True when the program table has the program's entry (it was built).
+bool program_built(const std::string& dos_name);
 
 }  // namespace qt

@@ -14,7 +14,7 @@
 #include "platform/cmd/command_processor.h"
 #include "platform/cmd/io.h"
 #include "platform/error.h"
-#include "platform/terminal/cp437.h"
+#include "platform/codec/cp437.h"
 #include "platform/terminal/session.h"
 
 namespace {

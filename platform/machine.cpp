@@ -1,7 +1,6 @@
 // The machine the programs run on.
 #include "platform/machine.h"
 
-#include "platform/cmd/command_processor.h"
 #include "platform/error.h"
 
 namespace qt {
@@ -113,12 +112,16 @@ std::string Machine::line_input(std::string_view prompt, std::size_t max_length)
     return line;
 }
 
-int Machine::run_command(std::string_view line) { return cmd::run_line(*this, line); }
+int Machine::run_command(std::string_view line) {
+    if (!m_processor.run_line) raise_error(err::kIllegalFunctionCall, "no command processor");
+    return m_processor.run_line(*this, line);
+}
 
 void Machine::run_in_place(std::string_view dos_program) {
-    auto found = cmd::find_program(*this, dos_program);
+    std::optional<InPlace> found;
+    if (m_processor.find_program) found = m_processor.find_program(*this, dos_program);
     if (!found) raise_error(err::kFileNotFound, std::string(dos_program));
-    m_in_place = InPlace{found->dos_name, found->host_path};
+    m_in_place = std::move(found);
 }
 
 std::optional<Machine::InPlace> Machine::take_in_place() {
@@ -127,13 +130,23 @@ std::optional<Machine::InPlace> Machine::take_in_place() {
     return result;
 }
 
-void Machine::register_program(const std::string& dos_name, ProgramEntry entry) {
-    m_programs[dos_name] = std::move(entry);
+void Machine::register_program(const std::string& dos_name, ProgramEntry entry, Session session) {
+    m_programs[dos_name] = Program{std::move(entry), session};
 }
 
 const ProgramEntry* Machine::program(const std::string& dos_name) const {
     auto it = m_programs.find(dos_name);
+    return it == m_programs.end() || !it->second.entry ? nullptr : &it->second.entry;
+}
+
+const Machine::Program* Machine::system_program(std::string_view dos_name) const {
+    auto it = m_programs.find(dos_name);
     return it == m_programs.end() ? nullptr : &it->second;
+}
+
+bool Machine::shares_session(std::string_view dos_name) const {
+    const Program* p = system_program(dos_name);
+    return p && p->session == Session::Shared;
 }
 
 }  // namespace qt

@@ -1,7 +1,8 @@
 // Everything a program of the system stands on, in one place: the console,
-// keyboard, mouse driver, clock, speaker, printer, BIOS readings, the DOS
-// file view and the command processor. A Machine runs either on a real
-// terminal (a Host of platform/terminal) or headless (platform/headless.h).
+// keyboard, mouse driver, clock, speaker, printer, BIOS readings and the DOS
+// file view, with the command processor and the programs registered from
+// above. A Machine runs either on a real terminal (a Host of
+// platform/terminal) or headless (platform/headless.h).
 #pragma once
 #include <deque>
 #include <functional>
@@ -70,7 +71,9 @@ public:
 
     // The command processor: runs a command line as a child while the
     // caller waits (an empty line gives the interactive prompt until EXIT).
-    // Returns the errorlevel the command left.
+    // Returns the errorlevel the command left. The command processor lives
+    // above the machine and installs itself (cmd::install_command_processor,
+    // done by register_system_programs); without it a line raises 5.
     int run_command(std::string_view line);
 
     // Run in place: the calling program is to end and the named program
@@ -86,10 +89,32 @@ public:
     };
     std::optional<InPlace> take_in_place();
 
-    // The programs of the system that can run in this process (used by the
-    // headless machine and by qtcmd's lookup of QTMENU.EXE and the others).
-    void register_program(const std::string& dos_name, ProgramEntry entry);
+    // What the command processor installs: running a line, and the lookup
+    // of a program by DOS name (run_in_place uses it).
+    struct CommandProcessor {
+        std::function<int(Machine&, std::string_view)> run_line;
+        std::function<std::optional<InPlace>(Machine&, std::string_view)> find_program;
+    };
+    void install_command_processor(CommandProcessor processor) { m_processor = std::move(processor); }
+    bool has_command_processor() const { return static_cast<bool>(m_processor.run_line); }
+
+    // The programs of the system (the program table of the programs
+    // library registers them all): those built run in this process on the
+    // headless machine and are found by qtcmd's lookup; one not built has
+    // no entry. The four programs of the system share the session (its
+    // screen and the terminal as it stands); Rostavo and Zephrin get the
+    // terminal as ordinary programs.
+    enum class Session { Shared, OwnTerminal };
+    struct Program {
+        ProgramEntry entry;  // empty: not built
+        Session session = Session::Shared;
+    };
+    void register_program(const std::string& dos_name, ProgramEntry entry, Session session = Session::Shared);
+    // The entry of a registered, built program; nullptr otherwise.
     const ProgramEntry* program(const std::string& dos_name) const;
+    // The table row of a program of the system, built or not.
+    const Program* system_program(std::string_view dos_name) const;
+    bool shares_session(std::string_view dos_name) const;
 
 private:
     std::unique_ptr<Speaker> m_speaker;
@@ -100,7 +125,8 @@ private:
     std::deque<InputEvent> m_arrived;
     static constexpr int kClosedPumpsBeforeEnd = 5000;
     int m_closed_pumps = 0;
-    std::map<std::string, ProgramEntry> m_programs;
+    std::map<std::string, Program, std::less<>> m_programs;
+    CommandProcessor m_processor;
 };
 
 // Thrown by the headless machine when its script of input is used up and

@@ -14,7 +14,7 @@
 #include "platform/dos/dos_names.h"
 #include "platform/error.h"
 #include "platform/machine.h"
-#include "platform/terminal/cp437.h"
+#include "platform/codec/cp437.h"
 
 namespace cmd {
 

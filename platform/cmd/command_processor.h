@@ -29,10 +29,8 @@ struct FoundProgram {
 };
 std::optional<FoundProgram> find_program(qt::Machine& machine, std::string_view name);
 
-// QTMENU.EXE, QTFILES.EXE, QTTOOLS.EXE and QTHELP.EXE share the session: its
-// screen and the terminal as it stands. Every other program, the sibling
-// programs ROSTAVO.EXE and ZEPHRIN.EXE included, is handed the terminal as
-// an ordinary terminal program.
-bool shares_session(std::string_view dos_name);
+// Installs the command processor on a machine (Machine::run_command and
+// run_in_place's program lookup go through it).
+void install_command_processor(qt::Machine& machine);
 
 }  // namespace cmd

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdlib>
 
 #include "platform/cmd/command_processor.h"
@@ -14,20 +13,11 @@
 #include "platform/cmd/processor.h"
 #include "platform/error.h"
 #include "platform/machine.h"
-#include "platform/terminal/cp437.h"
+#include "platform/codec/cp437.h"
 
 namespace cmd {
 
 namespace {
-
-constexpr std::array<std::string_view, 6> kSystemPrograms = {"QTMENU.EXE",  "QTFILES.EXE", "QTTOOLS.EXE",
-                                                             "QTHELP.EXE",  "ROSTAVO.EXE", "ZEPHRIN.EXE"};
-
-bool is_system_program(std::string_view dos_name) {
-    for (std::string_view name : kSystemPrograms)
-        if (name == dos_name) return true;
-    return false;
-}
 
 bool is_host_executable(const std::string& host_path) {
     struct stat st {};
@@ -57,7 +47,7 @@ std::optional<FoundProgram> try_dos_candidate(qt::Machine& machine, const std::s
         found.host_path = path.host_path;
         if (extension_of(found.dos_name) == "BAT") {
             found.kind = FoundProgram::Kind::Batch;
-        } else if (is_system_program(found.dos_name)) {
+        } else if (machine.system_program(found.dos_name)) {
             found.kind = FoundProgram::Kind::SystemProgram;
         } else if (is_host_executable(path.host_path)) {
             found.kind = FoundProgram::Kind::HostProgram;
@@ -105,12 +95,6 @@ bool plain_host_name(std::string_view name) {
 
 }  // namespace
 
-bool shares_session(std::string_view dos_name) {
-    for (std::string_view name : {"QTMENU.EXE", "QTFILES.EXE", "QTTOOLS.EXE", "QTHELP.EXE"})
-        if (name == dos_name) return true;
-    return false;
-}
-
 std::optional<FoundProgram> find_program(qt::Machine& machine, std::string_view name_in) {
     const std::string name = trim(name_in);
     if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
@@ -130,7 +114,7 @@ std::optional<FoundProgram> find_program(qt::Machine& machine, std::string_view 
     // even where no link to their binary was installed.
     if (machine.host.headless()) {
         const std::string dos_name = upper(has_extension ? name : name + ".EXE");
-        if (is_system_program(dos_name) && machine.program(dos_name))
+        if (machine.program(dos_name))
             return FoundProgram{dos_name, std::string{}, FoundProgram::Kind::SystemProgram};
     }
     if (!plain_host_name(name)) return std::nullopt;
@@ -192,7 +176,7 @@ void Processor::run_program(std::string_view word, std::string_view tail, Stream
     for (std::string& a : host_arguments(tail)) command.argv.push_back(std::move(a));
     command.working_directory = machine.files.current_host_directory();
     int rc;
-    if (found->kind == FoundProgram::Kind::SystemProgram && shares_session(found->dos_name)) {
+    if (found->kind == FoundProgram::Kind::SystemProgram && machine.shares_session(found->dos_name)) {
         rc = machine.host.run_session_child(command);
     } else {
         command.stdin_path = io.in_host_path;

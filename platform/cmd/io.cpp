@@ -9,7 +9,7 @@
 #include "platform/cmd/messages.h"
 #include "platform/error.h"
 #include "platform/machine.h"
-#include "platform/terminal/cp437.h"
+#include "platform/codec/cp437.h"
 
 namespace cmd {
 

@@ -310,4 +310,15 @@ int interactive(qt::Machine& machine) {
     return run_guarded(machine, [](Processor& processor) { processor.interactive(); });
 }
 
+void install_command_processor(qt::Machine& machine) {
+    qt::Machine::CommandProcessor processor;
+    processor.run_line = [](qt::Machine& m, std::string_view line) { return run_line(m, line); };
+    processor.find_program = [](qt::Machine& m, std::string_view name) -> std::optional<qt::Machine::InPlace> {
+        auto found = find_program(m, name);
+        if (!found) return std::nullopt;
+        return qt::Machine::InPlace{found->dos_name, found->host_path};
+    };
+    machine.install_command_processor(std::move(processor));
+}
+
 }  // namespace cmd

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/terminal/cp437.h"
+#include "platform/codec/cp437.h"
 
 namespace qt::keys {
 

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/cmd/command_processor.h"
 #include "platform/error.h"
 #include "platform/terminal/plain_host.h"
 #include "platform/terminal/terminal.h"
@@ -135,7 +134,7 @@ void SessionRun::close() {
 int SessionRun::finish(int exit_code) {
     auto in_place = m_machine->take_in_place();
     m_host->present();
-    if (in_place && !cmd::shares_session(in_place->dos_name)) {
+    if (in_place && !m_machine->shares_session(in_place->dos_name)) {
         // A program from outside the system (Rostavo, Zephrin) gets the
         // terminal as any host program does. This process only waits for it
         // and ends with its exit code, which is the same to the caller as

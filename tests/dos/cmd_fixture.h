@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/programs.h"
 #include "platform/cmd/command_processor.h"
 #include "platform/headless.h"
 
@@ -20,7 +21,10 @@ class CmdFixture : public ::testing::Test {
 protected:
     qt::HeadlessMachine hm;
 
-    CmdFixture() { hm.machine().console.cls(); }
+    CmdFixture() {
+        qt::register_system_program_names(hm.machine());
+        hm.machine().console.cls();
+    }
 
     qt::Machine& machine() { return hm.machine(); }
     int run(const std::string& line) { return cmd::run_line(hm.machine(), line); }

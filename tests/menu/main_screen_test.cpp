@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "menu_fixture.h"
-#include "platform/terminal/cp437.h"
+#include "platform/codec/cp437.h"
 
 namespace menu_test {
 namespace {

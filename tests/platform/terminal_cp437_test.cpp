@@ -1,7 +1,7 @@
 // Code page 437 glyphs and the UTF-8 conversions built on them.
 #include <gtest/gtest.h>
 
-#include "platform/terminal/cp437.h"
+#include "platform/codec/cp437.h"
 
 namespace qt {
 namespace {

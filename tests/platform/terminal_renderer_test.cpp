@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
-#include "platform/terminal/cp437.h"
+#include "platform/codec/cp437.h"
 #include "platform/terminal/renderer.h"
 #include "support/pty_screen.h"
 

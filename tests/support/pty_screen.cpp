@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/terminal/cp437.h"
+#include "platform/codec/cp437.h"
 
 namespace qt::test {
 

@@ -12,7 +12,7 @@
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
 #include "platform/dos/backup_catalog.h"
-#include "platform/dos/command_support.h"
+#include "platform/cmd/command_support.h"
 #include "platform/dos/copy_data.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_dir.h"
@@ -93,11 +93,11 @@ int existing_set(const std::string& target_root) {
 
 bool wait_for_diskette(Context& ctx, const Invocation& inv, char target) {
     ctx.out.line();
-    ctx.out.line(dos::with_drive(inv.has_switch("A") ? kInsertLast : kInsertDiskette, target));
+    ctx.out.line(cmd::with_drive(inv.has_switch("A") ? kInsertLast : kInsertDiskette, target));
     ctx.out.line();
     if (!inv.has_switch("A")) {
         ctx.out.line(kWarning1);
-        ctx.out.line(dos::with_drive(kWarning2, target));
+        ctx.out.line(cmd::with_drive(kWarning2, target));
     }
     ctx.out.line(kStrikeAnyKey);
     return !ctx.wait_key().empty();
@@ -140,7 +140,7 @@ int cmd_backup(Context& ctx, const Invocation& inv) {
         filespec = files.parse_file_spec(inv.args[0]);
         if (!files.drive_mapped(target)) qt::raise_error(qt::err::kDeviceUnavailable, target_arg);
     } catch (const qt::BasicError& e) {
-        ctx.err.line(dos::message_for(e, source_drive, msg::kInvalidDirectory));
+        ctx.err.line(cmd::message_for(e, source_drive, msg::kInvalidDirectory));
         return 1;
     }
     if (!wait_for_diskette(ctx, inv, target)) return 1;
@@ -157,7 +157,7 @@ int cmd_backup(Context& ctx, const Invocation& inv) {
             set = std::max(set, 1);
         }
     } catch (const qt::BasicError& e) {
-        ctx.err.line(dos::message_for(e, target, msg::kInvalidDrive));
+        ctx.err.line(cmd::message_for(e, target, msg::kInvalidDrive));
         return 1;
     }
 
@@ -185,12 +185,12 @@ int cmd_backup(Context& ctx, const Invocation& inv) {
         try {
             erase_root_files(target_root);
         } catch (const qt::BasicError& e) {
-            ctx.err.line(dos::message_for(e, target, msg::kInvalidDrive));
+            ctx.err.line(cmd::message_for(e, target, msg::kInvalidDrive));
             return 1;
         }
     }
     ctx.out.line();
-    ctx.out.line(dos::with_drive(kBackingUp, target));
+    ctx.out.line(cmd::with_drive(kBackingUp, target));
     char number[16];
     std::snprintf(number, sizeof number, "%02d", set);
     ctx.out.line(std::string(kDisketteNumber) + number);

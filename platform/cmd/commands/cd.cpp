@@ -2,7 +2,7 @@
 // the current drive.
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
-#include "platform/dos/command_support.h"
+#include "platform/cmd/command_support.h"
 #include "platform/machine.h"
 
 namespace cmd {
@@ -28,7 +28,7 @@ int cmd_cd(Context& ctx, const Invocation& inv) {
         if (files.resolve_directory(arg).dos_path.size() > kLongestPath) qt::raise_error(qt::err::kPathNotFound, arg);
         files.change_directory(arg);
     } catch (const qt::BasicError& e) {
-        ctx.err.line(dos::message_for(e, drive, msg::kInvalidDirectory));
+        ctx.err.line(cmd::message_for(e, drive, msg::kInvalidDirectory));
         return 1;
     }
     return 0;

@@ -9,7 +9,7 @@
 
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
-#include "platform/dos/command_support.h"
+#include "platform/cmd/command_support.h"
 #include "platform/dos/disk_info.h"
 #include "platform/dos/host_dir.h"
 #include "platform/machine.h"
@@ -136,19 +136,19 @@ void report(Context& ctx, dos::FileView& files, char drive, const Tally& t) {
     std::uint64_t hidden_files = t.hidden_files;
     if (!label.empty()) {
         const auto when = dos::volume_label_time(files, drive);
-        ctx.out.line(std::string(kVolume) + dos::left_padded(label, 11) + std::string(kCreated) + created_text(when.value_or(0)));
+        ctx.out.line(std::string(kVolume) + cmd::left_padded(label, 11) + std::string(kCreated) + created_text(when.value_or(0)));
         ctx.out.line();
         ++hidden_files;  // the label is a hidden entry of the root
     }
     const dos::DiskSpace space = files.disk_space(drive);
-    ctx.out.line(dos::right_aligned(space.total_bytes, 9) + std::string(kTotalSpace));
-    if (hidden_files) ctx.out.line(dos::right_aligned(t.hidden_bytes, 9) + with_count(kHidden, hidden_files));
-    if (t.directories) ctx.out.line(dos::right_aligned(t.directory_bytes, 9) + with_count(kDirectories, t.directories));
-    if (t.user_files) ctx.out.line(dos::right_aligned(t.user_bytes, 9) + with_count(kUserFiles, t.user_files));
-    ctx.out.line(dos::right_aligned(space.free_bytes, 9) + std::string(kAvailable));
+    ctx.out.line(cmd::right_aligned(space.total_bytes, 9) + std::string(kTotalSpace));
+    if (hidden_files) ctx.out.line(cmd::right_aligned(t.hidden_bytes, 9) + with_count(kHidden, hidden_files));
+    if (t.directories) ctx.out.line(cmd::right_aligned(t.directory_bytes, 9) + with_count(kDirectories, t.directories));
+    if (t.user_files) ctx.out.line(cmd::right_aligned(t.user_bytes, 9) + with_count(kUserFiles, t.user_files));
+    ctx.out.line(cmd::right_aligned(space.free_bytes, 9) + std::string(kAvailable));
     ctx.out.line();
-    ctx.out.line(dos::right_aligned(kMemoryTotal, 9) + std::string(kTotalMemory));
-    ctx.out.line(dos::right_aligned(kMemoryFree, 9) + std::string(kFreeMemory));
+    ctx.out.line(cmd::right_aligned(kMemoryTotal, 9) + std::string(kTotalMemory));
+    ctx.out.line(cmd::right_aligned(kMemoryFree, 9) + std::string(kFreeMemory));
     ctx.out.line();
 }
 
@@ -197,7 +197,7 @@ int cmd_chkdsk(Context& ctx, const Invocation& inv) {
         report(ctx, files, drive, w.tally);
         if (has_spec) fragmentation(ctx, files, arg);
     } catch (const qt::BasicError& e) {
-        ctx.err.line(dos::message_for(e, drive, msg::kInvalidDirectory));
+        ctx.err.line(cmd::message_for(e, drive, msg::kInvalidDirectory));
         return 1;
     }
     return 0;

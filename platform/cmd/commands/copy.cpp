@@ -11,7 +11,7 @@
 #include "platform/cmd/io.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/parser.h"
-#include "platform/dos/command_support.h"
+#include "platform/cmd/command_support.h"
 #include "platform/dos/copy_data.h"
 #include "platform/dos/dos_names.h"
 #include "platform/machine.h"
@@ -268,11 +268,11 @@ int cmd_copy(Context& ctx, const Invocation& inv) {
     if (filespecs.size() == 1 && device_name(filespecs[0]) == Device::Con) {
         if (items.size() < 2) {
             ctx.err.line(kOntoItself);
-            ctx.out.line(dos::right_aligned(0, 9) + std::string(kCopied));
+            ctx.out.line(cmd::right_aligned(0, 9) + std::string(kCopied));
             return 1;
         }
         job.copied = copy_from_console(job, items[1]);
-        ctx.out.line(dos::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
+        ctx.out.line(cmd::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
         return job.copied > 0 ? 0 : 1;
     }
     bool wildcard = false;
@@ -283,20 +283,20 @@ int cmd_copy(Context& ctx, const Invocation& inv) {
             sources.insert(sources.end(), found.begin(), found.end());
         }
     } catch (const qt::BasicError& e) {
-        ctx.err.line(dos::message_for(e, files.drive_of(filespecs.empty() ? "" : filespecs[0]), msg::kFileNotFound));
-        ctx.out.line(dos::right_aligned(0, 9) + std::string(kCopied));
+        ctx.err.line(cmd::message_for(e, files.drive_of(filespecs.empty() ? "" : filespecs[0]), msg::kFileNotFound));
+        ctx.out.line(cmd::right_aligned(0, 9) + std::string(kCopied));
         return 1;
     }
     if (sources.empty()) {
         ctx.err.line(msg::kFileNotFound);
-        ctx.out.line(dos::right_aligned(0, 9) + std::string(kCopied));
+        ctx.out.line(cmd::right_aligned(0, 9) + std::string(kCopied));
         return 1;
     }
     const bool plus = filespecs.size() > 1;
     const bool show = wildcard || plus;
     if (items.size() == 2 && device_of(items[1]) != Sink::None) {
         copy_to_device(job, sources, device_of(items[1]), show);
-        ctx.out.line(dos::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
+        ctx.out.line(cmd::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
         return job.copied > 0 ? 0 : 1;
     }
     try {
@@ -314,9 +314,9 @@ int cmd_copy(Context& ctx, const Invocation& inv) {
         // A target name DOS refuses ("A[B") cannot be created.
         ctx.err.line(e.number() == qt::err::kBadFileName
                          ? std::string(msg::kFileCreationError)
-                         : dos::message_for(e, files.drive_of(items.size() == 2 ? items[1] : ""), msg::kInvalidDirectory));
+                         : cmd::message_for(e, files.drive_of(items.size() == 2 ? items[1] : ""), msg::kInvalidDirectory));
     }
-    ctx.out.line(dos::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
+    ctx.out.line(cmd::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
     return job.copied > 0 ? 0 : 1;
 }
 

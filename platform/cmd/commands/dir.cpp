@@ -5,7 +5,7 @@
 
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
-#include "platform/dos/command_support.h"
+#include "platform/cmd/command_support.h"
 #include "platform/dos/dos_names.h"
 #include "platform/machine.h"
 
@@ -30,17 +30,17 @@ constexpr std::uint64_t kLargestShownSize = 999'999'999;
 // " Volume in drive C has no label"; LABEL shows the same line.
 std::string volume_line(char drive, const std::string& label) {
     const std::string head = std::string(kVolumeInDrive) + drive;
-    return label.empty() ? head + std::string(kNoLabel) : head + std::string(kVolumeIs) + dos::left_padded(label, 11);
+    return label.empty() ? head + std::string(kNoLabel) : head + std::string(kVolumeIs) + cmd::left_padded(label, 11);
 }
 
 namespace {
 
 // Name and extension as columns 1-12 of the listing.
 std::string name_columns(const dos::DirEntry& e) {
-    if (e.name == "." || e.name == "..") return dos::left_padded(e.name, 12);
+    if (e.name == "." || e.name == "..") return cmd::left_padded(e.name, 12);
     std::string base, ext;
     dos::split_name(e.name, base, ext);
-    return dos::left_padded(base, 8) + " " + dos::left_padded(ext, 3);
+    return cmd::left_padded(base, 8) + " " + cmd::left_padded(ext, 3);
 }
 
 // DIR's own reading of its argument: ".EXE" is "*.EXE", a name without a
@@ -65,8 +65,8 @@ DirSpec dir_spec(std::string_view arg) {
 std::string entry_line(const dos::DirEntry& e) {
     std::string line = name_columns(e);
     if (e.attributes & dos::attr::kDirectory) line += kDirMark;
-    else line += dos::right_aligned(std::min(e.size, kLargestShownSize), 9);
-    return line + "  " + dos::dir_date(e.modified) + "  " + dos::dir_time(e.modified);
+    else line += cmd::right_aligned(std::min(e.size, kLargestShownSize), 9);
+    return line + "  " + cmd::dir_date(e.modified) + "  " + cmd::dir_time(e.modified);
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ int cmd_dir(Context& ctx, const Invocation& inv) {
         if (e.number() == qt::err::kBadFileName) {
             ctx.err.line(msg::kFileNotFound);
         } else {
-            ctx.err.line(dos::message_for(e, drive, msg::kInvalidDirectory));
+            ctx.err.line(cmd::message_for(e, drive, msg::kInvalidDirectory));
         }
         return 1;
     }
@@ -102,7 +102,7 @@ int cmd_dir(Context& ctx, const Invocation& inv) {
                                  [](const dos::DirEntry& e) { return (e.attributes & (dos::attr::kHidden | dos::attr::kSystem | dos::attr::kVolume)) != 0; }),
                   entries.end());
 
-    dos::Pager pager(ctx, inv.has_switch("P"));
+    cmd::Pager pager(ctx, inv.has_switch("P"));
     pager.line();
     pager.line(volume_line(filespec.directory.drive, label));
     pager.line(std::string(kDirectoryOf) + dos::FileView::dos_text(filespec.directory));
@@ -124,7 +124,7 @@ int cmd_dir(Context& ctx, const Invocation& inv) {
     } else {
         for (const dos::DirEntry& e : entries) pager.line(entry_line(e));
     }
-    pager.line(dos::right_aligned(entries.size(), 9) + std::string(kFilesCount) + dos::right_aligned(space.free_bytes, 9) +
+    pager.line(cmd::right_aligned(entries.size(), 9) + std::string(kFilesCount) + cmd::right_aligned(space.free_bytes, 9) +
                std::string(kBytesFree));
     return 0;
 }

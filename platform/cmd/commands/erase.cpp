@@ -3,7 +3,7 @@
 // stay, as in DOS.
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
-#include "platform/dos/command_support.h"
+#include "platform/cmd/command_support.h"
 #include "platform/dos/dos_names.h"
 #include "platform/machine.h"
 
@@ -38,7 +38,7 @@ int cmd_erase(Context& ctx, const Invocation& inv) {
         for (const dos::DirEntry& e : files.list(dos::FileView::dos_text(filespec.directory), filespec.pattern)) {
             if (!(e.attributes & (dos::attr::kDirectory | dos::attr::kHidden))) targets.push_back(e);
         }
-        if (names_all_files(filespec) && dos::ask_yes_no(ctx, kAreYouSure) == dos::Answer::No) return 0;
+        if (names_all_files(filespec) && cmd::ask_yes_no(ctx, kAreYouSure) == cmd::Answer::No) return 0;
         if (targets.empty()) {
             ctx.err.line(msg::kFileNotFound);
             return 1;
@@ -60,7 +60,7 @@ int cmd_erase(Context& ctx, const Invocation& inv) {
         }
     } catch (const qt::BasicError& e) {
         ctx.err.line(e.number() == qt::err::kBadFileName ? std::string(msg::kFileNotFound)
-                                                         : dos::message_for(e, files.drive_of(arg), msg::kInvalidDirectory));
+                                                         : cmd::message_for(e, files.drive_of(arg), msg::kInvalidDirectory));
         return 1;
     }
     return 0;

@@ -3,7 +3,7 @@
 // and left untouched.
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
-#include "platform/dos/command_support.h"
+#include "platform/cmd/command_support.h"
 #include "platform/machine.h"
 
 namespace cmd {
@@ -38,7 +38,7 @@ enum class Round { Done, Failed, Stopped };
 
 Round format_once(Context& ctx, const Invocation& inv, char drive) {
     dos::FileView& files = ctx.machine.files;
-    ctx.out.line(dos::with_drive(kInsertDiskette, drive));
+    ctx.out.line(cmd::with_drive(kInsertDiskette, drive));
     ctx.out.write(kStrikeEnter);
     for (;;) {
         const std::string key = ctx.wait_key();
@@ -55,26 +55,26 @@ Round format_once(Context& ctx, const Invocation& inv, char drive) {
         files.empty_drive(drive);
     } catch (const qt::BasicError& e) {
         ctx.err.line(e.number() == qt::err::kPermissionDenied ? std::string(kWriteProtect)
-                                                              : dos::message_for(e, drive, msg::kInvalidDrive));
+                                                              : cmd::message_for(e, drive, msg::kInvalidDrive));
         ctx.err.line(kFormatFailure);
         return Round::Failed;
     }
-    ctx.out.line(dos::left_padded(kComplete, kProgress.size()));
+    ctx.out.line(cmd::left_padded(kComplete, kProgress.size()));
     if (inv.has_switch("S")) ctx.out.line(kSystemTransferred);
     std::string label;
     if (inv.has_switch("V")) {
         ctx.out.line();
-        label = dos::ask_volume_label(ctx);
+        label = cmd::ask_volume_label(ctx);
     }
     try {
         files.set_volume_label(drive, label);
         const dos::DiskSpace space = files.disk_space(drive);
         ctx.out.line();
-        ctx.out.line(dos::right_aligned(space.total_bytes, 9) + std::string(kTotalSpace));
-        ctx.out.line(dos::right_aligned(space.free_bytes, 9) + std::string(kAvailable));
+        ctx.out.line(cmd::right_aligned(space.total_bytes, 9) + std::string(kTotalSpace));
+        ctx.out.line(cmd::right_aligned(space.free_bytes, 9) + std::string(kAvailable));
         ctx.out.line();
     } catch (const qt::BasicError& e) {
-        ctx.err.line(dos::message_for(e, drive, msg::kInvalidDrive));
+        ctx.err.line(cmd::message_for(e, drive, msg::kInvalidDrive));
         return Round::Failed;
     }
     return Round::Done;
@@ -102,7 +102,7 @@ int cmd_format(Context& ctx, const Invocation& inv) {
         return 1;
     }
     if (!files.drive_removable(drive)) {
-        ctx.err.line(dos::with_drive(kNotRemovable, drive));
+        ctx.err.line(cmd::with_drive(kNotRemovable, drive));
         return 1;
     }
     for (;;) {

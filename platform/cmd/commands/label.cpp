@@ -4,7 +4,7 @@
 
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
-#include "platform/dos/command_support.h"
+#include "platform/cmd/command_support.h"
 #include "platform/dos/disk_info.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_dir.h"
@@ -52,14 +52,14 @@ int cmd_label(Context& ctx, const Invocation& inv) {
         const std::string current = files.volume_label(drive);
         ctx.out.line(volume_line(drive, current));
         ctx.out.line();
-        const std::string label = dos::ask_volume_label(ctx);
+        const std::string label = cmd::ask_volume_label(ctx);
         if (!label.empty()) {
             files.set_volume_label(drive, label);
-        } else if (!current.empty() && dos::ask_yes_no(ctx, kDeleteLabel) == dos::Answer::Yes) {
+        } else if (!current.empty() && cmd::ask_yes_no(ctx, kDeleteLabel) == cmd::Answer::Yes) {
             files.set_volume_label(drive, "");
         }
     } catch (const qt::BasicError& e) {
-        ctx.err.line(dos::message_for(e, drive, msg::kInvalidDrive));
+        ctx.err.line(cmd::message_for(e, drive, msg::kInvalidDrive));
         return 1;
     }
     return 0;

@@ -3,7 +3,7 @@
 // replaced.
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
-#include "platform/dos/command_support.h"
+#include "platform/cmd/command_support.h"
 #include "platform/dos/dos_names.h"
 #include "platform/machine.h"
 
@@ -53,7 +53,7 @@ int cmd_rename(Context& ctx, const Invocation& inv) {
         const int n = e.number();
         ctx.err.line(n == qt::err::kBadFileName || n == qt::err::kFileNotFound || n == qt::err::kPathNotFound
                          ? std::string(kDuplicateOrNotFound)
-                         : dos::message_for(e, files.drive_of(inv.args[0]), kDuplicateOrNotFound));
+                         : cmd::message_for(e, files.drive_of(inv.args[0]), kDuplicateOrNotFound));
         return 1;
     }
     return 0;

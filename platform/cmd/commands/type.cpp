@@ -9,7 +9,7 @@
 
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
-#include "platform/dos/command_support.h"
+#include "platform/cmd/command_support.h"
 #include "platform/dos/dos_names.h"
 #include "platform/machine.h"
 
@@ -54,7 +54,7 @@ int cmd_type(Context& ctx, const Invocation& inv) {
         if (dos::has_wildcards(arg)) qt::raise_error(qt::err::kBadFileName, arg);
         host_path = files.existing_file(arg);
     } catch (const qt::BasicError& e) {
-        ctx.err.line(dos::message_for(e, files.drive_of(arg), msg::kFileNotFound));
+        ctx.err.line(cmd::message_for(e, files.drive_of(arg), msg::kFileNotFound));
         return 1;
     }
     const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -9,7 +9,7 @@
 #include "platform/cmd/command.h"
 #include "platform/error.h"
 
-namespace dos {
+namespace cmd {
 
 // The number right-aligned in width columns; wider numbers keep all digits.
 std::string right_aligned(std::uint64_t number, int width);
@@ -34,11 +34,11 @@ std::string message_for(const qt::BasicError& error, char drive, std::string_vie
 // key after each screenful.
 class Pager {
 public:
-    Pager(cmd::Context& ctx, bool paging) : m_ctx(ctx), m_paging(paging && ctx.out.is_console()) {}
+    Pager(Context& ctx, bool paging) : m_ctx(ctx), m_paging(paging && ctx.out.is_console()) {}
     void line(std::string_view text = {});
 
 private:
-    cmd::Context& m_ctx;
+    Context& m_ctx;
     bool m_paging;
     int m_lines = 0;
 };
@@ -46,15 +46,12 @@ private:
 // True when an answer to a (Y/N) question was yes; asks again on other
 // input; an ended input counts as no.
 enum class Answer { Yes, No };
-Answer ask_yes_no(cmd::Context& ctx, std::string_view question);
+Answer ask_yes_no(Context& ctx, std::string_view question);
 
 // "Volume label (11 characters, ENTER for none)? " until an acceptable label
 // is typed (LABEL, FORMAT /V); "" for none.
-std::string ask_volume_label(cmd::Context& ctx);
+std::string ask_volume_label(Context& ctx);
 
-}  // namespace dos
-
-namespace cmd {
 // " Volume in drive C is LABEL      " or " Volume in drive C has no label",
 // as DIR and LABEL show it (defined with DIR).
 std::string volume_line(char drive, const std::string& label);

@@ -1,5 +1,5 @@
 // Code page 437 glyph table and UTF-8 conversion.
-#include "platform/terminal/cp437.h"
+#include "platform/codec/cp437.h"
 
 #include <algorithm>
 #include <array>

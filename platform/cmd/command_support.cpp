@@ -1,5 +1,5 @@
 // Layouts and messages shared by the file and disk commands.
-#include "platform/dos/command_support.h"
+#include "platform/cmd/command_support.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 #include "platform/dos/disk_info.h"
 #include "platform/dos/dos_names.h"
 
-namespace dos {
+namespace cmd {
 
 std::string right_aligned(std::uint64_t number, int width) {
     std::string digits = std::to_string(number);
@@ -136,14 +136,14 @@ std::string ask_volume_label(cmd::Context& ctx) {
         ctx.out.write(kLabelPrompt);
         const std::optional<std::string> line = answer_line(ctx, kLabelLength);
         if (!line) return {};
-        std::string typed = to_upper(*line);
+        std::string typed = dos::to_upper(*line);
         while (!typed.empty() && typed.back() == ' ') typed.pop_back();
         while (!typed.empty() && typed.front() == ' ') typed.erase(0, 1);
-        const std::string problem = volume_label_problem(typed);
+        const std::string problem = dos::volume_label_problem(typed);
         if (problem.empty()) return typed.substr(0, kLabelLength);
         ctx.err.line(problem);
     }
     return {};
 }
 
-}  // namespace dos
+}  // namespace cmd
