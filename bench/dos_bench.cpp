@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cmd/builtins.h"
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/io.h"
 #include "platform/headless.h"
@@ -77,7 +78,7 @@ int run_command(qt::Machine& machine, cmd::CommandFn fn, const char* name, std::
     cmd::TextInput in("");
     int errorlevel = 0;
     cmd::Context ctx{machine, out, err, in, errorlevel};
-    return fn(ctx, inv);
+    return cmd::run_builtin(fn, ctx, inv) == cmd::Status::Done ? 0 : 1;
 }
 
 void write_file(const std::string& path, std::size_t bytes) {

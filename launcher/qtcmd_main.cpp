@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         std::cerr << "qtcmd: " << e.what() << "\n";
         return 1;
     }
-    cmd::set_plain_console(plain, !::isatty(STDIN_FILENO));
+    cmd::set_plain_console(run->machine(), plain, !::isatty(STDIN_FILENO));
     qt::register_system_programs(run->machine());
     int errorlevel = 0;
     try {

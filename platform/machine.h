@@ -4,6 +4,7 @@
 // above. A Machine runs either on a real terminal (a Host of
 // platform/terminal) or headless (platform/headless.h).
 #pragma once
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -45,6 +46,19 @@ public:
     dos::FileView files;
     // VERIFY ON/OFF: COPY checks what it wrote while it is on.
     bool verify = false;
+    // The command processor's console in this process: plain UTF-8 text on
+    // the host's standard streams (qtcmd with its output not a terminal),
+    // typed lines copied there too (its input not a terminal), the end of
+    // the input (every key typed before it read, or keys still waiting),
+    // and when the console's output was last shown.
+    struct CommandConsole {
+        bool plain = false;
+        bool echo_typed = false;
+        bool input_closed = false;
+        bool close_pending = false;
+        std::chrono::steady_clock::time_point last_shown{};
+    };
+    CommandConsole command_console;
 
     // INKEY$: takes what the host has delivered, then reads one key.
     std::string inkey();

@@ -243,7 +243,7 @@ bool Processor::batch_interrupted() {
     try {
         machine.pump_input();
     } catch (const qt::TerminalClosed&) {
-        note_terminal_closed();
+        note_terminal_closed(machine);
         return true;
     }
     std::vector<std::string> kept;

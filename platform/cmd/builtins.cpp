@@ -10,20 +10,45 @@ namespace cmd {
 
 namespace {
 
+constexpr std::string_view kNumber = "Invalid number of parameters";
+
+// One row per command word: the word, the command, what it accepts. A new
+// command is one file in commands/ and one row here.
 constexpr std::array kBuiltins = {
-    Builtin{"BACKUP", cmd_backup}, Builtin{"CD", cmd_cd},        Builtin{"CHDIR", cmd_cd},
-    Builtin{"CHKDSK", cmd_chkdsk}, Builtin{"CLS", cmd_cls},      Builtin{"COPY", cmd_copy},
-    Builtin{"DATE", cmd_date},     Builtin{"DEL", cmd_erase},    Builtin{"DIR", cmd_dir},
-    Builtin{"ECHO", cmd_echo},     Builtin{"ERASE", cmd_erase},  Builtin{"FIND", cmd_find},
-    Builtin{"FORMAT", cmd_format}, Builtin{"LABEL", cmd_label},  Builtin{"MD", cmd_md},
-    Builtin{"MKDIR", cmd_md},      Builtin{"MODE", cmd_mode},    Builtin{"MORE", cmd_more},
-    Builtin{"PAUSE", cmd_pause},   Builtin{"RD", cmd_rd},        Builtin{"REM", cmd_rem},
-    Builtin{"REN", cmd_rename},    Builtin{"RENAME", cmd_rename}, Builtin{"RMDIR", cmd_rd},
-    Builtin{"TIME", cmd_time},     Builtin{"TYPE", cmd_type},    Builtin{"VER", cmd_ver},
+    Builtin{"BACKUP", cmd_backup, takes("SMA", 2, 2, kNumber, kNumber)},
+    Builtin{"CD", cmd_cd, takes("", 0, 1)},
+    Builtin{"CHDIR", cmd_cd, takes("", 0, 1)},
+    Builtin{"CHKDSK", cmd_chkdsk, takes("VF", 0, 1)},
+    Builtin{"CLS", cmd_cls},
+    Builtin{"COPY", cmd_copy, takes("VAB", 0, Syntax::kAny)},  // counts its "+"-joined items itself
+    Builtin{"DATE", cmd_date},
+    Builtin{"DEL", cmd_erase, takes("", 1, 1)},
+    Builtin{"DIR", cmd_dir, takes("PW", 0, 1)},
+    Builtin{"ECHO", cmd_echo},
+    Builtin{"ERASE", cmd_erase, takes("", 1, 1)},
+    Builtin{"FIND", cmd_find},  // its own messages for switches and counts
+    Builtin{"FORMAT", cmd_format, takes("S18VB4", 0, Syntax::kAny)},
+    Builtin{"LABEL", cmd_label},
+    Builtin{"MD", cmd_md, takes("", 1, 1)},
+    Builtin{"MKDIR", cmd_md, takes("", 1, 1)},
+    Builtin{"MODE", cmd_mode, takes("", 1, 1, "Invalid parameter")},
+    Builtin{"MORE", cmd_more},
+    Builtin{"PAUSE", cmd_pause},
+    Builtin{"RD", cmd_rd, takes("", 1, 1)},
+    Builtin{"REM", cmd_rem},
+    Builtin{"REN", cmd_rename, takes("", 2, 2, kNumber, kNumber)},
+    Builtin{"RENAME", cmd_rename, takes("", 2, 2, kNumber, kNumber)},
+    Builtin{"RMDIR", cmd_rd, takes("", 1, 1)},
+    Builtin{"TIME", cmd_time},
+    Builtin{"TYPE", cmd_type, takes("", 1, 1)},
+    Builtin{"VER", cmd_ver},
     Builtin{"VERIFY", cmd_verify},
     // Flow of control: run by the processor itself.
-    Builtin{"CALL", nullptr},      Builtin{"EXIT", nullptr},     Builtin{"GOTO", nullptr},
-    Builtin{"IF", nullptr},        Builtin{"SHIFT", nullptr},
+    Builtin{"CALL", nullptr},
+    Builtin{"EXIT", nullptr},
+    Builtin{"GOTO", nullptr},
+    Builtin{"IF", nullptr},
+    Builtin{"SHIFT", nullptr},
 };
 
 // The commands MS-DOS ships as program files (FORMAT.COM, FIND.EXE, ...).
@@ -39,6 +64,31 @@ const Builtin* find_builtin(std::string_view upper_word) {
     for (const Builtin& b : kBuiltins)
         if (b.name == upper_word) return &b;
     return nullptr;
+}
+
+std::optional<std::string_view> syntax_problem(const Syntax& syntax, const Invocation& inv) {
+    if (!syntax.checked) return std::nullopt;
+    const int count = static_cast<int>(inv.args.size());
+    if (count < syntax.min_args) return syntax.too_few;
+    if (!inv.only_switches(syntax.switches)) return std::string_view("Invalid parameter");
+    if (count > syntax.max_args) return syntax.too_many;
+    return std::nullopt;
+}
+
+Status run_builtin(const Builtin& builtin, Context& ctx, const Invocation& inv) {
+    if (auto problem = syntax_problem(builtin.syntax, inv)) {
+        ctx.err.line(*problem);
+        return Status::Failed;
+    }
+    return builtin.run(ctx, inv);
+}
+
+Status run_builtin(CommandFn fn, Context& ctx, const Invocation& inv) {
+    for (const Builtin& b : kBuiltins)
+        if (b.run == fn && b.name == inv.name) return run_builtin(b, ctx, inv);
+    for (const Builtin& b : kBuiltins)
+        if (b.run == fn) return run_builtin(b, ctx, inv);
+    return fn(ctx, inv);
 }
 
 std::optional<BuiltinMatch> match_builtin(std::string_view word, std::string_view tail) {

@@ -1,4 +1,6 @@
-// The table of built-in command words and the commands they run.
+// The table of built-in command words and the commands they run, with what
+// each accepts: its switches and how many arguments, checked once before it
+// runs so that a command starts with an invocation it can take.
 #pragma once
 #include <optional>
 #include <string>
@@ -8,13 +10,47 @@
 
 namespace cmd {
 
+// What a built-in accepts. A command that reads its tail itself (ECHO,
+// TIME, LABEL, FIND with its own messages) takes any invocation.
+struct Syntax {
+    static constexpr int kAny = 1000;
+    bool checked = false;
+    std::string_view switches;  // the switch letters it knows
+    int min_args = 0;
+    int max_args = kAny;
+    // DOS's message when an argument is missing, and when there is one too
+    // many, command by command.
+    std::string_view too_few;
+    std::string_view too_many;
+};
+
+// Any invocation: the command checks its tail itself.
+constexpr Syntax kTakesTail{};
+// Switches from the letters given, and from min to max arguments.
+constexpr Syntax takes(std::string_view switches, int min_args, int max_args,
+                       std::string_view too_few = "Invalid number of parameters",
+                       std::string_view too_many = "Invalid parameter") {
+    return Syntax{true, switches, min_args, max_args, too_few, too_many};
+}
+
 struct Builtin {
     std::string_view name;
     CommandFn run;  // null for the words the processor handles itself (IF, GOTO, ...)
+    Syntax syntax = kTakesTail;
 };
 
 // The built-in named by an upper-case word, or null.
 const Builtin* find_builtin(std::string_view upper_word);
+
+// DOS's message when the invocation does not fit the syntax; nothing when
+// the command may run.
+std::optional<std::string_view> syntax_problem(const Syntax& syntax, const Invocation& inv);
+
+// Runs a built-in after the check of its syntax (a misfit prints its
+// message and fails without running it).
+Status run_builtin(const Builtin& builtin, Context& ctx, const Invocation& inv);
+// The same for a command function, found in the table by inv.name.
+Status run_builtin(CommandFn fn, Context& ctx, const Invocation& inv);
 
 // A command word as COMMAND.COM takes it: a built-in name directly followed
 // by "\" or "." is that built-in with the rest as its tail ("CD\X" is CD

@@ -67,8 +67,11 @@ struct Context {
     std::string read_console_line(std::size_t max_length = 127);
 };
 
-// A command returns 0 when it did its work and 1 when it failed (it has
-// printed its message); the errorlevel is left alone by built-ins.
-using CommandFn = int (*)(Context&, const Invocation&);
+// What a command reports: it did its work, or it failed (it has printed
+// its message). The errorlevel is left alone by built-ins; the processor
+// keeps the status of the last command (Processor::last_status) for the
+// programs that hand it command lines.
+enum class Status { Done, Failed };
+using CommandFn = Status (*)(Context&, const Invocation&);
 
 }  // namespace cmd

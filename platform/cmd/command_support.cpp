@@ -92,7 +92,7 @@ namespace {
 // when the input has ended.
 std::optional<std::string> answer_line(cmd::Context& ctx, std::size_t max_length) {
     if (ctx.in.is_console()) {
-        if (cmd::terminal_closed()) return std::nullopt;
+        if (terminal_closed(ctx.machine)) return std::nullopt;
         return ctx.read_console_line(max_length);
     }
     std::optional<std::string> line = ctx.in.read_line();

@@ -1,7 +1,5 @@
 // Reading the console for the commands: one key (PAUSE, MORE), a typed line
 // (TIME, DATE, the prompt) and the keyboard as standard input.
-#include <atomic>
-
 #include "platform/cmd/io.h"
 #include "platform/cmd/processor.h"
 #include "platform/keyboard.h"
@@ -9,28 +7,21 @@
 
 namespace cmd {
 
-namespace {
-// The input has ended and every key that came before the end was read.
-std::atomic<bool> g_terminal_closed{false};
-// The end was reported while keys were still in the keyboard buffer.
-std::atomic<bool> g_close_pending{false};
-}  // namespace
-
-void note_terminal_closed() { g_terminal_closed = true; }
-bool terminal_closed() { return g_terminal_closed; }
-void clear_terminal_closed() {
-    g_terminal_closed = false;
-    g_close_pending = false;
+void note_terminal_closed(qt::Machine& machine) { machine.command_console.input_closed = true; }
+bool terminal_closed(const qt::Machine& machine) { return machine.command_console.input_closed; }
+void clear_terminal_closed(qt::Machine& machine) {
+    machine.command_console.input_closed = false;
+    machine.command_console.close_pending = false;
 }
 
 // One key, or "" when none is waiting. The keys that arrived before the
 // terminal closed are still handed out; after them the close is passed on.
 std::string poll_key(qt::Machine& machine) {
-    if (!g_close_pending) {
+    if (!machine.command_console.close_pending) {
         try {
             return machine.inkey();
         } catch (const qt::TerminalClosed&) {
-            g_close_pending = true;
+            machine.command_console.close_pending = true;
         }
     }
     std::string key = machine.keyboard.inkey();
@@ -39,7 +30,7 @@ std::string poll_key(qt::Machine& machine) {
 }
 
 std::string Context::wait_key() {
-    if (terminal_closed()) return {};
+    if (terminal_closed(machine)) return {};
     try {
         while (true) {
             std::string key = poll_key(machine);
@@ -49,7 +40,7 @@ std::string Context::wait_key() {
     } catch (const qt::ScriptEnded&) {
         return {};
     } catch (const qt::TerminalClosed&) {
-        note_terminal_closed();
+        note_terminal_closed(machine);
         return {};
     }
 }
@@ -99,15 +90,15 @@ std::string read_typed_line(qt::Machine& machine, std::size_t max_length, std::s
 }
 
 std::string Context::read_console_line(std::size_t max_length) {
-    if (terminal_closed()) return {};
+    if (terminal_closed(machine)) return {};
     try {
         std::string line = read_typed_line(machine, max_length);
-        plain_echo_typed(line);
+        plain_echo_typed(machine, line);
         return line;
     } catch (const qt::ScriptEnded&) {
         return {};
     } catch (const qt::TerminalClosed&) {
-        note_terminal_closed();
+        note_terminal_closed(machine);
         return {};
     }
 }
@@ -115,7 +106,7 @@ std::string Context::read_console_line(std::size_t max_length) {
 // The keyboard as standard input of a filter (FIND, MORE with nothing
 // redirected): lines until one with a Ctrl-Z, or until the input ends.
 std::optional<std::string> ConsoleInput::read_line() {
-    if (m_ended || terminal_closed()) return std::nullopt;
+    if (m_ended || terminal_closed(m_machine)) return std::nullopt;
     std::string line;
     try {
         line = read_typed_line(m_machine, 127);
@@ -123,7 +114,7 @@ std::optional<std::string> ConsoleInput::read_line() {
         m_ended = true;
         return std::nullopt;
     } catch (const qt::TerminalClosed&) {
-        note_terminal_closed();
+        note_terminal_closed(m_machine);
         m_ended = true;
         return std::nullopt;
     }

@@ -13,20 +13,15 @@
 
 namespace cmd {
 
-namespace {
-bool g_plain = false;
-bool g_echo_typed = false;
-}  // namespace
-
-void set_plain_console(bool plain, bool echo_typed) {
-    g_plain = plain;
-    g_echo_typed = plain && echo_typed;
+void set_plain_console(qt::Machine& machine, bool plain, bool echo_typed) {
+    machine.command_console.plain = plain;
+    machine.command_console.echo_typed = plain && echo_typed;
 }
 
-bool plain_console() { return g_plain; }
+bool plain_console(const qt::Machine& machine) { return machine.command_console.plain; }
 
-void plain_echo_typed(std::string_view line) {
-    if (!g_echo_typed) return;
+void plain_echo_typed(qt::Machine& machine, std::string_view line) {
+    if (!machine.command_console.echo_typed) return;
     std::string text = qt::cp437_to_utf8(line);
     text.push_back('\n');
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -37,10 +32,10 @@ void plain_echo_typed(std::string_view line) {
 
 void ConsoleOutput::write(std::string_view text) {
     put_screen(text);
-    if (g_plain && m_stream != Stream::Screen) put_plain(text);
+    if (m_machine.command_console.plain && m_stream != Stream::Screen) put_plain(text);
     // A long command shows its output as it goes, a few frames a second,
     // without drawing once per line.
-    static auto last_shown = std::chrono::steady_clock::now();
+    auto& last_shown = m_machine.command_console.last_shown;
     const auto now = std::chrono::steady_clock::now();
     if (now - last_shown >= std::chrono::milliseconds(40)) {
         last_shown = now;

@@ -16,10 +16,11 @@ namespace cmd {
 // to standard error) as UTF-8 with LF line ends, and lines typed at the
 // console are copied there, so that qtcmd can be scripted. Typed lines are
 // copied only when echo_typed is set (standard input is not a terminal).
-void set_plain_console(bool plain, bool echo_typed);
-bool plain_console();
+// The setting lives in the machine (Machine::command_console).
+void set_plain_console(qt::Machine& machine, bool plain, bool echo_typed);
+bool plain_console(const qt::Machine& machine);
 // Writes text typed at the console to the plain output (no-op otherwise).
-void plain_echo_typed(std::string_view line);
+void plain_echo_typed(qt::Machine& machine, std::string_view line);
 
 // The console: CP437 text at the cursor with CR, LF, TAB, BS and BEL
 // understood, wrapping at column 80 and scrolling at row 25.

@@ -18,7 +18,7 @@ namespace cmd {
 Processor::Processor(qt::Machine& m)
     : machine(m), out(m, ConsoleOutput::Stream::Out), err(m, ConsoleOutput::Stream::Err), in(m) {}
 
-bool Processor::stopping() const { return session.exit_requested || terminal_closed(); }
+bool Processor::stopping() const { return session.exit_requested || terminal_closed(machine); }
 
 std::string Processor::prompt() const {
     try {
@@ -241,7 +241,7 @@ void Processor::run_segment(std::string_view text, Streams& io) {
                 return;
             }
             Context ctx{machine, io.out, err, io.in, errorlevel, &session};
-            match->builtin->run(ctx, parse_invocation(name, match->tail));
+            last_status = run_builtin(*match->builtin, ctx, parse_invocation(name, match->tail));
             return;
         }
         run_program(cw.word, cw.tail, io, false);
@@ -276,7 +276,7 @@ void Processor::interactive() {
     while (!stopping()) {
         if (session.echo) out.write(prompt());
         std::string line = read_typed_line(machine, kMaxLineLength, last_typed);
-        plain_echo_typed(line);
+        plain_echo_typed(machine, line);
         if (trim(line).empty()) continue;
         last_typed = line;
         execute_line(line);
@@ -291,11 +291,11 @@ int run_guarded(qt::Machine& machine, const std::function<void(Processor&)>& wor
     } catch (const std::exception& e) {
         processor.report_error(e);
     } catch (const qt::TerminalClosed&) {
-        clear_terminal_closed();
+        clear_terminal_closed(machine);
         throw;
     }
-    if (terminal_closed()) {
-        clear_terminal_closed();
+    if (terminal_closed(machine)) {
+        clear_terminal_closed(machine);
         throw qt::TerminalClosed{};
     }
     return processor.errorlevel;

@@ -63,6 +63,8 @@ public:
     Session session;
     std::string last_typed;  // for F3 at the prompt
     int errorlevel = 0;
+    // How the last built-in ended (a failed one has printed its message).
+    Status last_status = Status::Done;
     ConsoleOutput out;
     ConsoleOutput err;
     ConsoleInput in;
@@ -102,12 +104,12 @@ std::string read_typed_line(qt::Machine& machine, std::size_t max_length, std::s
 // The terminal went away while a command waited for a key; the waits of
 // commands report it as an ended input and the processor stops at the next
 // step, then passes qt::TerminalClosed on to its caller.
-void note_terminal_closed();
+void note_terminal_closed(qt::Machine& machine);
 // One key without waiting ("" when none); throws qt::TerminalClosed once
 // the input has ended and the keys typed before the end are used up.
 std::string poll_key(qt::Machine& machine);
-bool terminal_closed();
-void clear_terminal_closed();
+bool terminal_closed(const qt::Machine& machine);
+void clear_terminal_closed(qt::Machine& machine);
 
 // Runs work on a fresh processor: a failure is reported as DOS reports it,
 // a closed terminal is passed on once the processor has stopped. Returns the

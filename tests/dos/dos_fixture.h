@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cmd/builtins.h"
 #include "platform/cmd/command.h"
 #include "platform/cmd/command_processor.h"
 #include "platform/cmd/io.h"
@@ -120,7 +121,7 @@ protected:
         cmd::Context ctx{hm.machine(), out, err, in, errorlevel};
         CommandResult result;
         try {
-            result.rc = fn(ctx, inv);
+            result.rc = cmd::run_builtin(fn, ctx, inv) == cmd::Status::Done ? 0 : 1;
         } catch (const qt::ScriptEnded&) {
             result.rc = -1;
         }

@@ -11,9 +11,9 @@ namespace cmd {
 
 inline std::optional<std::string> read_answer(Context& ctx) {
     if (!ctx.in.is_console()) return ctx.in.read_line();
-    if (terminal_closed()) return std::nullopt;
+    if (terminal_closed(ctx.machine)) return std::nullopt;
     std::string line = ctx.read_console_line(127);
-    if (line.empty() && terminal_closed()) return std::nullopt;
+    if (line.empty() && terminal_closed(ctx.machine)) return std::nullopt;
     return line;
 }
 

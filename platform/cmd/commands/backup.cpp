@@ -114,26 +114,18 @@ void erase_root_files(const std::string& target_root) {
 
 }  // namespace
 
-int cmd_backup(Context& ctx, const Invocation& inv) {
+Status cmd_backup(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
-    if (!inv.only_switches("SMA")) {
-        ctx.err.line(msg::kInvalidParameter);
-        return 1;
-    }
-    if (inv.args.size() != 2) {
-        ctx.err.line(msg::kInvalidNumberOfParameters);
-        return 1;
-    }
     const std::string& target_arg = inv.args[1];
     if (target_arg.size() < 2 || target_arg[1] != ':' || target_arg.find_first_not_of("\\", 2) != std::string::npos) {
         ctx.err.line(msg::kInvalidParameter);
-        return 1;
+        return Status::Failed;
     }
     const char source_drive = files.drive_of(inv.args[0]);
     const char target = static_cast<char>(std::toupper(static_cast<unsigned char>(target_arg[0])));
     if (source_drive == target) {
         ctx.err.line(kSameDrives);
-        return 1;
+        return Status::Failed;
     }
     dos::FileSpec filespec;
     try {
@@ -141,9 +133,9 @@ int cmd_backup(Context& ctx, const Invocation& inv) {
         if (!files.drive_mapped(target)) qt::raise_error(qt::err::kDeviceUnavailable, target_arg);
     } catch (const qt::BasicError& e) {
         ctx.err.line(cmd::message_for(e, source_drive, msg::kInvalidDirectory));
-        return 1;
+        return Status::Failed;
     }
-    if (!wait_for_diskette(ctx, inv, target)) return 1;
+    if (!wait_for_diskette(ctx, inv, target)) return Status::Failed;
     std::string target_root;
     int set = 1;
     try {
@@ -152,13 +144,13 @@ int cmd_backup(Context& ctx, const Invocation& inv) {
             set = existing_set(target_root);
             if (set == 0 && !dos::host::read_directory(target_root).empty()) {
                 ctx.err.line(kNotBackupSet);
-                return 1;
+                return Status::Failed;
             }
             set = std::max(set, 1);
         }
     } catch (const qt::BasicError& e) {
         ctx.err.line(cmd::message_for(e, target, msg::kInvalidDrive));
-        return 1;
+        return Status::Failed;
     }
 
     std::vector<Candidate> candidates;
@@ -179,14 +171,14 @@ int cmd_backup(Context& ctx, const Invocation& inv) {
     if (candidates.empty()) {
         ctx.out.line();
         ctx.out.line(kNoFiles);
-        return 1;
+        return Status::Failed;
     }
     if (!inv.has_switch("A")) {
         try {
             erase_root_files(target_root);
         } catch (const qt::BasicError& e) {
             ctx.err.line(cmd::message_for(e, target, msg::kInvalidDrive));
-            return 1;
+            return Status::Failed;
         }
     }
     ctx.out.line();
@@ -202,9 +194,9 @@ int cmd_backup(Context& ctx, const Invocation& inv) {
     if (data < 0 || !control) {
         if (data >= 0) ::close(data);
         ctx.err.line(kNotAbleToBackup);
-        return 1;
+        return Status::Failed;
     }
-    int result = 0;
+    Status result = Status::Done;
     for (const Candidate& c : candidates) {
         ctx.out.line(c.dos_path);
         const off_t offset = ::lseek(data, 0, SEEK_END);
@@ -214,11 +206,11 @@ int cmd_backup(Context& ctx, const Invocation& inv) {
             if (::ftruncate(data, offset) != 0) {}
             if (rc == ENOSPC || rc == EDQUOT || rc == EFBIG) {
                 ctx.err.line(kLastNotBackedUp);
-                result = 1;
+                result = Status::Failed;
                 break;
             }
             ctx.err.line(kNotAbleToBackup);
-            result = 1;
+            result = Status::Failed;
             continue;
         }
         control << c.dos_path << '\t' << offset << '\t' << c.st.st_size << '\t' << c.st.st_mtim.tv_sec << '\n';

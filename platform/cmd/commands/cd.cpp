@@ -12,26 +12,22 @@ namespace {
 constexpr std::size_t kLongestPath = 63;
 }
 
-int cmd_cd(Context& ctx, const Invocation& inv) {
+Status cmd_cd(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
-    if (inv.args.size() > 1 || !inv.switches.empty()) {
-        ctx.err.line(msg::kInvalidParameter);
-        return 1;
-    }
     const std::string arg = inv.args.empty() ? std::string{} : inv.args[0];
     const char drive = files.drive_of(arg);
     try {
         if (arg.empty() || (arg.size() == 2 && arg[1] == ':')) {
             ctx.out.line(std::string(1, drive) + ":" + files.current_directory(drive));
-            return 0;
+            return Status::Done;
         }
         if (files.resolve_directory(arg).dos_path.size() > kLongestPath) qt::raise_error(qt::err::kPathNotFound, arg);
         files.change_directory(arg);
     } catch (const qt::BasicError& e) {
         ctx.err.line(cmd::message_for(e, drive, msg::kInvalidDirectory));
-        return 1;
+        return Status::Failed;
     }
-    return 0;
+    return Status::Done;
 }
 
 }  // namespace cmd

@@ -178,12 +178,8 @@ void fragmentation(Context& ctx, dos::FileView& files, const std::string& spec_t
 
 }  // namespace
 
-int cmd_chkdsk(Context& ctx, const Invocation& inv) {
+Status cmd_chkdsk(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
-    if (!inv.only_switches("VF") || inv.args.size() > 1) {
-        ctx.err.line(msg::kInvalidParameter);
-        return 1;
-    }
     const std::string arg = inv.args.empty() ? std::string{} : inv.args[0];
     const char drive = files.drive_of(arg);
     const bool has_spec = arg.size() > 2 || (arg.size() > 0 && arg.find(':') == std::string::npos);
@@ -198,9 +194,9 @@ int cmd_chkdsk(Context& ctx, const Invocation& inv) {
         if (has_spec) fragmentation(ctx, files, arg);
     } catch (const qt::BasicError& e) {
         ctx.err.line(cmd::message_for(e, drive, msg::kInvalidDirectory));
-        return 1;
+        return Status::Failed;
     }
-    return 0;
+    return Status::Done;
 }
 
 }  // namespace cmd

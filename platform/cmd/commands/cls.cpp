@@ -4,9 +4,9 @@
 
 namespace cmd {
 
-int cmd_cls(Context& ctx, const Invocation&) {
+Status cmd_cls(Context& ctx, const Invocation&) {
     ctx.machine.console.cls();
-    return 0;
+    return Status::Done;
 }
 
 }  // namespace cmd

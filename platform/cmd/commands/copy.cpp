@@ -250,16 +250,12 @@ int copy_from_console(CopyJob& job, const std::string& target_text) {
 
 }  // namespace
 
-int cmd_copy(Context& ctx, const Invocation& inv) {
+Status cmd_copy(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
-    if (!inv.only_switches("VAB")) {
-        ctx.err.line(msg::kInvalidParameter);
-        return 1;
-    }
     const std::vector<std::string> items = join_plus(inv.args);
     if (items.empty() || items.size() > 2) {
         ctx.err.line(msg::kInvalidNumberOfParameters);
-        return 1;
+        return Status::Failed;
     }
     const std::vector<std::string> filespecs = split_plus(items[0]);
     CopyJob job{ctx, files};
@@ -269,11 +265,11 @@ int cmd_copy(Context& ctx, const Invocation& inv) {
         if (items.size() < 2) {
             ctx.err.line(kOntoItself);
             ctx.out.line(cmd::right_aligned(0, 9) + std::string(kCopied));
-            return 1;
+            return Status::Failed;
         }
         job.copied = copy_from_console(job, items[1]);
         ctx.out.line(cmd::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
-        return job.copied > 0 ? 0 : 1;
+        return job.copied > 0 ? Status::Done : Status::Failed;
     }
     bool wildcard = false;
     std::vector<Source> sources;
@@ -285,19 +281,19 @@ int cmd_copy(Context& ctx, const Invocation& inv) {
     } catch (const qt::BasicError& e) {
         ctx.err.line(cmd::message_for(e, files.drive_of(filespecs.empty() ? "" : filespecs[0]), msg::kFileNotFound));
         ctx.out.line(cmd::right_aligned(0, 9) + std::string(kCopied));
-        return 1;
+        return Status::Failed;
     }
     if (sources.empty()) {
         ctx.err.line(msg::kFileNotFound);
         ctx.out.line(cmd::right_aligned(0, 9) + std::string(kCopied));
-        return 1;
+        return Status::Failed;
     }
     const bool plus = filespecs.size() > 1;
     const bool show = wildcard || plus;
     if (items.size() == 2 && device_of(items[1]) != Sink::None) {
         copy_to_device(job, sources, device_of(items[1]), show);
         ctx.out.line(cmd::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
-        return job.copied > 0 ? 0 : 1;
+        return job.copied > 0 ? Status::Done : Status::Failed;
     }
     try {
         std::string dest_text = items.size() == 2 ? items[1] : (plus ? filespecs[0] : std::string{});
@@ -317,7 +313,7 @@ int cmd_copy(Context& ctx, const Invocation& inv) {
                          : cmd::message_for(e, files.drive_of(items.size() == 2 ? items[1] : ""), msg::kInvalidDirectory));
     }
     ctx.out.line(cmd::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
-    return job.copied > 0 ? 0 : 1;
+    return job.copied > 0 ? Status::Done : Status::Failed;
 }
 
 }  // namespace cmd

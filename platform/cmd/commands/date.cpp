@@ -38,10 +38,10 @@ bool set_date_from(Context& ctx, std::string_view text) {
 
 }  // namespace
 
-int cmd_date(Context& ctx, const Invocation& inv) {
+Status cmd_date(Context& ctx, const Invocation& inv) {
     const std::string argument = trim(inv.tail);
     if (!argument.empty()) {
-        if (set_date_from(ctx, argument)) return 0;
+        if (set_date_from(ctx, argument)) return Status::Done;
         ctx.err.line(msg::kInvalidDate);
     } else {
         const qt::DosDateTime now = ctx.machine.clock.now();
@@ -53,8 +53,8 @@ int cmd_date(Context& ctx, const Invocation& inv) {
     while (true) {
         ctx.out.write(msg::kEnterNewDate);
         const std::optional<std::string> answer = read_answer(ctx);
-        if (!answer || trim(*answer).empty()) return 0;
-        if (set_date_from(ctx, *answer)) return 0;
+        if (!answer || trim(*answer).empty()) return Status::Done;
+        if (set_date_from(ctx, *answer)) return Status::Done;
         ctx.err.line(msg::kInvalidDate);
     }
 }

@@ -71,12 +71,8 @@ std::string entry_line(const dos::DirEntry& e) {
 
 }  // namespace
 
-int cmd_dir(Context& ctx, const Invocation& inv) {
+Status cmd_dir(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
-    if (!inv.only_switches("PW") || inv.args.size() > 1) {
-        ctx.err.line(msg::kInvalidParameter);
-        return 1;
-    }
     const std::string arg = inv.args.empty() ? std::string{} : inv.args[0];
     const char drive = files.drive_of(arg);
     dos::FileSpec filespec;
@@ -96,7 +92,7 @@ int cmd_dir(Context& ctx, const Invocation& inv) {
         } else {
             ctx.err.line(cmd::message_for(e, drive, msg::kInvalidDirectory));
         }
-        return 1;
+        return Status::Failed;
     }
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [](const dos::DirEntry& e) { return (e.attributes & (dos::attr::kHidden | dos::attr::kSystem | dos::attr::kVolume)) != 0; }),
@@ -109,7 +105,7 @@ int cmd_dir(Context& ctx, const Invocation& inv) {
     pager.line();
     if (entries.empty()) {
         ctx.err.line(msg::kFileNotFound);
-        return 1;
+        return Status::Failed;
     }
     if (inv.has_switch("W")) {
         std::string row;
@@ -126,7 +122,7 @@ int cmd_dir(Context& ctx, const Invocation& inv) {
     }
     pager.line(cmd::right_aligned(entries.size(), 9) + std::string(kFilesCount) + cmd::right_aligned(space.free_bytes, 9) +
                std::string(kBytesFree));
-    return 0;
+    return Status::Done;
 }
 
 }  // namespace cmd

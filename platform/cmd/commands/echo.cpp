@@ -7,7 +7,7 @@
 
 namespace cmd {
 
-int cmd_echo(Context& ctx, const Invocation& inv) {
+Status cmd_echo(Context& ctx, const Invocation& inv) {
     const std::string word = upper(trim(inv.tail));
     bool* echo = ctx.session ? &ctx.session->echo : nullptr;
     if (word.empty()) {
@@ -17,7 +17,7 @@ int cmd_echo(Context& ctx, const Invocation& inv) {
     } else {
         ctx.out.line(std::string_view(inv.tail).substr(1));
     }
-    return 0;
+    return Status::Done;
 }
 
 }  // namespace cmd

@@ -21,16 +21,8 @@ bool names_all_files(const dos::FileSpec& filespec) {
 
 }  // namespace
 
-int cmd_erase(Context& ctx, const Invocation& inv) {
+Status cmd_erase(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
-    if (!inv.switches.empty()) {
-        ctx.err.line(msg::kInvalidParameter);
-        return 1;
-    }
-    if (inv.args.size() != 1) {
-        ctx.err.line(inv.args.empty() ? msg::kInvalidNumberOfParameters : msg::kInvalidParameter);
-        return 1;
-    }
     const std::string& arg = inv.args[0];
     try {
         const dos::FileSpec filespec = files.parse_file_spec(arg);
@@ -38,10 +30,10 @@ int cmd_erase(Context& ctx, const Invocation& inv) {
         for (const dos::DirEntry& e : files.list(dos::FileView::dos_text(filespec.directory), filespec.pattern)) {
             if (!(e.attributes & (dos::attr::kDirectory | dos::attr::kHidden))) targets.push_back(e);
         }
-        if (names_all_files(filespec) && cmd::ask_yes_no(ctx, kAreYouSure) == cmd::Answer::No) return 0;
+        if (names_all_files(filespec) && cmd::ask_yes_no(ctx, kAreYouSure) == cmd::Answer::No) return Status::Done;
         if (targets.empty()) {
             ctx.err.line(msg::kFileNotFound);
-            return 1;
+            return Status::Failed;
         }
         const std::string dir = dos::FileView::dos_text(filespec.directory);
         const std::string prefix = dir.back() == '\\' ? dir : dir + "\\";
@@ -56,14 +48,14 @@ int cmd_erase(Context& ctx, const Invocation& inv) {
         }
         if (denied) {
             ctx.err.line(msg::kAccessDenied);
-            return 1;
+            return Status::Failed;
         }
     } catch (const qt::BasicError& e) {
         ctx.err.line(e.number() == qt::err::kBadFileName ? std::string(msg::kFileNotFound)
                                                          : cmd::message_for(e, files.drive_of(arg), msg::kInvalidDirectory));
-        return 1;
+        return Status::Failed;
     }
-    return 0;
+    return Status::Done;
 }
 
 }  // namespace cmd

@@ -57,7 +57,7 @@ void search(Context& ctx, const FindOptions& options, Input& input) {
 
 }  // namespace
 
-int cmd_find(Context& ctx, const Invocation& inv) {
+Status cmd_find(Context& ctx, const Invocation& inv) {
     FindOptions options;
     for (const std::string& sw : inv.switches) {
         if (sw == "V")
@@ -68,24 +68,24 @@ int cmd_find(Context& ctx, const Invocation& inv) {
             options.number = true;
         else {
             ctx.err.line(msg::kFindBadSwitch);
-            return 1;
+            return Status::Failed;
         }
     }
     if (inv.args.empty()) {
         ctx.err.line(msg::kFindBadCount);
-        return 1;
+        return Status::Failed;
     }
     std::optional<std::string> needle = quoted_string(inv.args[0]);
     if (!needle) {
         ctx.err.line(msg::kFindSyntax);
-        return 1;
+        return Status::Failed;
     }
     options.needle = std::move(*needle);
     if (inv.args.size() == 1) {
         search(ctx, options, ctx.in);
-        return 0;
+        return Status::Done;
     }
-    int result = 0;
+    Status result = Status::Done;
     for (std::size_t i = 1; i < inv.args.size(); ++i) {
         const std::string& name = inv.args[i];
         std::unique_ptr<FileInput> file;
@@ -95,7 +95,7 @@ int cmd_find(Context& ctx, const Invocation& inv) {
         }
         if (!file || !file->ok()) {
             ctx.err.line(std::string(msg::kFindFileNotFound) + name);
-            result = 1;
+            result = Status::Failed;
             continue;
         }
         FileInput& input = *file;

@@ -82,36 +82,32 @@ Round format_once(Context& ctx, const Invocation& inv, char drive) {
 
 }  // namespace
 
-int cmd_format(Context& ctx, const Invocation& inv) {
+Status cmd_format(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
-    if (!inv.only_switches("S18VB4")) {
-        ctx.err.line(msg::kInvalidParameter);
-        return 1;
-    }
     if ((inv.has_switch("B") && (inv.has_switch("S") || inv.has_switch("V"))) || (inv.has_switch("V") && inv.has_switch("8"))) {
         ctx.err.line(kNotCompatible);
-        return 1;
+        return Status::Failed;
     }
     const char drive = drive_argument(inv);
     if (drive == 0) {
         ctx.err.line(inv.args.empty() ? kNeedDrive : msg::kInvalidDrive);
-        return 1;
+        return Status::Failed;
     }
     if (!files.drive_mapped(drive)) {
         ctx.err.line(msg::kInvalidDrive);
-        return 1;
+        return Status::Failed;
     }
     if (!files.drive_removable(drive)) {
         ctx.err.line(cmd::with_drive(kNotRemovable, drive));
-        return 1;
+        return Status::Failed;
     }
     for (;;) {
         const Round round = format_once(ctx, inv, drive);
-        if (round == Round::Stopped) return 1;
+        if (round == Round::Stopped) return Status::Failed;
         ctx.out.write(kFormatAnother);
         const std::string key = ctx.wait_key();
         ctx.out.line(key.size() == 1 && key[0] >= ' ' ? key : std::string{});
-        if (key != "Y" && key != "y") return round == Round::Done ? 0 : 1;
+        if (key != "Y" && key != "y") return round == Round::Done ? Status::Done : Status::Failed;
         ctx.out.line();
     }
 }

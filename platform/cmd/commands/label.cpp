@@ -26,7 +26,7 @@ std::string trimmed(std::string_view text) {
 
 }  // namespace
 
-int cmd_label(Context& ctx, const Invocation& inv) {
+Status cmd_label(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
     std::string rest = trimmed(inv.tail);
     char drive = files.current_drive();
@@ -44,10 +44,10 @@ int cmd_label(Context& ctx, const Invocation& inv) {
             const std::string label = dos::to_upper(rest);
             if (const std::string problem = dos::volume_label_problem(label); !problem.empty()) {
                 ctx.err.line(problem);
-                return 1;
+                return Status::Failed;
             }
             files.set_volume_label(drive, label.substr(0, kLabelLength));
-            return 0;
+            return Status::Done;
         }
         const std::string current = files.volume_label(drive);
         ctx.out.line(volume_line(drive, current));
@@ -60,9 +60,9 @@ int cmd_label(Context& ctx, const Invocation& inv) {
         }
     } catch (const qt::BasicError& e) {
         ctx.err.line(cmd::message_for(e, drive, msg::kInvalidDrive));
-        return 1;
+        return Status::Failed;
     }
-    return 0;
+    return Status::Done;
 }
 
 }  // namespace cmd

@@ -10,18 +10,14 @@ namespace {
 constexpr std::string_view kUnableToCreate = "Unable to create directory";
 }
 
-int cmd_md(Context& ctx, const Invocation& inv) {
-    if (inv.args.size() != 1 || !inv.switches.empty()) {
-        ctx.err.line(inv.args.empty() ? msg::kInvalidNumberOfParameters : msg::kInvalidParameter);
-        return 1;
-    }
+Status cmd_md(Context& ctx, const Invocation& inv) {
     try {
         ctx.machine.files.make_directory(inv.args[0]);
     } catch (const qt::BasicError& e) {
         ctx.err.line(e.number() == qt::err::kDeviceUnavailable ? msg::kInvalidDrive : kUnableToCreate);
-        return 1;
+        return Status::Failed;
     }
-    return 0;
+    return Status::Done;
 }
 
 }  // namespace cmd

@@ -8,15 +8,11 @@
 
 namespace cmd {
 
-int cmd_mode(Context& ctx, const Invocation& inv) {
-    if (inv.args.size() != 1 || !inv.switches.empty()) {
-        ctx.err.line(msg::kInvalidParameter);
-        return 1;
-    }
+Status cmd_mode(Context& ctx, const Invocation& inv) {
     const std::string mode = upper(inv.args[0]);
     if (mode != "CO80" && mode != "BW80" && mode != "80") {
         ctx.err.line(msg::kInvalidParameter);
-        return 1;
+        return Status::Failed;
     }
     qt::Console& console = ctx.machine.console;
     const int foreground = console.foreground(), background = console.background();
@@ -24,7 +20,7 @@ int cmd_mode(Context& ctx, const Invocation& inv) {
     console.cls();
     console.cursor(true);
     console.color(foreground, background);
-    return 0;
+    return Status::Done;
 }
 
 }  // namespace cmd

@@ -56,12 +56,12 @@ private:
 
 }  // namespace
 
-int cmd_more(Context& ctx, const Invocation&) {
+Status cmd_more(Context& ctx, const Invocation&) {
     ctx.out.line();
     MorePager pager(ctx);
     while (std::optional<std::string> line = ctx.in.read_line())
         if (!pager.line(*line)) break;
-    return 0;
+    return Status::Done;
 }
 
 }  // namespace cmd

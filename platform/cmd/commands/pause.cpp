@@ -5,11 +5,11 @@
 
 namespace cmd {
 
-int cmd_pause(Context& ctx, const Invocation&) {
+Status cmd_pause(Context& ctx, const Invocation&) {
     ctx.out.write(msg::kStrikeAKey);
     ctx.wait_key();
     ctx.out.line();
-    return 0;
+    return Status::Done;
 }
 
 }  // namespace cmd

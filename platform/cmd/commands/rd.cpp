@@ -11,11 +11,7 @@ constexpr std::string_view kInvalidPath1 = "Invalid path, not directory,";
 constexpr std::string_view kInvalidPath2 = "or directory not empty";
 }
 
-int cmd_rd(Context& ctx, const Invocation& inv) {
-    if (inv.args.size() != 1 || !inv.switches.empty()) {
-        ctx.err.line(inv.args.empty() ? msg::kInvalidNumberOfParameters : msg::kInvalidParameter);
-        return 1;
-    }
+Status cmd_rd(Context& ctx, const Invocation& inv) {
     try {
         ctx.machine.files.remove_directory(inv.args[0]);
     } catch (const qt::BasicError& e) {
@@ -25,9 +21,9 @@ int cmd_rd(Context& ctx, const Invocation& inv) {
             ctx.err.line(kInvalidPath1);
             ctx.err.line(kInvalidPath2);
         }
-        return 1;
+        return Status::Failed;
     }
-    return 0;
+    return Status::Done;
 }
 
 }  // namespace cmd

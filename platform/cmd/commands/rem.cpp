@@ -3,6 +3,6 @@
 
 namespace cmd {
 
-int cmd_rem(Context&, const Invocation&) { return 0; }
+Status cmd_rem(Context&, const Invocation&) { return Status::Done; }
 
 }  // namespace cmd

@@ -13,20 +13,12 @@ namespace {
 constexpr std::string_view kDuplicateOrNotFound = "Duplicate file name or File not found";
 }
 
-int cmd_rename(Context& ctx, const Invocation& inv) {
+Status cmd_rename(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
-    if (!inv.switches.empty()) {
-        ctx.err.line(msg::kInvalidParameter);
-        return 1;
-    }
-    if (inv.args.size() != 2) {
-        ctx.err.line(msg::kInvalidNumberOfParameters);
-        return 1;
-    }
     const std::string& templ = inv.args[1];
     if (templ.find_first_of("\\:") != std::string::npos) {
         ctx.err.line(msg::kInvalidParameter);
-        return 1;
+        return Status::Failed;
     }
     const std::string new_pattern = dos::normalize_dos_name(templ, dos::Wildcards::Allow);
     try {
@@ -47,16 +39,16 @@ int cmd_rename(Context& ctx, const Invocation& inv) {
         }
         if (failed || !renamed) {
             ctx.err.line(kDuplicateOrNotFound);
-            return 1;
+            return Status::Failed;
         }
     } catch (const qt::BasicError& e) {
         const int n = e.number();
         ctx.err.line(n == qt::err::kBadFileName || n == qt::err::kFileNotFound || n == qt::err::kPathNotFound
                          ? std::string(kDuplicateOrNotFound)
                          : cmd::message_for(e, files.drive_of(inv.args[0]), kDuplicateOrNotFound));
-        return 1;
+        return Status::Failed;
     }
-    return 0;
+    return Status::Done;
 }
 
 }  // namespace cmd

@@ -43,10 +43,10 @@ bool set_time_from(Context& ctx, std::string_view text) {
 
 }  // namespace
 
-int cmd_time(Context& ctx, const Invocation& inv) {
+Status cmd_time(Context& ctx, const Invocation& inv) {
     const std::string argument = trim(inv.tail);
     if (!argument.empty()) {
-        if (set_time_from(ctx, argument)) return 0;
+        if (set_time_from(ctx, argument)) return Status::Done;
         ctx.err.line(msg::kInvalidTime);
     } else {
         const qt::DosDateTime now = ctx.machine.clock.now();
@@ -57,8 +57,8 @@ int cmd_time(Context& ctx, const Invocation& inv) {
     while (true) {
         ctx.out.write(msg::kEnterNewTime);
         const std::optional<std::string> answer = read_answer(ctx);
-        if (!answer || trim(*answer).empty()) return 0;
-        if (set_time_from(ctx, *answer)) return 0;
+        if (!answer || trim(*answer).empty()) return Status::Done;
+        if (set_time_from(ctx, *answer)) return Status::Done;
         ctx.err.line(msg::kInvalidTime);
     }
 }

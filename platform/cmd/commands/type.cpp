@@ -42,12 +42,8 @@ private:
 
 }  // namespace
 
-int cmd_type(Context& ctx, const Invocation& inv) {
+Status cmd_type(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
-    if (inv.args.size() != 1 || !inv.switches.empty()) {
-        ctx.err.line(inv.args.empty() ? msg::kInvalidNumberOfParameters : msg::kInvalidParameter);
-        return 1;
-    }
     const std::string& arg = inv.args[0];
     std::string host_path;
     try {
@@ -55,12 +51,12 @@ int cmd_type(Context& ctx, const Invocation& inv) {
         host_path = files.existing_file(arg);
     } catch (const qt::BasicError& e) {
         ctx.err.line(cmd::message_for(e, files.drive_of(arg), msg::kFileNotFound));
-        return 1;
+        return Status::Failed;
     }
     const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         ctx.err.line(errno == EACCES ? msg::kAccessDenied : msg::kFileNotFound);
-        return 1;
+        return Status::Failed;
     }
     TabExpander tabs;
     const bool expand = ctx.out.is_console();
@@ -76,7 +72,7 @@ int cmd_type(Context& ctx, const Invocation& inv) {
         if (eof != std::string_view::npos) break;
     }
     ::close(fd);
-    return 0;
+    return Status::Done;
 }
 
 }  // namespace cmd

@@ -5,10 +5,10 @@
 
 namespace cmd {
 
-int cmd_ver(Context& ctx, const Invocation&) {
+Status cmd_ver(Context& ctx, const Invocation&) {
     ctx.out.line();
     ctx.out.line(msg::kVersionLine);
-    return 0;
+    return Status::Done;
 }
 
 }  // namespace cmd

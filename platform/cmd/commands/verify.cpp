@@ -6,7 +6,7 @@
 
 namespace cmd {
 
-int cmd_verify(Context& ctx, const Invocation& inv) {
+Status cmd_verify(Context& ctx, const Invocation& inv) {
     const std::string word = upper(trim(inv.tail));
     if (word.empty()) {
         ctx.out.line(ctx.machine.verify ? msg::kVerifyOn : msg::kVerifyOff);
@@ -14,9 +14,9 @@ int cmd_verify(Context& ctx, const Invocation& inv) {
         ctx.machine.verify = word == "ON";
     } else {
         ctx.err.line(msg::kMustSpecifyOnOff);
-        return 1;
+        return Status::Failed;
     }
-    return 0;
+    return Status::Done;
 }
 
 }  // namespace cmd
