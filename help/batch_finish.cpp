@@ -66,6 +66,7 @@ Next print_batch(qt::Machine& m, QtHelp& s) {
     std::vector<std::string> lines = read_text_lines(m, "temp.tmp");
     s.sending_to_printer = true;
     for (const std::string& line : lines) m.printer().print(qt::rtrim(line.substr(0, 78)), true);
+    m.printer().end_job();
     s.sending_to_printer = false;
     remove_print_copy(m);
     return Next::SavedDialog;

@@ -49,6 +49,7 @@ Next print_manual(qt::Machine& m, QtHelp& s) {
         if (m.inkey() == "\x1b") break;
         m.printer().print(line, true);
     }
+    m.printer().end_job();
     s.sending_to_printer = false;
     return viewer_restart(m, s);
 }

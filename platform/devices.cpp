@@ -84,7 +84,11 @@ public:
         if (!out) raise_error(err::kDeviceUnavailable, m_path);
         out << text;
         if (newline) out << "\r\n";
-        if (!out) raise_error(err::kDeviceFault, m_path);
+        // The stream holds the text until it is flushed: a full disk, a
+        // file size limit or a device that refuses the bytes shows only
+        // there, and a line that never reached the file is not printed.
+        out.close();
+        if (out.fail()) raise_error(err::kDeviceFault, m_path);
     }
 
 private:

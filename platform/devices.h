@@ -40,6 +40,10 @@ public:
     // Prints text (CP437 bytes); a line end follows when newline is set.
     // Raises 27 out of paper, 25 device fault, 24 time-out, 68 unavailable.
     virtual void print(const std::string& text, bool newline) = 0;
+    // Ends a printout: whatever the backend still holds is written out or
+    // handed on, and a failure raises its fault as print() does. A printout
+    // counts as done only once this has returned.
+    virtual void end_job() {}
 };
 
 constexpr int kLptReady = 0xDF;
@@ -54,6 +58,7 @@ class ScriptedPrinter : public Printer {
 public:
     int status() override;
     void print(const std::string& text, bool newline) override;
+    void end_job() override { ++jobs_ended; }
     // The fault that the print after `after_prints` more prints raises.
     void fail_after(int after_prints, PrinterFault fault);
     void set_fault(PrinterFault fault) { m_fault = fault; m_after = 0; }
@@ -62,6 +67,7 @@ public:
     std::vector<std::string> lines;
     std::string pending;
     std::string raw;  // everything sent, line ends as "\r\n"
+    int jobs_ended = 0;
 
 private:
     PrinterFault m_fault = PrinterFault::None;

@@ -137,6 +137,12 @@ void FileOutput::write(std::string_view text) {
 
 PrinterOutput::~PrinterOutput() {
     if (!m_pending.empty()) send(m_pending, false);
+    if (m_failed) return;
+    try {
+        m_machine.printer().end_job();
+    } catch (const qt::BasicError&) {
+        m_err.line(msg::kPrinterNotReady);
+    }
 }
 
 void PrinterOutput::send(const std::string& text, bool newline) {

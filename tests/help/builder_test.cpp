@@ -399,6 +399,18 @@ TEST_F(BuilderTest, DeviceFaultShowsThePrinterPrompt) {
     EXPECT_EQ(hm.row_text(25, 1, 19), std::string(19, ' '));  // no notice on row 25
 }
 
+TEST_F(BuilderTest, AFullDeviceShowsThePrinterPrompt) {
+    hm.machine().replace_printer(qt::make_file_printer("/dev/full"));
+    type("ab\r");
+    answer("n").answer("y").answer("p");
+    type("echo printed\r");
+    type("\r");
+    answer("y");
+    run();
+    EXPECT_EQ(hm.row_text(13, 22, 30), "Please Check your printer...  ") << hm.screen_dump();
+    EXPECT_EQ(hm.row_text(15, 22, 27), "Press <any key> when ready.");
+}
+
 TEST_F(BuilderTest, AfterTheDeviceFaultPromptPrintingStartsAgain) {
     auto printer = std::make_unique<OneFaultPrinter>(1, qt::err::kDeviceFault);
     OneFaultPrinter* seen = printer.get();

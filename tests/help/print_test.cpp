@@ -129,6 +129,33 @@ TEST(PrintFaultTest, AfterAFaultYesPrintsTheWholeManualAgain) {
     }
 }
 
+// PRN going to a full device: the file printer's failed write is the
+// device fault, so the notice shows and the question comes back.
+TEST(PrintFaultTest, AFullDeviceIsADeviceFault) {
+    qt::SystemMachine hm;
+    hm.write_file("qtl.21", "M");
+    hm.write_file("qthelp", manual_of(6));
+    hm.machine().replace_printer(qt::make_file_printer("/dev/full"));
+    hm.host().wait_passes(2).type("P").wait_seconds(1).type("Y");
+    hm.run("QTHELP.EXE");
+    ASSERT_TRUE(hm.script_ended) << hm.screen_dump();
+    EXPECT_EQ(hm.row_text(25, 1, 19), " Check Printer..   ");
+    EXPECT_TRUE(hm.screen_contains("Is your printer"));
+}
+
+// A printout that is stopped or ends is completed on the printer.
+TEST(PrintFaultTest, EveryPrintoutIsEndedOnThePrinter) {
+    for (const char* stop : {"", "\x1b"}) {
+        SCOPED_TRACE(*stop ? "stopped" : "to the end");
+        qt::SystemMachine hm;
+        hm.write_file("qtl.21", "M");
+        hm.write_file("qthelp", manual_of(400));
+        hm.host().wait_passes(2).type("P").wait_seconds(1).type("Y").wait_passes(20).type(stop);
+        hm.run("QTHELP.EXE");
+        EXPECT_EQ(hm.printer().jobs_ended, 1);
+    }
+}
+
 TEST(PrintFaultTest, OtherErrorsEndQthelp) {
     qt::SystemMachine hm;
     hm.write_file("qtl.21", "M");

@@ -49,6 +49,27 @@ TEST(FilePrinter, AppendsLinesWithCrLf) {
     std::filesystem::remove(path);
 }
 
+// A write the device refuses is a device fault even though the stream
+// accepted the text into its buffer; a file that cannot be opened at all is
+// a printer that is not there.
+TEST(FilePrinter, FailedWritesAreDeviceFaults) {
+    struct Case {
+        const char* path;
+        int error;
+    } cases[] = {{"/dev/full", qt::err::kDeviceFault},
+                 {"/nonexistent-quintrel-dir/PRN.TXT", qt::err::kDeviceUnavailable}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto printer = qt::make_file_printer(c.path);
+        try {
+            printer->print("Hello", true);
+            ADD_FAILURE() << "the print counted as done";
+        } catch (const qt::BasicError& e) {
+            EXPECT_EQ(e.number(), c.error);
+        }
+    }
+}
+
 TEST(Config, ParsesDrivesAndSettings) {
     qt::Config c = qt::parse_config("/root/q", "[drives]\nA = /x/a, removable\nC=/x/c\n[system]\nsound = off\n"
                                                "machine = PC\nmouse = off\n[timing]\npass_step_us = 1000\n");
