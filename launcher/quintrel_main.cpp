@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "launcher/install.h"
 #include "platform/cmd/command_processor.h"
 #include "platform/config.h"
 #include "platform/terminal/session.h"
@@ -63,68 +64,6 @@ Options parse_options(int argc, char** argv) {
         }
     }
     return options;
-}
-
-// The directory of the running binary, where the four programs and the
-// shipped manual are installed beside it.
-fs::path binary_directory() {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return fs::current_path(ec);
-    return self.parent_path();
-}
-
-// QTMENU.EXE and the others appear in \QUINTREL as links to the installed
-// binaries, so that starting them goes through the same lookup as any
-// program. A link that points elsewhere (the binaries moved) is renewed; a
-// real file of that name is left alone.
-void install_program_links(const fs::path& quintrel_dir, const fs::path& bin_dir) {
-    struct Link {
-        const char* dos_name;
-        const char* binary;
-    };
-    static constexpr Link kLinks[] = {{"QTMENU.EXE", "qtmenu"},
-                                      {"QTFILES.EXE", "qtfiles"},
-                                      {"QTTOOLS.EXE", "qttools"},
-                                      {"QTHELP.EXE", "qthelp"}};
-    for (const Link& link : kLinks) {
-        std::error_code ec;
-        fs::path target = bin_dir / link.binary;
-        fs::path where = quintrel_dir / link.dos_name;
-        if (!fs::exists(target, ec)) continue;
-        fs::file_status status = fs::symlink_status(where, ec);
-        if (fs::is_symlink(status)) {
-            if (fs::read_symlink(where, ec) == target) continue;
-            fs::remove(where, ec);
-        } else if (fs::exists(status)) {
-            continue;
-        }
-        fs::create_symlink(target, where, ec);
-        if (ec) std::cerr << "quintrel: cannot link " << where << ": " << ec.message() << "\n";
-    }
-}
-
-// The manual file qthelp: copied on the first run, renewed when the shipped
-// one is newer than the installed copy. The copy takes the shipped file's
-// time, so that a later release compares newer even when it was built
-// before this copy was made.
-void install_manual(const fs::path& quintrel_dir, const fs::path& bin_dir) {
-    std::error_code ec;
-    fs::path shipped = bin_dir / "qthelp.manual";
-    if (!fs::is_regular_file(shipped, ec)) return;
-    auto shipped_time = fs::last_write_time(shipped, ec);
-    if (ec) return;
-    fs::path installed = quintrel_dir / "qthelp";
-    if (fs::exists(installed, ec)) {
-        auto installed_time = fs::last_write_time(installed, ec);
-        if (!ec && installed_time >= shipped_time) return;
-    }
-    fs::copy_file(shipped, installed, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        std::cerr << "quintrel: cannot install the manual: " << ec.message() << "\n";
-        return;
-    }
-    fs::last_write_time(installed, shipped_time, ec);
 }
 
 // The host directory of \QUINTREL on the home drive.
@@ -199,9 +138,10 @@ bool install(const std::string& data_root) {
         std::cerr << "quintrel: cannot create " << quintrel_dir.string() << "\n";
         return false;
     }
-    fs::path bin_dir = binary_directory();
-    install_program_links(quintrel_dir, bin_dir);
-    install_manual(quintrel_dir, bin_dir);
+    launcher::Tree tree = launcher::find_tree(launcher::own_directory());
+    launcher::install_program_links(quintrel_dir, tree.programs);
+    for (const std::string& line : launcher::install_manual(config, tree.manual))
+        std::cerr << "quintrel: " << line << "\n";
     return true;
 }
 
