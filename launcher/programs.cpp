@@ -4,6 +4,8 @@
 #include "help/qthelp.h"
 #include "menu/qtmenu.h"
 #include "platform/cmd/command_processor.h"
+#include "rostavo/rostavo.h"
+#include "zephrin/zephrin.h"
 
 namespace qt {
 
@@ -26,8 +28,8 @@ const ProgramRow kPrograms[] = {
     {"QTFILES.EXE", nullptr, Session::Shared},
     {"QTTOOLS.EXE", nullptr, Session::Shared},
     {"QTHELP.EXE", qthelp::run, Session::Shared},
-    {"ROSTAVO.EXE", nullptr, Session::OwnTerminal},
-    {"ZEPHRIN.EXE", nullptr, Session::OwnTerminal},
+    {"ROSTAVO.EXE", rostavo::run, Session::Shared},
+    {"ZEPHRIN.EXE", zephrin::run, Session::Shared},
 };
 
 }  // namespace

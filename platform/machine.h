@@ -115,9 +115,9 @@ public:
     // The programs of the system (the program table of the programs
     // library registers them all): those built run in this process on the
     // headless machine and are found by qtcmd's lookup; one not built has
-    // no entry. The four programs of the system share the session (its
-    // screen and the terminal as it stands); Rostavo and Zephrin get the
-    // terminal as ordinary programs.
+    // no entry. A program of the system shares the session (its screen
+    // and the terminal as it stands) unless its row gives it the terminal
+    // as an ordinary program.
     enum class Session { Shared, OwnTerminal };
     struct Program {
         ProgramEntry entry;  // empty: not built

@@ -157,6 +157,9 @@ void write_preferences(dos::FileView& fv, const Preferences& p) {
 }
 
 std::string read_appointment_flags(dos::FileView& fv) { return read_one(fv, "ALARMS.QTL", kAppointmentLayout); }
+void write_appointment_flags(dos::FileView& fv, const std::string& flags) {
+    write_one(fv, "ALARMS.QTL", kAppointmentLayout, flags);
+}
 
 TimerRecord read_timer(dos::FileView& fv) {
     Record r = RecordFile(fv, "QTL.3", kTimerLayout).read(1);

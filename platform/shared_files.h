@@ -115,6 +115,8 @@ void write_preferences(dos::FileView& fv, const Preferences& prefs);
 
 // ALARMS.QTL: eleven one-character flags for the hours 08:00 to 18:00.
 std::string read_appointment_flags(dos::FileView& fv);
+// Written only by Zephrin, the appointment book.
+void write_appointment_flags(dos::FileView& fv, const std::string& flags);
 
 TimerRecord read_timer(dos::FileView& fv);
 void write_timer(dos::FileView& fv, const TimerRecord& timer);

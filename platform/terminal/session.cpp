@@ -135,8 +135,8 @@ int SessionRun::finish(int exit_code) {
     auto in_place = m_machine->take_in_place();
     m_host->present();
     if (in_place && !m_machine->shares_session(in_place->dos_name)) {
-        // A program from outside the system (Rostavo, Zephrin) gets the
-        // terminal as any host program does. This process only waits for it
+        // A program that does not share the session gets the terminal as
+        // any host program does. This process only waits for it
         // and ends with its exit code, which is the same to the caller as
         // running it in this process's place.
         HostCommand command;

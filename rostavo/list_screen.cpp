@@ -1,0 +1,199 @@
+// The list of names: fifteen to a page in name order, the selected one
+// highlighted with its whole address below, the key labels on the bottom
+// row. Keys and clicks pick the action.
+#include "platform/keyboard.h"
+#include "rostavo/rostavo_flow.h"
+
+namespace rostavo {
+
+namespace {
+
+enum class Action { Add, Change, Delete, Find, Print, PageUp, PageDown, Menu };
+
+struct KeyLabel {
+    int column;
+    const char* key;   // in the names colour
+    const char* rest;  // in the text colour
+    Action action;
+};
+
+constexpr KeyLabel kKeyLabels[] = {
+    {3, "A", " Add", Action::Add},           {11, "C", " Change", Action::Change},
+    {22, "D", " Delete", Action::Delete},    {33, "F", " Find", Action::Find},
+    {42, "P", " Print", Action::Print},      {52, "PgUp", "", Action::PageUp},
+    {57, "PgDn", "", Action::PageDown},      {66, "Esc", " Menu", Action::Menu},
+};
+
+int page_count(const BookState& s) {
+    int count = static_cast<int>(s.cards.size());
+    return count == 0 ? 1 : (count + kListRows - 1) / kListRows;
+}
+
+int first_on_page(const BookState& s) { return s.selected - s.selected % kListRows; }
+
+void draw_card_row(qt::Machine& m, const BookState& s, int row, const Card& card, bool selected) {
+    qt::Console& c = m.console;
+    if (selected)
+        c.color(s.colours.background, s.colours.names);
+    else
+        c.color(s.colours.names, s.colours.background);
+    c.print_at(row, 2, " " + qt::fit_field(card.name, 30) + "  " + qt::fit_field(card.phone, 20) + "  " +
+                           qt::fit_field(card.street, 23));
+}
+
+void draw_details(qt::Machine& m, const BookState& s) {
+    if (s.cards.empty()) return;
+    const Card& card = s.cards[static_cast<std::size_t>(s.selected)];
+    m.console.color(s.colours.numbers, s.colours.background);
+    m.console.print_at(21, 3, "Street:");
+    m.console.print_at(22, 3, "Town  :");
+    m.console.color(s.colours.names, s.colours.background);
+    m.console.print_at(21, 11, card.street);
+    m.console.print_at(22, 11, card.town);
+}
+
+void draw_key_labels(qt::Machine& m, const BookState& s) {
+    for (const KeyLabel& label : kKeyLabels) {
+        m.console.color(s.colours.names, s.colours.background);
+        m.console.print_at(kKeyRow, label.column, label.key);
+        m.console.color(s.colours.text, s.colours.background);
+        m.console.print(label.rest);
+    }
+}
+
+Next move_to(BookState& s, int index) {
+    const int last = static_cast<int>(s.cards.size()) - 1;
+    s.selected = std::max(0, std::min(index, last));
+    return Next::DrawList;
+}
+
+Next act(BookState& s, Action action) {
+    switch (action) {
+    case Action::Add: return Next::AddName;
+    case Action::Change: return Next::ChangeName;
+    case Action::Delete: return Next::DeleteName;
+    case Action::Find: return Next::FindName;
+    case Action::Print: return Next::PrintBook;
+    case Action::PageUp: return move_to(s, s.selected - kListRows);
+    case Action::PageDown: return move_to(s, s.selected + kListRows);
+    case Action::Menu: return Next::Leave;
+    }
+    return Next::WaitCommand;
+}
+
+std::optional<Next> key_action(qt::Machine& m, BookState& s, const std::string& key) {
+    if (key == "\x1b") return Next::Leave;
+    if (key == "\r") return Next::ChangeName;
+    if (key.size() == 1) {
+        switch (upper_case(key)[0]) {
+        case 'A': return act(s, Action::Add);
+        case 'C': return act(s, Action::Change);
+        case 'D': return act(s, Action::Delete);
+        case 'F': return act(s, Action::Find);
+        case 'P': return act(s, Action::Print);
+        default: break;
+        }
+    }
+    switch (scan_code(key)) {
+    case qt::scan::kUp: return move_to(s, s.selected - 1);
+    case qt::scan::kDown: return move_to(s, s.selected + 1);
+    case qt::scan::kPgUp: return act(s, Action::PageUp);
+    case qt::scan::kPgDn: return act(s, Action::PageDown);
+    case qt::scan::kHome: return move_to(s, 0);
+    case qt::scan::kEnd: return move_to(s, static_cast<int>(s.cards.size()) - 1);
+    case qt::scan::kDel: return act(s, Action::Delete);
+    default: break;
+    }
+    refuse(m);
+    return std::nullopt;
+}
+
+// A click on a name selects it; a click on the selected name changes it.
+std::optional<Next> click_action(BookState& s, const Click& click) {
+    if (click.row >= kListTop && click.row < kListTop + kListRows) {
+        int index = first_on_page(s) + click.row - kListTop;
+        if (index >= static_cast<int>(s.cards.size())) return std::nullopt;
+        if (index == s.selected) return Next::ChangeName;
+        return move_to(s, index);
+    }
+    if (click.row != kKeyRow) return std::nullopt;
+    for (const KeyLabel& label : kKeyLabels) {
+        int width = static_cast<int>(std::string_view(label.key).size() + std::string_view(label.rest).size());
+        if (click.column >= label.column && click.column < label.column + width) return act(s, label.action);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void reload_book(qt::Machine& m, BookState& s, long select_record) {
+    s.cards = read_book(m.files);
+    for (std::size_t i = 0; i < s.cards.size(); ++i)
+        if (s.cards[i].record == select_record) s.selected = static_cast<int>(i);
+    move_to(s, s.selected);
+}
+
+Next start_book(qt::Machine& m, BookState& s) {
+    s.colours = qt::files::read_colour_scheme(m.files);
+    m.mouse.call(0);
+    m.mouse.call(1);
+    s.loading = true;
+    reload_book(m, s, 0);
+    s.loading = false;
+    return Next::DrawList;
+}
+
+Next draw_list(qt::Machine& m, BookState& s) {
+    draw_frame(m, s);
+    qt::Console& c = m.console;
+    c.locate(kMessageRow, 3, 0);
+    c.color(s.colours.text, s.colours.background);
+    const std::size_t count = s.cards.size();
+    c.print_at(2, 3, count == 1 ? std::string(" 1 name") : qt::number_text(static_cast<double>(count)) + " names");
+    const int page = first_on_page(s) / kListRows + 1;
+    c.print_at(2, 64, "Page" + qt::number_text(page) + " of" + qt::number_text(page_count(s)));
+    c.color(s.colours.numbers, s.colours.background);
+    c.print_at(3, 3, "Name");
+    c.print_at(3, 35, "Phone");
+    c.print_at(3, 57, "Address");
+    if (s.cards.empty()) {
+        c.color(s.colours.text, s.colours.background);
+        c.print_at(kListTop + 1, 3, "The book is empty. Press A to add a name.");
+    }
+    for (int row = 0; row < kListRows; ++row) {
+        const int index = first_on_page(s) + row;
+        if (index >= static_cast<int>(count)) break;
+        draw_card_row(m, s, kListTop + row, s.cards[static_cast<std::size_t>(index)], index == s.selected);
+    }
+    draw_details(m, s);
+    if (!s.message.empty()) show_message(m, s, s.message);
+    s.message.clear();
+    draw_key_labels(m, s);
+    return Next::WaitCommand;
+}
+
+Next wait_command(qt::Machine& m, BookState& s) {
+    while (true) {
+        m.pass();
+        std::string key = m.inkey();
+        if (!key.empty()) {
+            if (auto next = key_action(m, s, key)) return *next;
+            continue;
+        }
+        if (auto click = mouse_press(m, 0)) {
+            if (auto next = click_action(s, *click)) return *next;
+        }
+        if (mouse_press(m, 1)) return Next::Leave;
+    }
+}
+
+Next leave_book(qt::Machine& m, BookState& s) {
+    s.leaving = true;
+    m.mouse.call(2);
+    m.console.color(7, 0);
+    m.console.locate(23, 6, 0);
+    m.run_in_place("QTMENU.EXE");
+    return Next::End;
+}
+
+}  // namespace rostavo

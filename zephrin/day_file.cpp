@@ -1,0 +1,113 @@
+// ZEPHRIN.QTL, the book: one record of 670 characters per day that has
+// appointments, in this order: the date (10, "MM-DD-YYYY"), then the text
+// of each hour from 8:00 to 18:00 (eleven fields of 60). A blank record is
+// free; one whose date is not a date or that holds control characters (a
+// damaged file) reads as empty and is left as it stands.
+#include <algorithm>
+
+#include "platform/record_file.h"
+#include "zephrin/zephrin_flow.h"
+
+namespace zephrin {
+
+namespace {
+
+constexpr const char* kBookFile = "ZEPHRIN.QTL";
+
+qt::RecordFile book_file(dos::FileView& files) {
+    return qt::RecordFile(files, kBookFile,
+                          qt::RecordLayout{10, kTextWidth, kTextWidth, kTextWidth, kTextWidth, kTextWidth, kTextWidth,
+                                           kTextWidth, kTextWidth, kTextWidth, kTextWidth, kTextWidth});
+}
+
+bool damaged(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        unsigned char u = static_cast<unsigned char>(c);
+        return u < 32 || u == 127;
+    });
+}
+
+bool is_blank(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' '; });
+}
+
+// The day of a record, or nothing for a free or damaged one.
+std::optional<Day> day_of(const qt::RecordFile& file, long n) {
+    if (damaged(file.read_raw(n))) return std::nullopt;
+    qt::Record r = file.read(n);
+    if (!valid_date(r[0])) return std::nullopt;
+    Day day{n, r[0], {}};
+    for (int hour = 0; hour < kHours; ++hour) day.texts[hour] = qt::rtrim(r[static_cast<std::size_t>(hour) + 1]);
+    return day;
+}
+
+bool has_appointments(const Day& day) {
+    return std::any_of(day.texts.begin(), day.texts.end(), [](const std::string& t) { return !t.empty(); });
+}
+
+bool holds_date(const qt::RecordFile& file, long n, const std::string& date) {
+    if (n < 1 || n > file.count()) return false;
+    std::optional<Day> now = day_of(file, n);
+    return now && now->date == date;
+}
+
+long free_record(const qt::RecordFile& file) {
+    const long count = file.count();
+    for (long n = 1; n <= count; ++n)
+        if (is_blank(file.read_raw(n))) return n;
+    return count + 1;
+}
+
+void cut_blank_tail(qt::RecordFile& file) {
+    long count = file.count();
+    long keep = count;
+    while (keep > 0 && is_blank(file.read_raw(keep))) --keep;
+    if (keep < count) file.truncate(keep);
+}
+
+}  // namespace
+
+Day read_day(dos::FileView& files, const std::string& date) {
+    qt::RecordFile file = book_file(files);
+    const long count = file.count();
+    for (long n = 1; n <= count; ++n) {
+        std::optional<Day> day = day_of(file, n);
+        if (day && day->date == date) return *day;
+    }
+    return Day{0, date, {}};
+}
+
+void write_day(dos::FileView& files, Day& day) {
+    qt::RecordFile file = book_file(files);
+    const bool in_place = holds_date(file, day.record, day.date);
+    if (!has_appointments(day)) {
+        if (in_place) {
+            file.write_raw(day.record, std::string(file.layout().length(), ' '));
+            cut_blank_tail(file);
+        }
+        day.record = 0;
+        return;
+    }
+    // A record of this date written since the day was read (the book
+    // changed on the host) is the one to keep it in.
+    long record = in_place ? day.record : read_day(files, day.date).record;
+    if (record == 0) record = free_record(file);
+    qt::Record r;
+    r.fields.push_back(day.date);
+    for (const std::string& text : day.texts) r.fields.push_back(text);
+    file.write(record, r);
+    day.record = record;
+}
+
+std::string appointment_flags(dos::FileView& files, const std::string& date) {
+    const Day day = read_day(files, date);
+    std::string flags;
+    for (const std::string& text : day.texts) flags += text.empty() ? 'N' : 'Y';
+    return flags;
+}
+
+void write_todays_flags(qt::Machine& m) {
+    qt::files::write_appointment_flags(m.files, appointment_flags(m.files, m.clock.date_text()));
+}
+
+}  // namespace zephrin

@@ -1,0 +1,22 @@
+// Turning to any date: typed on the message line as MM-DD-YYYY (one-digit
+// months and days and the separators / and . are taken too).
+#include "zephrin/zephrin_flow.h"
+
+namespace zephrin {
+
+Next go_to_date(qt::Machine& m, BookState& s) {
+    show_message(m, s, "Go to date (MM-DD-YYYY):");
+    FieldResult typed = edit_field(m, s, kMessageRow, 28, 10, s.last_date_typed);
+    if (typed.end == FieldEnd::Escape || qt::trim_blanks(typed.text).empty()) return Next::DrawDay;
+    s.last_date_typed = qt::trim_blanks(typed.text);
+    std::optional<std::string> date = typed_date(typed.text);
+    if (!date) {
+        refuse(m);
+        s.message = "\"" + s.last_date_typed + "\" is not a date from 1980 to 2099: type MM-DD-YYYY.";
+        return Next::DrawDay;
+    }
+    s.day.date = *date;
+    return Next::DrawDay;
+}
+
+}  // namespace zephrin

@@ -1,0 +1,40 @@
+// Zephrin's driver loop: every entry point returns the next one here, and
+// the one error handler answers every failed operation.
+#include "zephrin/zephrin.h"
+#include "zephrin/zephrin_flow.h"
+
+namespace zephrin {
+
+namespace {
+
+Next dispatch(qt::Machine& m, BookState& s, Next next) {
+    switch (next) {
+    case Next::Start: return start_book(m, s);
+    case Next::DrawDay: return draw_day(m, s);
+    case Next::WaitCommand: return wait_command(m, s);
+    case Next::EditHour: return edit_hour(m, s);
+    case Next::ClearHour: return clear_hour(m, s);
+    case Next::GoToDate: return go_to_date(m, s);
+    case Next::PrintDay: return print_day(m, s);
+    case Next::Leave: return leave_book(m, s);
+    case Next::End: break;
+    }
+    return Next::End;
+}
+
+}  // namespace
+
+int run(qt::Machine& m) {
+    BookState s;
+    Next next = Next::Start;
+    while (next != Next::End) {
+        try {
+            next = dispatch(m, s, next);
+        } catch (const qt::BasicError& error) {
+            next = handle_error(m, s, error);
+        }
+    }
+    return 0;
+}
+
+}  // namespace zephrin

@@ -1,0 +1,87 @@
+// The entry points of Zephrin, one function each, and the helpers that its
+// screens share.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/error.h"
+#include "platform/machine.h"
+#include "zephrin/zephrin_state.h"
+
+namespace zephrin {
+
+// day_file.cpp: ZEPHRIN.QTL and the flags of ALARMS.QTL.
+Day read_day(dos::FileView& files, const std::string& date);
+// Writes the day into its record when that record still holds the day,
+// else into the first free record or at the end, so that a record changed
+// on the host meanwhile is never overwritten; a day without appointments
+// frees its record. Sets day.record.
+void write_day(dos::FileView& files, Day& day);
+// "Y" for each hour of the date that has an appointment, "N" otherwise.
+std::string appointment_flags(dos::FileView& files, const std::string& date);
+// ALARMS.QTL after today's appointments.
+void write_todays_flags(qt::Machine& m);
+
+// dates.cpp: dates as the text "MM-DD-YYYY".
+bool valid_date(std::string_view date);
+// A typed date (M-D-YYYY or MM/DD/YYYY and the like) as "MM-DD-YYYY", or
+// nothing when it is not a date from 1980 to 2099.
+std::optional<std::string> typed_date(std::string_view typed);
+// The date days later (or earlier); nothing outside 1980 to 2099.
+std::optional<std::string> add_days(const std::string& date, int days);
+// "Sat Mar 14 2026".
+std::string long_date(const std::string& date);
+// " 8:00a", "12:00p", " 1:00p" for the hours 0 to 10.
+std::string hour_label(int hour);
+
+// error_handler.cpp: the one error handler of Zephrin.
+Next handle_error(qt::Machine& m, BookState& s, const qt::BasicError& error);
+
+// day_screen.cpp
+Next start_book(qt::Machine& m, BookState& s);
+// Reads the shown day afresh and paints it.
+Next draw_day(qt::Machine& m, BookState& s);
+void paint_day(qt::Machine& m, BookState& s);
+Next wait_command(qt::Machine& m, BookState& s);
+Next leave_book(qt::Machine& m, BookState& s);
+
+// edit_hour.cpp, go_to_date.cpp, print_day.cpp
+Next edit_hour(qt::Machine& m, BookState& s);
+Next clear_hour(qt::Machine& m, BookState& s);
+// Writes the shown day and ALARMS.QTL.
+void save_day(qt::Machine& m, BookState& s);
+Next go_to_date(qt::Machine& m, BookState& s);
+Next print_day(qt::Machine& m, BookState& s);
+
+// screen.cpp
+constexpr int kDayTop = 6;  // the row of 8:00
+constexpr int kTextColumn = 13;
+constexpr std::size_t kTextWidth = 60;
+constexpr int kMessageRow = 23;
+constexpr int kKeyRow = 24;
+std::string repeat_char(int code, int count);
+void draw_frame(qt::Machine& m, const BookState& s);
+void show_message(qt::Machine& m, const BookState& s, std::string_view text);
+void refuse(qt::Machine& m);
+bool is_extended(const std::string& key);
+int scan_code(const std::string& key);
+struct Click {
+    int row = 0, column = 0;
+};
+// A press of the left (button 0) or right (1) mouse button since the last
+// look: the text cell it is at.
+std::optional<Click> mouse_press(qt::Machine& m, int button);
+enum class FieldEnd { Enter, Escape };
+struct FieldResult {
+    FieldEnd end = FieldEnd::Escape;
+    std::string text;
+};
+// One line of typed text in a field: typing, Backspace, Enter, and Esc or
+// the right mouse button to leave it unchanged.
+FieldResult edit_field(qt::Machine& m, const BookState& s, int row, int column, std::size_t width,
+                       std::string text);
+// Waits for a key, one pass at a time; the right mouse button reads as Esc.
+std::string wait_key(qt::Machine& m);
+
+}  // namespace zephrin
