@@ -131,15 +131,15 @@ TEST_F(External, SystemProgramNotRegisteredRunsAsASessionChild) {
     EXPECT_TRUE(hm.host().host_programs_run.empty());
 }
 
-// Rostavo and Zephrin are outside the system: they get the terminal as
-// ordinary terminal programs, not the session's screen.
-TEST_F(External, SiblingProgramNotRegisteredRunsAsAHostProgram) {
+// The two books are programs of the system too: they share the session's
+// screen like the other four.
+TEST_F(External, BookNotRegisteredRunsAsASessionChild) {
     write("ROSTAVO.EXE", "");
     run("ROSTAVO");
-    ASSERT_EQ(hm.host().host_programs_run.size(), 1u);
-    EXPECT_EQ(hm.host().host_programs_run[0].argv, Lines{hm.quintrel_dir() + "/ROSTAVO.EXE"});
-    EXPECT_EQ(hm.host().host_programs_run[0].working_directory, hm.quintrel_dir());
-    EXPECT_TRUE(hm.host().session_children_run.empty());
+    ASSERT_EQ(hm.host().session_children_run.size(), 1u);
+    EXPECT_EQ(hm.host().session_children_run[0].argv, Lines{hm.quintrel_dir() + "/ROSTAVO.EXE"});
+    EXPECT_EQ(hm.host().session_children_run[0].working_directory, hm.quintrel_dir());
+    EXPECT_TRUE(hm.host().host_programs_run.empty());
 }
 
 TEST_F(External, RunInPlaceFindsTheProgramOrRaisesFileNotFound) {

@@ -173,6 +173,9 @@ TEST_F(LauncherEndToEnd, MissingToolLeavesTheMenuRunning) {
     write_quintrel_file("QTL.5", pad("C:CD\\", 45));
     write_quintrel_file("QTL.6", pad("X.EXE", 40));
     write_quintrel_file("MEMRES.QTL", "1");
+    // A directory in the way of ROSTAVO.EXE: the launcher leaves it alone
+    // and there is no program of that name.
+    fs::create_directories(quintrel_dir() / "ROSTAVO.EXE");
     auto pty = start();
     ASSERT_TRUE(pty->wait_for_text("Only entry", 10s)) << pty->dump();
     // F8 arms Rostavo, Enter starts it: there is no ROSTAVO.EXE.
@@ -185,29 +188,6 @@ TEST_F(LauncherEndToEnd, MissingToolLeavesTheMenuRunning) {
     EXPECT_FALSE(fs::exists(quintrel_dir() / "QTL.LOG") && fs::file_size(quintrel_dir() / "QTL.LOG") > 0);
     pty->send("\x1b");
     EXPECT_TRUE(pty->wait_exit(10s).has_value());
-}
-
-// F8 starts Rostavo, a program from outside the system, in qtmenu's place:
-// it gets the terminal as an ordinary terminal program, and when it ends
-// the launcher ends too (no L2.BAT), with Rostavo's record in the log.
-TEST_F(LauncherEndToEnd, RostavoRunsInPlaceWithAnOrdinaryTerminal) {
-    write_quintrel_file("QTL.14", "NN 1");
-    write_quintrel_file("QTL.0", "C:");
-    write_quintrel_file("QTL.2", pad("Only entry", 25));
-    write_marker_program(quintrel_dir() / "ROSTAVO.EXE");
-    auto pty = start();
-    ASSERT_TRUE(pty->wait_for_text("Only entry", 10s)) << pty->dump();
-    pty->send("\x1b[19~");
-    ASSERT_TRUE(pty->wait_for_text("phone & address book")) << pty->dump();
-    pty->send("\r");
-    auto code = pty->wait_exit(10s);
-    ASSERT_TRUE(code.has_value()) << pty->dump();
-    EXPECT_EQ(*code, 0);
-    EXPECT_EQ(slurp(quintrel_dir() / "ran.txt"), "ran\nmodes:\n");
-    EXPECT_FALSE(pty->screen().alternate_screen());
-    std::string log = slurp(quintrel_dir() / "QTL.LOG");
-    ASSERT_EQ(log.size(), 48u);
-    EXPECT_EQ(log.substr(0, 22), pad("Rostavo", 22));
 }
 
 // F1 starts qthelp's manual viewer as a child of the session; Esc there

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "menu/launch.h"
+#include "menu/qtmenu.h"
 #include "platform/record_file.h"
 #include "platform/shared_files.h"
 #include "support/test_machine.h"
@@ -462,13 +463,20 @@ TEST_F(LaunchTest, FormatMenuWritesItsMode) {
     EXPECT_EQ(mode_seen, "F");
 }
 
-TEST_F(LaunchTest, MissingInPlaceProgramRedrawsTheMenuAndLogsNothing) {
-    add_entries(2);
+// A machine that knows only qtmenu, so that ROSTAVO.EXE is nowhere.
+TEST(LaunchMissingTool, MissingInPlaceProgramRedrawsTheMenuAndLogsNothing) {
+    qt::HeadlessMachine hm;
+    hm.machine().register_program("QTMENU.EXE", qtmenu::run);
+    hm.write_file("QTL.14", "NN 1");
+    hm.write_file("QTL.0", "C:");
+    hm.write_file("dosver.qtl", "3.30");
+    for (long n = 1; n <= 2; ++n)
+        qt::files::write_menu_entry(hm.machine().files, n, {"PROGRAM " + std::to_string(n), "C:CD\\", "P.EXE", "0"});
     hm.host().extended(kF8).wait_passes(2).type("\r").wait_passes(5);
-    std::vector<std::string> ran = run_menu();
+    std::vector<std::string> ran = hm.run("QTMENU.EXE");
     ASSERT_TRUE(hm.script_ended) << "qtmenu keeps running";
     EXPECT_EQ(ran.size(), 1u);
-    EXPECT_EQ(log_count(), 0);
+    EXPECT_EQ(qt::files::log_count(hm.machine().files), 0);
     EXPECT_TRUE(hm.screen_contains("PROGRAM 1")) << hm.screen_dump();
     EXPECT_FALSE(hm.screen_contains("One moment please"));
 }
