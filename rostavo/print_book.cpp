@@ -32,6 +32,8 @@ Next print_book(qt::Machine& m, BookState& s) {
         print_line(m, "");
         ++printed;
     }
+    // The printout is done only once the printer has taken all of it.
+    m.printer().end_job();
     s.printing = false;
     s.message = printed == s.cards.size() ? "Printed" + qt::number_text(static_cast<double>(printed)) +
                                                 (printed == 1 ? " name." : " names.")

@@ -19,6 +19,8 @@ Next print_day(qt::Machine& m, BookState& s) {
     for (int hour = 0; hour < kHours; ++hour)
         m.printer().print(qt::rtrim(hour_label(hour) + "   " + s.day.texts[static_cast<std::size_t>(hour)]), true);
     m.printer().print("", true);
+    // The printout is done only once the printer has taken all of it.
+    m.printer().end_job();
     s.printing = false;
     s.message = "Printed.";
     return Next::DrawDay;

@@ -231,6 +231,7 @@ TEST_F(RostavoTest, PrintingTheBook) {
     const std::vector<std::string> expected = {"Rostavo - phone & address book", "", "Al Ford", "", "Bea Lund",
                                                "    555-0001", "    Old Street", "    Ely", ""};
     EXPECT_EQ(hm.printer().lines, expected);
+    EXPECT_EQ(hm.printer().jobs_ended, 1);
     EXPECT_EQ(message(), "Printed 2 names.");
 }
 

@@ -213,6 +213,7 @@ TEST_F(ZephrinTest, PrintingTheDay) {
         "Appointments for Sat Mar 14 2026", "", " 8:00a", " 9:00a   Dentist", "10:00a", "11:00a", "12:00p",
         " 1:00p   Lunch with Ola", " 2:00p", " 3:00p", " 4:00p", " 5:00p", " 6:00p", ""};
     EXPECT_EQ(hm.printer().lines, expected);
+    EXPECT_EQ(hm.printer().jobs_ended, 1);
     EXPECT_EQ(message(), "Printed.");
 }
 
