@@ -26,7 +26,7 @@ const std::array<FormField, 4> kFormFields = {{
     {13, "Town   :", 35, &Card::town},
 }};
 
-void draw_form(qt::Machine& m, const BookState& s, const char* title, const Card& card) {
+void draw_form(qt::Machine& m, const Rostavo& s, const char* title, const Card& card) {
     qt::Console& c = m.console;
     const int inner = kBoxRight - kBoxLeft - 1;
     c.color(s.colours.numbers, s.colours.background);
@@ -47,13 +47,13 @@ void draw_form(qt::Machine& m, const BookState& s, const char* title, const Card
     c.print_at(kBoxBottom - 1, kBoxLeft + 2, "Enter = next field    Esc = cancel");
 }
 
-void form_notice(qt::Machine& m, const BookState& s, std::string_view text) {
+void form_notice(qt::Machine& m, const Rostavo& s, std::string_view text) {
     m.console.color(s.colours.names, s.colours.background);
     m.console.print_at(kBoxBottom - 2, kBoxLeft + 2, qt::fit_field(text, kBoxRight - kBoxLeft - 3));
 }
 
 // The card as typed, or nothing when the form was left with Esc.
-std::optional<Card> fill_form(qt::Machine& m, const BookState& s, const char* title, Card card) {
+std::optional<Card> fill_form(qt::Machine& m, const Rostavo& s, const char* title, Card card) {
     draw_form(m, s, title, card);
     std::size_t at = 0;
     while (true) {
@@ -83,7 +83,7 @@ std::optional<Card> fill_form(qt::Machine& m, const BookState& s, const char* ti
 
 }  // namespace
 
-Next add_name(qt::Machine& m, BookState& s) {
+Next add_name(qt::Machine& m, Rostavo& s) {
     std::optional<Card> card = fill_form(m, s, " Add a name ", Card{});
     if (!card) return Next::DrawList;
     write_card(m.files, *card);
@@ -92,7 +92,7 @@ Next add_name(qt::Machine& m, BookState& s) {
     return Next::DrawList;
 }
 
-Next change_name(qt::Machine& m, BookState& s) {
+Next change_name(qt::Machine& m, Rostavo& s) {
     if (s.cards.empty()) return Next::AddName;
     const Card old = s.cards[static_cast<std::size_t>(s.selected)];
     std::optional<Card> card = fill_form(m, s, " Change a name ", old);

@@ -3,7 +3,7 @@
 
 namespace rostavo {
 
-Next delete_name(qt::Machine& m, BookState& s) {
+Next delete_name(qt::Machine& m, Rostavo& s) {
     if (s.cards.empty()) {
         refuse(m);
         return Next::WaitCommand;

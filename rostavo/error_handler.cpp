@@ -19,7 +19,7 @@ std::string printer_notice(int number) {
 
 }  // namespace
 
-Next handle_error(qt::Machine& m, BookState& s, const qt::BasicError& error) {
+Next handle_error(qt::Machine& m, Rostavo& s, const qt::BasicError& error) {
     if (s.leaving) return Next::End;
     refuse(m);
     if (s.printing) {

@@ -5,7 +5,7 @@
 
 namespace rostavo {
 
-Next find_name(qt::Machine& m, BookState& s) {
+Next find_name(qt::Machine& m, Rostavo& s) {
     if (s.cards.empty()) {
         refuse(m);
         return Next::WaitCommand;

@@ -24,14 +24,14 @@ constexpr KeyLabel kKeyLabels[] = {
     {57, "PgDn", "", Action::PageDown},      {66, "Esc", " Menu", Action::Menu},
 };
 
-int page_count(const BookState& s) {
+int page_count(const Rostavo& s) {
     int count = static_cast<int>(s.cards.size());
     return count == 0 ? 1 : (count + kListRows - 1) / kListRows;
 }
 
-int first_on_page(const BookState& s) { return s.selected - s.selected % kListRows; }
+int first_on_page(const Rostavo& s) { return s.selected - s.selected % kListRows; }
 
-void draw_card_row(qt::Machine& m, const BookState& s, int row, const Card& card, bool selected) {
+void draw_card_row(qt::Machine& m, const Rostavo& s, int row, const Card& card, bool selected) {
     qt::Console& c = m.console;
     if (selected)
         c.color(s.colours.background, s.colours.names);
@@ -41,7 +41,7 @@ void draw_card_row(qt::Machine& m, const BookState& s, int row, const Card& card
                            qt::fit_field(card.street, 23));
 }
 
-void draw_details(qt::Machine& m, const BookState& s) {
+void draw_details(qt::Machine& m, const Rostavo& s) {
     if (s.cards.empty()) return;
     const Card& card = s.cards[static_cast<std::size_t>(s.selected)];
     m.console.color(s.colours.numbers, s.colours.background);
@@ -52,7 +52,7 @@ void draw_details(qt::Machine& m, const BookState& s) {
     m.console.print_at(22, 11, card.town);
 }
 
-void draw_key_labels(qt::Machine& m, const BookState& s) {
+void draw_key_labels(qt::Machine& m, const Rostavo& s) {
     for (const KeyLabel& label : kKeyLabels) {
         m.console.color(s.colours.names, s.colours.background);
         m.console.print_at(kKeyRow, label.column, label.key);
@@ -61,13 +61,13 @@ void draw_key_labels(qt::Machine& m, const BookState& s) {
     }
 }
 
-Next move_to(BookState& s, int index) {
+Next move_to(Rostavo& s, int index) {
     const int last = static_cast<int>(s.cards.size()) - 1;
     s.selected = std::max(0, std::min(index, last));
     return Next::DrawList;
 }
 
-Next act(BookState& s, Action action) {
+Next act(Rostavo& s, Action action) {
     switch (action) {
     case Action::Add: return Next::AddName;
     case Action::Change: return Next::ChangeName;
@@ -81,7 +81,7 @@ Next act(BookState& s, Action action) {
     return Next::WaitCommand;
 }
 
-std::optional<Next> key_action(qt::Machine& m, BookState& s, const std::string& key) {
+std::optional<Next> key_action(qt::Machine& m, Rostavo& s, const std::string& key) {
     if (key == "\x1b") return Next::Leave;
     if (key == "\r") return Next::ChangeName;
     if (key.size() == 1) {
@@ -109,7 +109,7 @@ std::optional<Next> key_action(qt::Machine& m, BookState& s, const std::string& 
 }
 
 // A click on a name selects it; a click on the selected name changes it.
-std::optional<Next> click_action(BookState& s, const Click& click) {
+std::optional<Next> click_action(Rostavo& s, const Click& click) {
     if (click.row >= kListTop && click.row < kListTop + kListRows) {
         int index = first_on_page(s) + click.row - kListTop;
         if (index >= static_cast<int>(s.cards.size())) return std::nullopt;
@@ -126,14 +126,14 @@ std::optional<Next> click_action(BookState& s, const Click& click) {
 
 }  // namespace
 
-void reload_book(qt::Machine& m, BookState& s, long select_record) {
+void reload_book(qt::Machine& m, Rostavo& s, long select_record) {
     s.cards = read_book(m.files);
     for (std::size_t i = 0; i < s.cards.size(); ++i)
         if (s.cards[i].record == select_record) s.selected = static_cast<int>(i);
     move_to(s, s.selected);
 }
 
-Next start_book(qt::Machine& m, BookState& s) {
+Next start_book(qt::Machine& m, Rostavo& s) {
     s.colours = qt::files::read_colour_scheme(m.files);
     m.mouse.call(0);
     m.mouse.call(1);
@@ -143,7 +143,7 @@ Next start_book(qt::Machine& m, BookState& s) {
     return Next::DrawList;
 }
 
-Next draw_list(qt::Machine& m, BookState& s) {
+Next draw_list(qt::Machine& m, Rostavo& s) {
     draw_frame(m, s);
     qt::Console& c = m.console;
     c.locate(kMessageRow, 3, 0);
@@ -172,7 +172,7 @@ Next draw_list(qt::Machine& m, BookState& s) {
     return Next::WaitCommand;
 }
 
-Next wait_command(qt::Machine& m, BookState& s) {
+Next wait_command(qt::Machine& m, Rostavo& s) {
     while (true) {
         m.pass();
         std::string key = m.inkey();
@@ -187,7 +187,7 @@ Next wait_command(qt::Machine& m, BookState& s) {
     }
 }
 
-Next leave_book(qt::Machine& m, BookState& s) {
+Next leave_book(qt::Machine& m, Rostavo& s) {
     s.leaving = true;
     m.mouse.call(2);
     m.console.color(7, 0);

@@ -11,7 +11,7 @@ void print_line(qt::Machine& m, const std::string& line) { m.printer().print(lin
 
 }  // namespace
 
-Next print_book(qt::Machine& m, BookState& s) {
+Next print_book(qt::Machine& m, Rostavo& s) {
     if (s.cards.empty()) {
         refuse(m);
         s.message = "The book is empty: nothing to print.";

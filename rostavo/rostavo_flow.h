@@ -24,25 +24,25 @@ void write_card(dos::FileView& files, Card& card, const Card* old = nullptr);
 void erase_card(dos::FileView& files, const Card& card);
 
 // error_handler.cpp: the one error handler of Rostavo.
-Next handle_error(qt::Machine& m, BookState& s, const qt::BasicError& error);
+Next handle_error(qt::Machine& m, Rostavo& s, const qt::BasicError& error);
 
 // list_screen.cpp
-Next start_book(qt::Machine& m, BookState& s);
-Next draw_list(qt::Machine& m, BookState& s);
-Next wait_command(qt::Machine& m, BookState& s);
-Next leave_book(qt::Machine& m, BookState& s);
+Next start_book(qt::Machine& m, Rostavo& s);
+Next draw_list(qt::Machine& m, Rostavo& s);
+Next wait_command(qt::Machine& m, Rostavo& s);
+Next leave_book(qt::Machine& m, Rostavo& s);
 // Reads the book again and selects the card of a record (or keeps the
 // index when it is gone).
-void reload_book(qt::Machine& m, BookState& s, long select_record);
+void reload_book(qt::Machine& m, Rostavo& s, long select_record);
 
 // card_form.cpp
-Next add_name(qt::Machine& m, BookState& s);
-Next change_name(qt::Machine& m, BookState& s);
+Next add_name(qt::Machine& m, Rostavo& s);
+Next change_name(qt::Machine& m, Rostavo& s);
 
 // delete_name.cpp, find_name.cpp, print_book.cpp
-Next delete_name(qt::Machine& m, BookState& s);
-Next find_name(qt::Machine& m, BookState& s);
-Next print_book(qt::Machine& m, BookState& s);
+Next delete_name(qt::Machine& m, Rostavo& s);
+Next find_name(qt::Machine& m, Rostavo& s);
+Next print_book(qt::Machine& m, Rostavo& s);
 
 // screen.cpp
 constexpr int kListTop = 5;
@@ -51,9 +51,9 @@ constexpr int kMessageRow = 23;
 constexpr int kKeyRow = 24;
 std::string repeat_char(int code, int count);
 // The frame of the screen in the border colour, with the title.
-void draw_frame(qt::Machine& m, const BookState& s);
+void draw_frame(qt::Machine& m, const Rostavo& s);
 // Clears the message line and writes a text on it in the names colour.
-void show_message(qt::Machine& m, const BookState& s, std::string_view text);
+void show_message(qt::Machine& m, const Rostavo& s, std::string_view text);
 void refuse(qt::Machine& m);
 bool is_extended(const std::string& key);
 int scan_code(const std::string& key);
@@ -73,7 +73,7 @@ struct FieldResult {
     FieldEnd end = FieldEnd::Escape;
     std::string text;
 };
-FieldResult edit_field(qt::Machine& m, const BookState& s, int row, int column, std::size_t width,
+FieldResult edit_field(qt::Machine& m, const Rostavo& s, int row, int column, std::size_t width,
                        std::string text);
 // Waits for a key, one pass at a time; the right mouse button reads as Esc.
 std::string wait_key(qt::Machine& m);

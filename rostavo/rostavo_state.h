@@ -28,7 +28,7 @@ struct Card {
     std::string name, phone, street, town;
 };
 
-struct BookState {
+struct Rostavo {
     qt::ColourScheme colours;
     std::vector<Card> cards;  // the readable names, in name order
     int selected = 0;         // index into cards

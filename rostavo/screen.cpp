@@ -11,7 +11,7 @@ std::string repeat_char(int code, int count) {
     return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
 }
 
-void draw_frame(qt::Machine& m, const BookState& s) {
+void draw_frame(qt::Machine& m, const Rostavo& s) {
     qt::Console& c = m.console;
     c.color(s.colours.text, s.colours.background);
     c.cls();
@@ -27,7 +27,7 @@ void draw_frame(qt::Machine& m, const BookState& s) {
     c.print_at(1, 27, " Rostavo - phone & address book ");
 }
 
-void show_message(qt::Machine& m, const BookState& s, std::string_view text) {
+void show_message(qt::Machine& m, const Rostavo& s, std::string_view text) {
     m.console.color(s.colours.names, s.colours.background);
     m.console.print_at(kMessageRow, 2, std::string(78, ' '));
     m.console.print_at(kMessageRow, 3, std::string(text.substr(0, 76)));
@@ -70,7 +70,7 @@ bool typable(const std::string& key) {
 
 }  // namespace
 
-FieldResult edit_field(qt::Machine& m, const BookState& s, int row, int column, std::size_t width,
+FieldResult edit_field(qt::Machine& m, const Rostavo& s, int row, int column, std::size_t width,
                        std::string text) {
     if (text.size() > width) text.resize(width);
     while (true) {

@@ -7,7 +7,7 @@ namespace rostavo {
 
 namespace {
 
-Next dispatch(qt::Machine& m, BookState& s, Next next) {
+Next step(qt::Machine& m, Rostavo& s, Next next) {
     switch (next) {
     case Next::Start: return start_book(m, s);
     case Next::DrawList: return draw_list(m, s);
@@ -26,11 +26,11 @@ Next dispatch(qt::Machine& m, BookState& s, Next next) {
 }  // namespace
 
 int run(qt::Machine& m) {
-    BookState s;
+    Rostavo s;
     Next next = Next::Start;
     while (next != Next::End) {
         try {
-            next = dispatch(m, s, next);
+            next = step(m, s, next);
         } catch (const qt::BasicError& error) {
             next = handle_error(m, s, error);
         }

@@ -24,7 +24,7 @@ constexpr KeyLabel kKeyLabels[] = {
     {54, "P", " Print", Action::Print},       {63, "Esc", " Menu", Action::Menu},
 };
 
-void draw_hour(qt::Machine& m, const BookState& s, int hour) {
+void draw_hour(qt::Machine& m, const Zephrin& s, int hour) {
     qt::Console& c = m.console;
     const int row = kDayTop + hour;
     const std::string& text = s.day.texts[static_cast<std::size_t>(hour)];
@@ -39,7 +39,7 @@ void draw_hour(qt::Machine& m, const BookState& s, int hour) {
     c.print_at(row, kTextColumn, text);
 }
 
-void draw_key_labels(qt::Machine& m, const BookState& s) {
+void draw_key_labels(qt::Machine& m, const Zephrin& s) {
     for (const KeyLabel& label : kKeyLabels) {
         m.console.color(s.colours.names, s.colours.background);
         m.console.print_at(kKeyRow, label.column, label.key);
@@ -48,7 +48,7 @@ void draw_key_labels(qt::Machine& m, const BookState& s) {
     }
 }
 
-Next turn_day(qt::Machine& m, BookState& s, int days) {
+Next turn_day(qt::Machine& m, Zephrin& s, int days) {
     std::optional<std::string> date = add_days(s.day.date, days);
     if (!date) {
         refuse(m);
@@ -58,7 +58,7 @@ Next turn_day(qt::Machine& m, BookState& s, int days) {
     return Next::DrawDay;
 }
 
-Next act(qt::Machine& m, BookState& s, Action action) {
+Next act(qt::Machine& m, Zephrin& s, Action action) {
     switch (action) {
     case Action::Edit: return Next::EditHour;
     case Action::Clear: return Next::ClearHour;
@@ -72,12 +72,12 @@ Next act(qt::Machine& m, BookState& s, Action action) {
     return Next::WaitCommand;
 }
 
-Next select_hour(BookState& s, int hour) {
+Next select_hour(Zephrin& s, int hour) {
     s.hour = std::max(0, std::min(hour, kHours - 1));
     return Next::DrawDay;
 }
 
-std::optional<Next> key_action(qt::Machine& m, BookState& s, const std::string& key) {
+std::optional<Next> key_action(qt::Machine& m, Zephrin& s, const std::string& key) {
     if (key == "\x1b") return Next::Leave;
     if (key == "\r") return Next::EditHour;
     if (key.size() == 1) {
@@ -104,7 +104,7 @@ std::optional<Next> key_action(qt::Machine& m, BookState& s, const std::string& 
 }
 
 // A click on an hour selects it; a click on the selected hour edits it.
-std::optional<Next> click_action(qt::Machine& m, BookState& s, const Click& click) {
+std::optional<Next> click_action(qt::Machine& m, Zephrin& s, const Click& click) {
     if (click.row >= kDayTop && click.row < kDayTop + kHours) {
         const int hour = click.row - kDayTop;
         if (hour == s.hour) return Next::EditHour;
@@ -120,7 +120,7 @@ std::optional<Next> click_action(qt::Machine& m, BookState& s, const Click& clic
 
 }  // namespace
 
-Next start_book(qt::Machine& m, BookState& s) {
+Next start_book(qt::Machine& m, Zephrin& s) {
     s.colours = qt::files::read_colour_scheme(m.files);
     m.mouse.call(0);
     m.mouse.call(1);
@@ -133,13 +133,13 @@ Next start_book(qt::Machine& m, BookState& s) {
     return Next::DrawDay;
 }
 
-Next draw_day(qt::Machine& m, BookState& s) {
+Next draw_day(qt::Machine& m, Zephrin& s) {
     s.day = read_day(m.files, s.day.date);
     paint_day(m, s);
     return Next::WaitCommand;
 }
 
-void paint_day(qt::Machine& m, BookState& s) {
+void paint_day(qt::Machine& m, Zephrin& s) {
     draw_frame(m, s);
     qt::Console& c = m.console;
     c.locate(kMessageRow, 3, 0);
@@ -163,7 +163,7 @@ void paint_day(qt::Machine& m, BookState& s) {
     draw_key_labels(m, s);
 }
 
-Next wait_command(qt::Machine& m, BookState& s) {
+Next wait_command(qt::Machine& m, Zephrin& s) {
     while (true) {
         m.pass();
         std::string key = m.inkey();
@@ -178,7 +178,7 @@ Next wait_command(qt::Machine& m, BookState& s) {
     }
 }
 
-Next leave_book(qt::Machine& m, BookState& s) {
+Next leave_book(qt::Machine& m, Zephrin& s) {
     s.leaving = true;
     try {
         write_todays_flags(m);

@@ -5,12 +5,12 @@
 
 namespace zephrin {
 
-void save_day(qt::Machine& m, BookState& s) {
+void save_day(qt::Machine& m, Zephrin& s) {
     write_day(m.files, s.day);
     write_todays_flags(m);
 }
 
-Next edit_hour(qt::Machine& m, BookState& s) {
+Next edit_hour(qt::Machine& m, Zephrin& s) {
     std::string& text = s.day.texts[static_cast<std::size_t>(s.hour)];
     show_message(m, s, "Type the appointment.   Enter = keep   Esc = cancel");
     m.console.color(s.colours.names, s.colours.background);
@@ -27,7 +27,7 @@ Next edit_hour(qt::Machine& m, BookState& s) {
     return Next::DrawDay;
 }
 
-Next clear_hour(qt::Machine& m, BookState& s) {
+Next clear_hour(qt::Machine& m, Zephrin& s) {
     std::string& text = s.day.texts[static_cast<std::size_t>(s.hour)];
     if (text.empty()) {
         refuse(m);

@@ -4,7 +4,7 @@
 
 namespace zephrin {
 
-Next go_to_date(qt::Machine& m, BookState& s) {
+Next go_to_date(qt::Machine& m, Zephrin& s) {
     show_message(m, s, "Go to date (MM-DD-YYYY):");
     FieldResult typed = edit_field(m, s, kMessageRow, 28, 10, s.last_date_typed);
     if (typed.end == FieldEnd::Escape || qt::trim_blanks(typed.text).empty()) return Next::DrawDay;

@@ -4,7 +4,7 @@
 
 namespace zephrin {
 
-Next print_day(qt::Machine& m, BookState& s) {
+Next print_day(qt::Machine& m, Zephrin& s) {
     bool any = false;
     for (const std::string& text : s.day.texts) any = any || !text.empty();
     if (!any) {

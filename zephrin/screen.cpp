@@ -9,7 +9,7 @@ std::string repeat_char(int code, int count) {
     return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
 }
 
-void draw_frame(qt::Machine& m, const BookState& s) {
+void draw_frame(qt::Machine& m, const Zephrin& s) {
     qt::Console& c = m.console;
     c.color(s.colours.text, s.colours.background);
     c.cls();
@@ -25,7 +25,7 @@ void draw_frame(qt::Machine& m, const BookState& s) {
     c.print_at(1, 27, " Zephrin - appointment book ");
 }
 
-void show_message(qt::Machine& m, const BookState& s, std::string_view text) {
+void show_message(qt::Machine& m, const Zephrin& s, std::string_view text) {
     m.console.color(s.colours.names, s.colours.background);
     m.console.print_at(kMessageRow, 2, std::string(78, ' '));
     m.console.print_at(kMessageRow, 3, std::string(text.substr(0, 76)));
@@ -52,7 +52,7 @@ std::string wait_key(qt::Machine& m) {
     }
 }
 
-FieldResult edit_field(qt::Machine& m, const BookState& s, int row, int column, std::size_t width,
+FieldResult edit_field(qt::Machine& m, const Zephrin& s, int row, int column, std::size_t width,
                        std::string text) {
     if (text.size() > width) text.resize(width);
     while (true) {

@@ -7,7 +7,7 @@ namespace zephrin {
 
 namespace {
 
-Next dispatch(qt::Machine& m, BookState& s, Next next) {
+Next step(qt::Machine& m, Zephrin& s, Next next) {
     switch (next) {
     case Next::Start: return start_book(m, s);
     case Next::DrawDay: return draw_day(m, s);
@@ -25,11 +25,11 @@ Next dispatch(qt::Machine& m, BookState& s, Next next) {
 }  // namespace
 
 int run(qt::Machine& m) {
-    BookState s;
+    Zephrin s;
     Next next = Next::Start;
     while (next != Next::End) {
         try {
-            next = dispatch(m, s, next);
+            next = step(m, s, next);
         } catch (const qt::BasicError& error) {
             next = handle_error(m, s, error);
         }

@@ -36,23 +36,23 @@ std::string long_date(const std::string& date);
 std::string hour_label(int hour);
 
 // error_handler.cpp: the one error handler of Zephrin.
-Next handle_error(qt::Machine& m, BookState& s, const qt::BasicError& error);
+Next handle_error(qt::Machine& m, Zephrin& s, const qt::BasicError& error);
 
 // day_screen.cpp
-Next start_book(qt::Machine& m, BookState& s);
+Next start_book(qt::Machine& m, Zephrin& s);
 // Reads the shown day afresh and paints it.
-Next draw_day(qt::Machine& m, BookState& s);
-void paint_day(qt::Machine& m, BookState& s);
-Next wait_command(qt::Machine& m, BookState& s);
-Next leave_book(qt::Machine& m, BookState& s);
+Next draw_day(qt::Machine& m, Zephrin& s);
+void paint_day(qt::Machine& m, Zephrin& s);
+Next wait_command(qt::Machine& m, Zephrin& s);
+Next leave_book(qt::Machine& m, Zephrin& s);
 
 // edit_hour.cpp, go_to_date.cpp, print_day.cpp
-Next edit_hour(qt::Machine& m, BookState& s);
-Next clear_hour(qt::Machine& m, BookState& s);
+Next edit_hour(qt::Machine& m, Zephrin& s);
+Next clear_hour(qt::Machine& m, Zephrin& s);
 // Writes the shown day and ALARMS.QTL.
-void save_day(qt::Machine& m, BookState& s);
-Next go_to_date(qt::Machine& m, BookState& s);
-Next print_day(qt::Machine& m, BookState& s);
+void save_day(qt::Machine& m, Zephrin& s);
+Next go_to_date(qt::Machine& m, Zephrin& s);
+Next print_day(qt::Machine& m, Zephrin& s);
 
 // screen.cpp
 constexpr int kDayTop = 6;  // the row of 8:00
@@ -61,8 +61,8 @@ constexpr std::size_t kTextWidth = 60;
 constexpr int kMessageRow = 23;
 constexpr int kKeyRow = 24;
 std::string repeat_char(int code, int count);
-void draw_frame(qt::Machine& m, const BookState& s);
-void show_message(qt::Machine& m, const BookState& s, std::string_view text);
+void draw_frame(qt::Machine& m, const Zephrin& s);
+void show_message(qt::Machine& m, const Zephrin& s, std::string_view text);
 void refuse(qt::Machine& m);
 bool is_extended(const std::string& key);
 int scan_code(const std::string& key);
@@ -79,7 +79,7 @@ struct FieldResult {
 };
 // One line of typed text in a field: typing, Backspace, Enter, and Esc or
 // the right mouse button to leave it unchanged.
-FieldResult edit_field(qt::Machine& m, const BookState& s, int row, int column, std::size_t width,
+FieldResult edit_field(qt::Machine& m, const Zephrin& s, int row, int column, std::size_t width,
                        std::string text);
 // Waits for a key, one pass at a time; the right mouse button reads as Esc.
 std::string wait_key(qt::Machine& m);

@@ -30,7 +30,7 @@ struct Day {
     std::array<std::string, kHours> texts;  // without trailing blanks
 };
 
-struct BookState {
+struct Zephrin {
     qt::ColourScheme colours;
     Day day;         // the day shown
     int hour = 0;    // the selected hour, 0 for 8:00 to 10 for 18:00
