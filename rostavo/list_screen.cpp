@@ -21,7 +21,7 @@ constexpr KeyLabel kKeyLabels[] = {
     {3, "A", " Add", Action::Add},           {11, "C", " Change", Action::Change},
     {22, "D", " Delete", Action::Delete},    {33, "F", " Find", Action::Find},
     {42, "P", " Print", Action::Print},      {52, "PgUp", "", Action::PageUp},
-    {57, "PgDn", "", Action::PageDown},      {66, "Esc", " Menu", Action::Menu},
+    {57, "PgDn", "", Action::PageDown},      {64, "Esc", " Menu", Action::Menu},
 };
 
 int page_count(const Rostavo& s) {
@@ -174,16 +174,10 @@ Next draw_list(qt::Machine& m, Rostavo& s) {
 
 Next wait_command(qt::Machine& m, Rostavo& s) {
     while (true) {
-        m.pass();
-        std::string key = m.inkey();
-        if (!key.empty()) {
-            if (auto next = key_action(m, s, key)) return *next;
-            continue;
-        }
-        if (auto click = mouse_press(m, 0)) {
-            if (auto next = click_action(s, *click)) return *next;
-        }
-        if (mouse_press(m, 1)) return Next::Leave;
+        Event event = wait_event(m);
+        std::optional<Next> next =
+            event.click ? click_action(s, *event.click) : key_action(m, s, event.key);
+        if (next) return *next;
     }
 }
 

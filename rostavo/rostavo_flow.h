@@ -75,7 +75,14 @@ struct FieldResult {
 };
 FieldResult edit_field(qt::Machine& m, const Rostavo& s, int row, int column, std::size_t width,
                        std::string text);
-// Waits for a key, one pass at a time; the right mouse button reads as Esc.
+// The one place where the book waits: one pass at a time until a key or a
+// press of the left mouse button; the right button reads as Esc.
+struct Event {
+    std::string key;  // empty for a click
+    std::optional<Click> click;
+};
+Event wait_event(qt::Machine& m);
+// Waits for a key; clicks are passed over.
 std::string wait_key(qt::Machine& m);
 
 }  // namespace rostavo

@@ -24,7 +24,7 @@ void draw_frame(qt::Machine& m, const Rostavo& s) {
     c.print_at(25, 1, repeat_char(200, 1) + repeat_char(205, 78) + repeat_char(188, 1));
     for (int row : {4, 20}) c.print_at(row, 1, repeat_char(199, 1) + repeat_char(196, 78) + repeat_char(182, 1));
     c.color(s.colours.general, s.colours.background);
-    c.print_at(1, 27, " Rostavo - phone & address book ");
+    c.print_at(1, 25, " Rostavo - phone & address book ");
 }
 
 void show_message(qt::Machine& m, const Rostavo& s, std::string_view text) {
@@ -51,12 +51,20 @@ std::string upper_case(std::string_view text) {
     return out;
 }
 
-std::string wait_key(qt::Machine& m) {
+Event wait_event(qt::Machine& m) {
     while (true) {
         m.pass();
         std::string key = m.inkey();
-        if (!key.empty()) return key;
-        if (mouse_press(m, 1)) return "\x1b";
+        if (!key.empty()) return {key, std::nullopt};
+        if (auto click = mouse_press(m, 0)) return {{}, click};
+        if (mouse_press(m, 1)) return {"\x1b", std::nullopt};
+    }
+}
+
+std::string wait_key(qt::Machine& m) {
+    while (true) {
+        Event event = wait_event(m);
+        if (!event.key.empty()) return event.key;
     }
 }
 

@@ -20,8 +20,8 @@ struct KeyLabel {
 constexpr KeyLabel kKeyLabels[] = {
     {3, "Enter", " Edit", Action::Edit},      {15, "Del", " Clear", Action::Clear},
     {26, "PgUp", "", Action::DayBefore},      {31, "PgDn", "", Action::DayAfter},
-    {36, "T", " Today", Action::Today},       {45, "G", " Go to", Action::GoTo},
-    {54, "P", " Print", Action::Print},       {63, "Esc", " Menu", Action::Menu},
+    {37, "T", " Today", Action::Today},       {46, "G", " Go to", Action::GoTo},
+    {55, "P", " Print", Action::Print},       {64, "Esc", " Menu", Action::Menu},
 };
 
 void draw_hour(qt::Machine& m, const Zephrin& s, int hour) {
@@ -165,16 +165,10 @@ void paint_day(qt::Machine& m, Zephrin& s) {
 
 Next wait_command(qt::Machine& m, Zephrin& s) {
     while (true) {
-        m.pass();
-        std::string key = m.inkey();
-        if (!key.empty()) {
-            if (auto next = key_action(m, s, key)) return *next;
-            continue;
-        }
-        if (auto click = mouse_press(m, 0)) {
-            if (auto next = click_action(m, s, *click)) return *next;
-        }
-        if (mouse_press(m, 1)) return Next::Leave;
+        Event event = wait_event(m);
+        std::optional<Next> next =
+            event.click ? click_action(m, s, *event.click) : key_action(m, s, event.key);
+        if (next) return *next;
     }
 }
 

@@ -33,7 +33,7 @@ Next clear_hour(qt::Machine& m, Zephrin& s) {
         refuse(m);
         return Next::WaitCommand;
     }
-    show_message(m, s, "Clear the appointment at" + hour_label(s.hour) + "?  (Y - N)");
+    show_message(m, s, "Clear the appointment at " + qt::trim_blanks(hour_label(s.hour)) + "?  (Y - N)");
     std::string key = wait_key(m);
     if (key != "Y" && key != "y") return Next::DrawDay;
     text.clear();

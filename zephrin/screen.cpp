@@ -43,12 +43,20 @@ std::optional<Click> mouse_press(qt::Machine& m, int button) {
     return Click{r.dx / 8 + 1, r.cx / 8 + 1};
 }
 
-std::string wait_key(qt::Machine& m) {
+Event wait_event(qt::Machine& m) {
     while (true) {
         m.pass();
         std::string key = m.inkey();
-        if (!key.empty()) return key;
-        if (mouse_press(m, 1)) return "\x1b";
+        if (!key.empty()) return {key, std::nullopt};
+        if (auto click = mouse_press(m, 0)) return {{}, click};
+        if (mouse_press(m, 1)) return {"\x1b", std::nullopt};
+    }
+}
+
+std::string wait_key(qt::Machine& m) {
+    while (true) {
+        Event event = wait_event(m);
+        if (!event.key.empty()) return event.key;
     }
 }
 

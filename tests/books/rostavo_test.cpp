@@ -39,7 +39,7 @@ TEST_F(RostavoTest, AnEmptyBookSaysHowToBegin) {
     EXPECT_EQ(row_text(2, 3, 8), " 0 names");
     EXPECT_EQ(row_text(2, 64, 11), "Page 1 of 1");
     EXPECT_EQ(row_text(24, 3, 5), "A Add");
-    EXPECT_EQ(row_text(24, 66, 8), "Esc Menu");
+    EXPECT_EQ(row_text(24, 64, 8), "Esc Menu");
     // Reading the book writes nothing.
     EXPECT_EQ(book_bytes(), "");
 }
@@ -66,7 +66,7 @@ TEST_F(RostavoTest, NamesInNameOrderInTheColoursOfTheScheme) {
     EXPECT_EQ(hm.attr(5, 3), 1 | (11 << 4) | 0x80);
     EXPECT_EQ(hm.attr(6, 3), 11 | (1 << 4));
     EXPECT_EQ(hm.attr(1, 1), 12 | (1 << 4));
-    EXPECT_EQ(hm.attr(1, 28), 13 | (1 << 4));
+    EXPECT_EQ(hm.attr(1, 26), 13 | (1 << 4));
     EXPECT_EQ(hm.attr(3, 3), 3 | (1 << 4));
 }
 

@@ -122,22 +122,33 @@ TEST_F(ZephrinTest, EditingChangesTheTextAndEscLeavesItAsItWas) {
 }
 
 TEST_F(ZephrinTest, ClearingAsksAndTheLastAppointmentFreesTheDay) {
-    book({day_record("03-14-2026", {{10, "Team meeting"}}), day_record("03-20-2026", {{12, "Lunch"}})});
-    hm.write_file("ALARMS.QTL", "NNYNNNNNNNN");
-    keys({ext(kDel), "n"});
-    run_book();
-    EXPECT_EQ(shown(10), "Team meeting");
-
-    qt::SystemMachine m;
-    m.host().grace = std::chrono::milliseconds(200);
-    m.host().set_time(2026, 3, 14, 10, 20, 30);
-    m.write_file("ZEPHRIN.QTL", hm.read_file("ZEPHRIN.QTL"));
-    for (const std::string& key : {ext(kDel), std::string("y")}) m.host().wait_passes(2).key(key);
-    m.run("ZEPHRIN.EXE");
-    EXPECT_EQ(m.read_file("ZEPHRIN.QTL"), std::string(670, ' ') + day_record("03-20-2026", {{12, "Lunch"}}));
-    EXPECT_EQ(m.read_file("ALARMS.QTL"), "NNNNNNNNNNN");
-    EXPECT_TRUE(m.screen_contains("No appointments on this day.")) << m.screen_dump();
-    EXPECT_EQ(qt::rtrim(m.row_text(23, 3, 76)), "Cleared.");
+    const std::string day = day_record("03-14-2026", {{10, "Team meeting"}});
+    const std::string other = day_record("03-20-2026", {{12, "Lunch"}});
+    struct Case {
+        const char* what;
+        std::vector<std::string> answer;
+        std::string message;
+        std::string book;
+        std::string flags;
+    };
+    const std::vector<Case> cases = {
+        {"the question", {}, "Clear the appointment at 10:00a?  (Y - N)", day + other, "NNYNNNNNNNN"},
+        {"no", {"n"}, "", day + other, "NNYNNNNNNNN"},
+        {"yes: the day's record is freed", {"y"}, "Cleared.", std::string(670, ' ') + other, "NNNNNNNNNNN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qt::SystemMachine m;
+        m.host().grace = std::chrono::milliseconds(200);
+        m.host().set_time(2026, 3, 14, 10, 20, 30);
+        m.write_file("ZEPHRIN.QTL", day + other);
+        m.host().wait_passes(2).key(ext(kDel));
+        for (const std::string& key : c.answer) m.host().wait_passes(2).key(key);
+        m.run("ZEPHRIN.EXE");
+        EXPECT_EQ(qt::rtrim(m.row_text(23, 3, 76)), c.message) << m.screen_dump();
+        EXPECT_EQ(m.read_file("ZEPHRIN.QTL"), c.book);
+        EXPECT_EQ(m.read_file("ALARMS.QTL"), c.flags);
+    }
 }
 
 TEST_F(ZephrinTest, ClearingAnEmptyHourIsRefused) {
