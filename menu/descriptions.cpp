@@ -84,7 +84,8 @@ void guided_tour(qt::Machine& m, QtMenu& s) {
     on_background(m, s, 31);
     m.console.print_at(6, 61, "F10");
     s.tour_flag = true;
-    utilities_menu(m, s);
+    // The tour runs no item, so the menu always closes by itself.
+    (void)utilities_menu(m, s);
     show_pointer(m);
     on_background(m, s, s.colours.names);
     m.console.print_at(6, 61, "F10");

@@ -136,11 +136,8 @@ Next extended_dispatch(qt::Machine& m, QtMenu& s, int scan_code) {
     case kAltS: return toggle_saver(m, s);
     case kF10:
         hide_pointer(m);
-        utilities_menu(m, s);
-        on_background(m, s, s.colours.text);
-        draw_clock_and_date(m, s);
-        setup_pointer(m);
-        return Next::IdlePass;
+        if (auto next = utilities_menu(m, s)) return *next;
+        return utilities_closed(m, s);
     case kLeft: return page_key(m, s, kPgUp);
     case kRight: return page_key(m, s, kPgDn);
     case kPgUp:

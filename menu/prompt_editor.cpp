@@ -94,7 +94,7 @@ Next escaped(qt::Machine& m, QtMenu& s) {
     case context::kSpoolerCommand:
         spooler_reset(m, s);
         return Next::MenuInit;
-    case context::kPasswordUnlock: return total_access_denied(m, s);
+    case context::kPasswordUnlock: return password_entered(m, s, context::kPasswordUnlock);
     default: return exit_request(m, s);
     }
 }
@@ -104,6 +104,8 @@ Next entered(qt::Machine& m, QtMenu& s) {
     if (c == context::kLogoText) return logo_placement(m, s);
     if (c >= context::kPlaceNumber && c <= context::kName) return manual_add_entered(m, s, c);
     if (c == context::kLaunchNumber) return launch_number_entered(m, s);
+    if (c == context::kPasswordNew || c == context::kPasswordRepeat || c == context::kPasswordUnlock)
+        return password_entered(m, s, c);
     return service_prompt_entered(m, s, c);
 }
 

@@ -74,6 +74,7 @@ struct QtMenu {
     bool tour_flag = false;         // the guided tour opens the utilities menu
     bool batch_flag = false;        // qthelp starts its batch builder
     bool printing_flag = false;     // the user log print is running
+    bool ascii_chart_shown = false; // F1 drew the chart during the logo entry
     std::string key;                // the key read by this pass ("" none)
     // A key read at pass 400 or 401, which skip the dispatch: the next pass
     // takes it before any key still waiting in the keyboard buffer.

@@ -27,6 +27,8 @@ void clock_hint(qt::Machine& machine, QtMenu& s);
 // Clicks on the clock's hours and minutes: +1 or -1.
 Next adjust_hour(qt::Machine& machine, QtMenu& s, int delta);
 Next adjust_minute(qt::Machine& machine, QtMenu& s, int delta);
+// The utilities item " Sound - Alarms ": the alarm sound flag of QTL.1.
+void toggle_alarm_sound(qt::Machine& machine, QtMenu& s);
 
 // --- timer and spooler -----------------------------------------------------
 // A due timer leaves the loop.
@@ -47,7 +49,13 @@ Next exit_request(qt::Machine& machine, QtMenu& s);
 // The exit check of a jump to DOS: false (after the notice) when blocked.
 bool jump_allowed(qt::Machine& machine, QtMenu& s);
 void jump_to_dos(qt::Machine& machine, QtMenu& s);
-void utilities_menu(qt::Machine& machine, QtMenu& s);  // F10 routine
+// The F10 routine and the guided tour's run of it: nullopt when the box
+// closed with the screen image loaded back; otherwise the entry point an
+// item leads to (the prompt line editor, a menu initialisation).
+std::optional<Next> utilities_menu(qt::Machine& machine, QtMenu& s);
+// What follows a closed utilities menu: text colour, the clock, the
+// pointer set up again; the idle pass.
+Next utilities_closed(qt::Machine& machine, QtMenu& s);
 Next toggle_exit_block(qt::Machine& machine, QtMenu& s);
 
 // --- screen saver --------------------------------------------------------------
@@ -55,6 +63,8 @@ void set_saver_thresholds(qt::Machine& machine, QtMenu& s);
 std::optional<Next> saver_step(qt::Machine& machine, QtMenu& s);
 Next toggle_saver(qt::Machine& machine, QtMenu& s);
 void blank_at_once(qt::Machine& machine, QtMenu& s);
+// The utilities item " Total Blkout & Msg ": returns after a key.
+void blank_with_message(qt::Machine& machine, QtMenu& s);
 
 // --- user log ---------------------------------------------------------------------
 void user_log(qt::Machine& machine, QtMenu& s);
@@ -62,8 +72,14 @@ void user_log(qt::Machine& machine, QtMenu& s);
 Next user_log_print_interrupted(qt::Machine& machine, QtMenu& s);
 
 // --- password lock ------------------------------------------------------------------
-// At every start once a lock is set; nullopt when access is granted.
+// At every start once a lock is set: nullopt when no lock is set;
+// otherwise the password prompt (Next::Editor), or where the click sequence
+// led (the rest of the start, or the refusal).
 std::optional<Next> access_lock_at_start(qt::Machine& machine, QtMenu& s);
+// Enter at the password prompts (contexts 100, 200, 300), and Esc at the
+// one asked at the start, which checks the entry as Enter does.
+Next password_entered(qt::Machine& machine, QtMenu& s, int context);
+// A wrong answer with the complete-system flag: never returns.
 Next total_access_denied(qt::Machine& machine, QtMenu& s);
 
 // --- colours and logo -----------------------------------------------------------

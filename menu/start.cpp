@@ -38,20 +38,28 @@ Next program_start(qt::Machine& m, QtMenu& s) {
     m.mouse.call(0);
     m.mouse.call(5, 0);
 
-    qt::MenuFlags flags = qt::files::read_menu_flags(m.files);
-    s.fresh_start_flag = flags.fresh_start;
+    s.fresh_start_flag = qt::files::read_menu_flags(m.files).fresh_start;
     s.title_delay_count = read_title_delay_count(m);
 
     if (qt::files::menu_flags_count(m.files) > 0) {
         m.console.cls();
-        if (auto refused = access_lock_at_start(m, s)) return *refused;
-        if (s.fresh_start_flag != "Y") {
-            qt::files::close_last_log(m.files, m.clock.time_text());
-            return Next::MenuInitReset;
-        }
-        s.title_mouse_function = 3;
+        if (auto locked = access_lock_at_start(m, s)) return *locked;
+        return start_after_lock(m, s);
     }
+    return title_start(m, s);
+}
 
+Next start_after_lock(qt::Machine& m, QtMenu& s) {
+    if (s.fresh_start_flag != "Y") {
+        qt::files::close_last_log(m.files, m.clock.time_text());
+        return Next::MenuInitReset;
+    }
+    s.title_mouse_function = 3;
+    return title_start(m, s);
+}
+
+Next title_start(qt::Machine& m, QtMenu& s) {
+    qt::MenuFlags flags = qt::files::read_menu_flags(m.files);
     flags.fresh_start = "N";
     qt::files::write_menu_flags(m.files, flags);
     s.at_class = m.bios.model_byte() == 0xFC;

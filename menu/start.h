@@ -14,6 +14,12 @@ struct QtMenu;
 // Program start, from the first step; ends in a menu initialisation.
 Next program_start(qt::Machine& machine, QtMenu& s);
 
+// The start once the access lock has let the user in (or none is set): a
+// return start closes the last log record, a fresh start runs the title.
+Next start_after_lock(qt::Machine& machine, QtMenu& s);
+// Writes "N" into the fresh-start flag and runs the title.
+Next title_start(qt::Machine& machine, QtMenu& s);
+
 // The first steps of the start: close the files, and disarm the timer when
 // QTL.10 says a timer launch is pending. The launch path calls it with
 // QtMenu::start_reentry set, which the check clears.

@@ -187,7 +187,7 @@ TEST_F(MainLoopTest, DescriptionsOfEveryFunctionKey) {
         "The Nimbrel .. utilities",
         "Press (M) for Memo Pad",
         "Press (B) to create a Batch file",
-        "DOS Spooler                                     Memory 520k",
+        "DOS Spooler                         Battery ok  Memory 520k",
         "Set timer for timed program or timed Spooler",
         "Format & Special Formats",
         "The Rostavo .. phone & address book",
@@ -363,7 +363,8 @@ TEST_F(MainLoopTest, AltBAndAltLPutTheScreenBack) {
         m.write_file("QTL.14", "NN 0");
         for (int n = 1; n <= 60; ++n)
             qt::files::write_menu_entry(m.machine().files, n, {"PROGRAM " + std::to_string(n), "C:CD\\P" + std::to_string(n), "P.EXE", "1"});
-        m.host().wait_passes(5).key(ext(scan)).wait_passes(5);
+        // The user log closes with Esc; the blanked screen with any key.
+        m.host().wait_passes(5).key(ext(scan)).wait_passes(5).key(scan == 38 ? "\x1b" : "z").wait_passes(5);
         m.run("QTMENU.EXE");
         EXPECT_EQ(m.screen_dump(), before);
         EXPECT_FALSE(m.file_exists("QTL.BLP"));
