@@ -54,8 +54,13 @@ std::string upper_case(const std::string& text) {
     return upper;
 }
 
+long lock_file_length(qt::Machine& m) {
+    if (!m.files.exists(kLockFile)) return 0;
+    return qt::RecordFile(m.files, kLockFile, qt::RecordLayout{1}).count();
+}
+
 Lock read_lock(qt::Machine& m) {
-    const long length = qt::RecordFile(m.files, kLockFile, qt::RecordLayout{1}).count();
+    const long length = lock_file_length(m);
     Lock lock;
     if (length == 0) return lock;
     if (length == static_cast<long>(kDigestLayout.length())) {
@@ -205,7 +210,7 @@ void store_new_password(qt::Machine& m, std::string& secret, const std::string& 
 }  // namespace
 
 std::optional<Next> set_password(qt::Machine& m, QtMenu& s) {
-    const bool first = qt::RecordFile(m.files, kLockFile, qt::RecordLayout{1}).count() == 0;
+    const bool first = lock_file_length(m) == 0;
     on_background(m, s, s.colours.text);
     if (first) {
         clear_prompt_line(m, s);

@@ -188,7 +188,7 @@ Next toggle_exit_block(qt::Machine& m, QtMenu& s) {
     return Next::LoopHead;
 }
 
-void jump_to_dos(qt::Machine& m, QtMenu&) {
+void jump_to_dos(qt::Machine& m, QtMenu& s) {
     m.console.color(15, 1);
     m.console.cls();
     m.console.color(4, 0);
@@ -203,12 +203,13 @@ void jump_to_dos(qt::Machine& m, QtMenu&) {
     m.console.color(15, 1);
     m.console.locate(9, 1, 1);
     m.run_command("");
-    // Back to \QUINTREL on the home drive. A home drive record that is not
-    // a drive letter is not run: an empty line would give another prompt.
-    const std::string home = qt::files::read_home_drive(m.files);
-    if (home.size() == 2 && home[1] == ':' && std::toupper(static_cast<unsigned char>(home[0])) >= 'C' &&
-        std::toupper(static_cast<unsigned char>(home[0])) <= 'H')
-        m.run_command(home);
+    // Back to \QUINTREL on the home drive that the menu read from QTL.0
+    // (the current directory is now wherever the user left it, so no file
+    // of the menu is opened before it). A home drive that is not a drive
+    // letter is not run: an empty line would give another prompt.
+    const std::string& home = s.home_drive;
+    const char letter = home.empty() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(home[0])));
+    if (home.size() == 2 && home[1] == ':' && letter >= 'C' && letter <= 'H') m.run_command(home);
     m.run_command("CD\\QUINTREL");
 }
 
