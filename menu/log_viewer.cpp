@@ -209,6 +209,7 @@ void print_log(qt::Machine& m, QtMenu& s, const LogViewer& v) {
             stopped = m.inkey() == "\x1b";
         }
         if (!stopped) printer.print("  Grand totals = " + totals_text(totals), true);
+        printer.end_job();
     } catch (const qt::BasicError& error) {
         const int number = error.number();
         if (number != qt::err::kOutOfPaper && number != qt::err::kDeviceFault && number != qt::err::kDeviceTimeout &&
