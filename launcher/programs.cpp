@@ -1,6 +1,7 @@
 // The table of the programs of the system.
 #include "launcher/programs.h"
 
+#include "files/qtfiles.h"
 #include "help/qthelp.h"
 #include "menu/qtmenu.h"
 #include "platform/cmd/command_processor.h"
@@ -25,7 +26,7 @@ struct ProgramRow {
 
 const ProgramRow kPrograms[] = {
     {"QTMENU.EXE", qtmenu::run, Session::Shared},
-    {"QTFILES.EXE", nullptr, Session::Shared},
+    {"QTFILES.EXE", qtfiles::run, Session::Shared},
     {"QTTOOLS.EXE", nullptr, Session::Shared},
     {"QTHELP.EXE", qthelp::run, Session::Shared},
     {"ROSTAVO.EXE", rostavo::run, Session::Shared},

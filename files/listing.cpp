@@ -1,0 +1,177 @@
+// The listing files and their lines. Every list of qtfiles is read from
+// DIR's output by character position (name 1-8, extension 10-12, <DIR> at
+// 14-18, the size ending at 21, date 24-31, time 34-39). The temporary
+// files live in the install directory, never among the user's files, so a
+// file of the user's named TEE or TM3 is never written over or deleted.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "files/qtfiles_flow.h"
+
+namespace qtfiles {
+
+std::string temp_file(const FilesState& s, std::string_view name) {
+    return s.install_dir + "\\" + std::string(name);
+}
+
+void run_dos(qt::Machine& m, std::string_view line) {
+    m.console.locate(23, 6, 0);
+    m.run_command(line);
+}
+
+Listing read_listing(qt::Machine& m, const FilesState& s, std::string_view temp_name) {
+    std::string host;
+    try {
+        host = m.files.existing_file(temp_file(s, temp_name));
+    } catch (const qt::BasicError& e) {
+        // A listing that was never written (the command processor could
+        // not create it) is no missing file of the user's: the generic path.
+        qt::raise_error(qt::err::kPathFileAccessError, std::string(temp_name) + ": " + e.what());
+    }
+    std::ifstream in(host, std::ios::binary);
+    if (!in) qt::raise_error(qt::err::kPathFileAccessError, std::string(temp_name));
+    Listing listing;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        listing.lines.push_back(line);
+    }
+    listing.open = true;
+    return listing;
+}
+
+Listing dir_into(qt::Machine& m, FilesState& s, std::string_view spec, std::string_view temp_name) {
+    run_dos(m, "DIR " + std::string(spec) + " > " + temp_file(s, temp_name));
+    return read_listing(m, s, temp_name);
+}
+
+void delete_temp(qt::Machine& m, const FilesState& s, std::string_view temp_name) {
+    try {
+        if (m.files.exists(temp_file(s, temp_name))) m.files.remove_file(temp_file(s, temp_name));
+    } catch (const qt::BasicError&) {
+        // A listing that cannot be removed is left for the next run to
+        // overwrite; it lies in the install directory only.
+    }
+}
+
+std::string columns(std::string_view line, int from, int to) {
+    std::string out;
+    for (int i = from; i <= to; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i - 1);
+        out.push_back(at < line.size() ? line[at] : ' ');
+    }
+    return out;
+}
+
+std::string trim_right(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    return std::string(text.substr(0, end));
+}
+
+std::string trim(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size() && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+    return trim_right(text.substr(begin));
+}
+
+LineKind line_kind(std::string_view line) {
+    if (line.empty() || line[0] == '.') return LineKind::Skip;
+    if (line[0] == ' ') {
+        if (line.substr(0, 3) == " Vo") return LineKind::Volume;
+        if (line.substr(0, 3) == " Di") return LineKind::Directory;
+        const std::string trimmed = trim_right(line);
+        if (trimmed.size() >= 4 && trimmed.substr(trimmed.size() - 4) == "free") return LineKind::Summary;
+        return LineKind::Header;
+    }
+    if (columns(line, 15, 17) == "DIR") return LineKind::SubDirectory;
+    return LineKind::File;
+}
+
+bool is_temp_line(std::string_view line) {
+    return line.substr(0, 3) == "TEE" || line.substr(0, 3) == "TM3" || line.substr(0, 4) == "TEM1";
+}
+
+double entry_size(std::string_view line) {
+    const std::string field = trim(columns(line, 13, 21));
+    double value = 0;
+    for (char ch : field) {
+        if (ch < '0' || ch > '9') break;
+        value = value * 10 + (ch - '0');
+    }
+    return value;
+}
+
+std::string entry_file_name(std::string_view line) {
+    const std::string name = trim(columns(line, 1, 8));
+    const std::string extension = trim(columns(line, 10, 12));
+    return extension.empty() ? name : name + "." + extension;
+}
+
+std::string volume_label_of(std::string_view line) {
+    const std::string_view tail = line.size() > 12 ? line.substr(line.size() - 12) : line;
+    return trim(tail);
+}
+
+std::string path_of(std::string_view line, int last_column) { return trim(columns(line, 16, last_column)); }
+
+std::uint64_t free_bytes_of(std::string_view summary) {
+    std::string text = trim(summary);
+    constexpr std::string_view kBytesFree = "bytes free";
+    if (text.size() < kBytesFree.size() || text.substr(text.size() - kBytesFree.size()) != kBytesFree) return 0;
+    text = trim(text.substr(0, text.size() - kBytesFree.size()));
+    const std::size_t blank = text.find_last_of(' ');
+    const std::string digits = blank == std::string::npos ? text : text.substr(blank + 1);
+    std::uint64_t value = 0;
+    for (char ch : digits) {
+        if (ch < '0' || ch > '9') return 0;
+        value = value * 10 + static_cast<std::uint64_t>(ch - '0');
+    }
+    return value;
+}
+
+namespace {
+
+std::string with_commas(const std::string& digits) {
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+
+std::string right_aligned(const std::string& text, int width) {
+    if (static_cast<int>(text.size()) >= width) return text;
+    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+std::string fit_number(double value, int width, bool commas) {
+    if (value < 0) value = 0;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.0f", std::floor(value + 0.5));
+    std::string text = commas ? with_commas(buffer) : std::string(buffer);
+    if (static_cast<int>(text.size()) <= width) return right_aligned(text, width);
+    static constexpr char kUnits[] = "KMGT";
+    double scaled = value;
+    for (char unit : kUnits) {
+        if (unit == '\0') break;
+        scaled /= 1024;
+        std::snprintf(buffer, sizeof buffer, "%.1f%c", scaled, unit);
+        if (static_cast<int>(std::string(buffer).size()) <= width) return right_aligned(buffer, width);
+    }
+    return std::string(static_cast<std::size_t>(width), '*');
+}
+
+std::string number_text(long value) { return (value >= 0 ? " " : "") + std::to_string(value); }
+
+std::string& table_at(std::vector<std::string>& table, long index) {
+    const std::size_t at = static_cast<std::size_t>(index < 0 ? 0 : index);
+    if (table.size() <= at) table.resize(at + 1);
+    return table[at];
+}
+
+}  // namespace qtfiles

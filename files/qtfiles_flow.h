@@ -1,0 +1,141 @@
+// The entry points of qtfiles, one function each, and the helpers that its
+// screens share: the frame, the listing files and their lines, the key
+// filter and the field editor.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/qtfiles_state.h"
+#include "platform/error.h"
+#include "platform/machine.h"
+
+namespace qtfiles {
+
+// start.cpp
+Next program_start(qt::Machine& m, FilesState& s);
+Next restart(qt::Machine& m, FilesState& s);
+Next drive_question(qt::Machine& m, FilesState& s);
+Next view_another_drive(qt::Machine& m, FilesState& s);
+Next return_to_menu(qt::Machine& m, FilesState& s);
+void close_all_files(FilesState& s);
+// The list state of a fresh page: page 1, the grid's first cell.
+void reset_paging(FilesState& s);
+// Empties the four name tables and the tag counters.
+void drop_tags(FilesState& s);
+
+// error_handler.cpp: the one error handler of qtfiles.
+Next handle_error(qt::Machine& m, FilesState& s, const qt::BasicError& error);
+
+// frame.cpp
+void draw_frame(qt::Machine& m, FilesState& s);
+void draw_stats_edge(qt::Machine& m, FilesState& s);
+void draw_stats_labels(qt::Machine& m, FilesState& s);
+// Row 14 of the stats panel: the current level's name or "Root".
+void draw_level_name(qt::Machine& m, FilesState& s);
+// Row 23 from column 1: backdrop, a block and 31 lower-half blocks.
+void redraw_frame_bottom(qt::Machine& m, FilesState& s);
+void instructions_box(qt::Machine& m, FilesState& s);
+void please_wait(qt::Machine& m, FilesState& s, int row, int column);
+// The prompt row: "Use Pg Dn, To Select.....Then Press ENTER" and its kin.
+void select_prompt(qt::Machine& m, FilesState& s, std::string_view then, std::string_view what);
+void clear_rows(qt::Machine& m, int first, int last, int column, int width);
+void colour(qt::Machine& m, int foreground, int background);
+void put(qt::Machine& m, int row, int column, std::string_view text, int foreground, int background);
+std::string repeat_char(int code, int count);
+std::string wait_key(qt::Machine& m);
+bool is_yes(const std::string& key);
+// A pause of about n prints of a line (the old program printed a message
+// that many times to keep it in sight).
+void print_pause(qt::Machine& m, int prints);
+
+// listing.cpp
+// The host-independent place of a temporary file: in the install directory.
+std::string temp_file(const FilesState& s, std::string_view name);
+// Runs a command line with the cursor at row 23 column 6, cursor off.
+void run_dos(qt::Machine& m, std::string_view line);
+// Runs "DIR [spec] > file" into the temporary file and reads it back.
+Listing dir_into(qt::Machine& m, FilesState& s, std::string_view spec, std::string_view temp_name);
+Listing read_listing(qt::Machine& m, const FilesState& s, std::string_view temp_name);
+void delete_temp(qt::Machine& m, const FilesState& s, std::string_view temp_name);
+// Characters from..to (counted from 1) of a line, blank-padded.
+std::string columns(std::string_view line, int from, int to);
+std::string trim(std::string_view text);
+std::string trim_right(std::string_view text);
+enum class LineKind { Volume, Directory, Summary, Header, Skip, SubDirectory, File };
+LineKind line_kind(std::string_view line);
+// A listing line that belongs to a temporary file of qtfiles.
+bool is_temp_line(std::string_view line);
+// The size of a file entry: the whole field that DIR right-aligns at 21.
+double entry_size(std::string_view line);
+// The name that commands receive: "NAME.EXT", or "NAME" without extension.
+std::string entry_file_name(std::string_view line);
+std::string volume_label_of(std::string_view line);
+std::string path_of(std::string_view line, int last_column = 65);
+// The free bytes of DIR's summary line, read in full.
+std::uint64_t free_bytes_of(std::string_view summary);
+// A number in a field of width characters (with commas when asked); a
+// number too wide for it is shown with a unit (K, M, G, T).
+std::string fit_number(double value, int width, bool commas);
+std::string number_text(long value);
+// A table entry from index 1, grown as needed.
+std::string& table_at(std::vector<std::string>& table, long index);
+
+// key_filter.cpp
+enum class KeySet { Path, Name, Rename, RootWalk, DirWalk, FileWalk };
+struct FilteredKey {
+    char key = 0;          // capital for a letter; the scan code when extended
+    bool extended = false;
+    bool is(char letter) const { return !extended && key == letter; }
+    bool scan(int code) const { return extended && static_cast<unsigned char>(key) == code; }
+};
+FilteredKey get_filtered_key(qt::Machine& m, KeySet set);
+
+// field_editor.cpp
+// The field editor at (row, column) for a prompt identity; the text on
+// ENTER, nothing on ESC (the caller goes to "View Another Drive").
+std::optional<std::string> edit_field(qt::Machine& m, FilesState& s, int row, int column, int max_length,
+                                      int identity);
+
+// tree_screen.cpp
+Next root_scan(qt::Machine& m, FilesState& s);
+Next rescan(qt::Machine& m, FilesState& s);
+Next tree_screen(qt::Machine& m, FilesState& s);
+Next tree_key(qt::Machine& m, FilesState& s);
+void tree_prompt_row(qt::Machine& m, FilesState& s);
+// The ENTER of a list of the root's own files (tree screen, root walk end).
+Next list_root_files(qt::Machine& m, FilesState& s);
+
+// root_walk.cpp
+Next root_walk(qt::Machine& m, FilesState& s);
+Next root_walk_next(qt::Machine& m, FilesState& s);
+Next root_walk_key(qt::Machine& m, FilesState& s);
+Next root_walk_end(qt::Machine& m, FilesState& s);
+// Del: the tagged directory forgotten, with the 45 Hz tone of the screen
+// and, in the walks, "Directory Untagged".
+void untag_directory(qt::Machine& m, FilesState& s, int ticks, bool message);
+
+// dir_walk.cpp
+Next enter_level(qt::Machine& m, FilesState& s);
+Next list_current(qt::Machine& m, FilesState& s);
+Next relist_keep_tags(qt::Machine& m, FilesState& s);
+Next relist_drop_tags(qt::Machine& m, FilesState& s);
+Next fresh_relist_drop_tags(qt::Machine& m, FilesState& s);
+Next dir_walk(qt::Machine& m, FilesState& s);
+Next dir_walk_prompt(qt::Machine& m, FilesState& s);
+Next dir_walk_next(qt::Machine& m, FilesState& s);
+Next dir_walk_key(qt::Machine& m, FilesState& s);
+Next go_up(qt::Machine& m, FilesState& s);
+// F6: asks for the extension; false when the field was left with ESC.
+bool extension_filter_prompt(qt::Machine& m, FilesState& s);
+
+// file_walk.cpp
+Next file_walk(qt::Machine& m, FilesState& s);
+Next file_walk_next(qt::Machine& m, FilesState& s);
+Next file_walk_key(qt::Machine& m, FilesState& s);
+void file_walk_prompt_row(qt::Machine& m, FilesState& s);
+// "#Tagged" and "Total #" with the tagged count and bytes below them.
+void tag_totals(qt::Machine& m, FilesState& s);
+
+}  // namespace qtfiles
