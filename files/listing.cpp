@@ -155,14 +155,17 @@ std::string fit_number(double value, int width, bool commas) {
     std::snprintf(buffer, sizeof buffer, "%.0f", std::floor(value + 0.5));
     std::string text = commas ? with_commas(buffer) : std::string(buffer);
     if (static_cast<int>(text.size()) <= width) return right_aligned(text, width);
-    static constexpr char kUnits[] = "KMGT";
-    double scaled = value;
-    for (char unit : kUnits) {
-        if (unit == '\0') break;
+    // The unit that leaves fewer than 1024 of it, so the figure reads as
+    // people write sizes.
+    static constexpr std::string_view kUnits = "KMGT";
+    double scaled = value / 1024;
+    std::size_t unit = 0;
+    while (scaled >= 1024 && unit + 1 < kUnits.size()) {
         scaled /= 1024;
-        std::snprintf(buffer, sizeof buffer, "%.1f%c", scaled, unit);
-        if (static_cast<int>(std::string(buffer).size()) <= width) return right_aligned(buffer, width);
+        ++unit;
     }
+    std::snprintf(buffer, sizeof buffer, "%.1f%c", scaled, kUnits[unit]);
+    if (static_cast<int>(std::string(buffer).size()) <= width) return right_aligned(buffer, width);
     return std::string(static_cast<std::size_t>(width), '*');
 }
 
