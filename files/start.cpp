@@ -109,14 +109,20 @@ Next program_start(qt::Machine& m, FilesState& s) {
     m.mouse.call(0);
     m.mouse.call(5, 0);
     m.mouse.call(3);
+    // The record files are read here, while \QUINTREL is the current
+    // directory: a bare name read later would be created in the user's.
     s.install_dir = m.files.current_path();
     s.colours = colours_of(qt::files::read_colour_scheme(m.files));
-    return restart(m, s);
+    reset_state(s);
+    read_home_drive(m, s);
+    colour(m, s.colours.text, s.colours.background);
+    return Next::DriveQuestion;
 }
 
 Next restart(qt::Machine& m, FilesState& s) {
+    const std::string home_drive = s.home_drive;
     reset_state(s);
-    read_home_drive(m, s);
+    s.home_drive = home_drive;
     colour(m, s.colours.text, s.colours.background);
     return Next::DriveQuestion;
 }

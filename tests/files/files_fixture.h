@@ -29,6 +29,11 @@ using qt::scan::kUp;
 constexpr int kText = 6, kNames = 7, kGeneral = 6, kBorder = 6;
 constexpr int attr_of(int foreground, int background) { return (background << 4) | foreground; }
 
+inline std::string trim_copy(const std::string& text) {
+    const std::size_t begin = text.find_first_not_of(' ');
+    return begin == std::string::npos ? std::string{} : qt::rtrim(text.substr(begin));
+}
+
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -63,7 +68,13 @@ protected:
         return host();
     }
 
-    void run() { hm.run("QTFILES.EXE"); }
+    // qtmenu starts qtfiles in \QUINTREL on the home drive; a run that a
+    // test's script ended may have left another place current.
+    void run() {
+        hm.machine().files.set_current_drive('C');
+        hm.machine().files.change_directory("\\QUINTREL");
+        hm.run("QTFILES.EXE");
+    }
 
     std::string text(int row, int column, int length) const { return hm.row_text(row, column, length); }
     std::string trimmed(int row, int column, int length) const { return qt::rtrim(text(row, column, length)); }
