@@ -1,0 +1,77 @@
+// qtfiles end to end: the real launcher in a pseudo-terminal, from qtmenu's
+// main screen with F2 into the file manager in its place, browsing the home
+// drive's root and \QUINTREL, and back to the menu.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "support/pty_screen.h"
+
+namespace qt {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class FilesEndToEnd : public ::testing::Test {
+protected:
+    FilesEndToEnd() {
+        char pattern[] = "/tmp/qt-files-e2e-XXXXXX";
+        m_dir = ::mkdtemp(pattern);
+        fs::create_directories(m_dir + "/runtime");
+    }
+    ~FilesEndToEnd() override { fs::remove_all(m_dir); }
+
+    std::unique_ptr<test::PtyScreen> start_at_main_screen() {
+        std::vector<std::string> env = {"QUINTREL_ROOT=" + m_dir + "/root", "XDG_RUNTIME_DIR=" + m_dir + "/runtime",
+                                        "TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=",
+                                        "QUINTREL_SESSION=", "QUINTREL_SESSION_OWNER="};
+        auto pty = std::make_unique<test::PtyScreen>(std::vector<std::string>{QUINTREL_BIN_DIR "/quintrel"}, env);
+        EXPECT_TRUE(pty->wait_for_text("W E L C O M E", 10s)) << pty->dump();
+        pty->type(" ");
+        EXPECT_TRUE(pty->wait_for_text("Add or Launch Program", 10s)) << pty->dump();
+        return pty;
+    }
+
+    std::string m_dir;
+};
+
+TEST_F(FilesEndToEnd, F2OpensTheFileManagerToBrowseADriveAndReturns) {
+    auto pty = start_at_main_screen();
+    pty->send("\x1bOQ");  // F2
+    pty->send("\r");
+    ASSERT_TRUE(pty->wait_for_text("Enter Drive To View  (A,B,C,D,E,F,G,H)", 10s)) << pty->dump();
+    EXPECT_FALSE(pty->screen().contains("(C)opy (D)elete")) << "asked over the menu's screen";
+
+    pty->type("c");
+    ASSERT_TRUE(pty->wait_for_text("ROOT C:\\", 10s)) << pty->dump();
+    ASSERT_TRUE(pty->wait_for_text("QUINTREL", 10s)) << pty->dump();
+    EXPECT_TRUE(pty->screen().contains("Drive = C:"));
+    EXPECT_TRUE(pty->screen().contains("1 Sub(s)")) << pty->dump();
+
+    pty->send("\x1b[B");  // Down: the bar on QUINTREL
+    pty->send("\r");      // into it
+    ASSERT_TRUE(pty->wait_for_text("Path = C:\\QUINTREL", 10s)) << pty->dump();
+    // \QUINTREL has no subdirectories: the bar is on its first file at once.
+    ASSERT_TRUE(pty->wait_for_text("Bytes     Date     Time", 10s)) << pty->dump();
+    ASSERT_TRUE(pty->wait_for_text("ALARMS   QTL", 10s)) << pty->dump();
+    pty->send("\x1b[B");
+    ASSERT_TRUE(pty->wait_for_text(" 2  ", 10s)) << "the selection counter" << pty->dump();
+
+    pty->send("\x1b");
+    ASSERT_TRUE(pty->wait_for_text("View Another Drive ( Y - N )", 10s)) << pty->dump();
+    pty->type("n");
+    ASSERT_TRUE(pty->wait_for_text("Add or Launch Program", 10s)) << pty->dump();
+    for (const char* temp : {"TEE", "TM3", "TEM1"})
+        EXPECT_FALSE(fs::exists(m_dir + "/root/drives/C/QUINTREL/" + temp)) << temp;
+
+    pty->send("\x1b");
+    EXPECT_TRUE(pty->wait_exit(10s).has_value());
+}
+
+}  // namespace
+}  // namespace qt
