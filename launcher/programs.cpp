@@ -6,6 +6,7 @@
 #include "menu/qtmenu.h"
 #include "platform/cmd/command_processor.h"
 #include "rostavo/rostavo.h"
+#include "tools/qttools.h"
 #include "zephrin/zephrin.h"
 
 namespace qt {
@@ -27,7 +28,7 @@ struct ProgramRow {
 const ProgramRow kPrograms[] = {
     {"QTMENU.EXE", qtmenu::run, Session::Shared},
     {"QTFILES.EXE", qtfiles::run, Session::Shared},
-    {"QTTOOLS.EXE", nullptr, Session::Shared},
+    {"QTTOOLS.EXE", qttools::run, Session::Shared},
     {"QTHELP.EXE", qthelp::run, Session::Shared},
     {"ROSTAVO.EXE", rostavo::run, Session::Shared},
     {"ZEPHRIN.EXE", zephrin::run, Session::Shared},
