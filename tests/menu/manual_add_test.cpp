@@ -220,8 +220,16 @@ TEST_F(ManualAddTest, EscAtThePathIsRefusedWhileExitIsBlocked) {
 TEST_F(ManualAddTest, AssistanceStartsQttoolsInModeH) {
     host().wait_passes(5).type("a").wait_passes(5).type("A").wait_passes(20);
     run_menu();
+    // The script ends at the assistant's drive question.
     EXPECT_EQ(hm.read_file("QTL.19"), "H");
-    EXPECT_TRUE(hm.screen_contains("Add or Launch Program"));
+    EXPECT_TRUE(hm.screen_contains("Enter Drive program is on (A,B,C,D,E,F,G,H,I)")) << hm.screen_dump();
+}
+
+TEST_F(ManualAddTest, EscAtTheAssistantsDriveQuestionReturnsToTheMenu) {
+    host().wait_passes(5).type("a").wait_passes(5).type("A").wait_passes(20).type("\x1b").wait_passes(20);
+    run_menu();
+    EXPECT_EQ(hm.read_file("QTL.19"), "M");
+    EXPECT_TRUE(hm.screen_contains("Add or Launch Program")) << hm.screen_dump();
 }
 
 }  // namespace
