@@ -100,8 +100,8 @@ Next next_memo_line(ToolsState& s) {
 
 Next enter(qt::Machine& m, ToolsState& s) {
     const EditorState& e = s.editor;
-    if (s.name_entry) return Next::NameEntered;
     if (e.is_date_or_time()) return Next::AlarmEntered;
+    if (s.name_entry) return Next::NameEntered;
     if (e.entry_position > 1) store_memo_line(m, e.line_number, e.entry_text);
     return next_memo_line(s);
 }
@@ -137,9 +137,12 @@ Next line_editor(qt::Machine& m, ToolsState& s) {
         case kEsc:
             // The name entry is given up like the list it came from; in the
             // date and time entries ESC is an ordinary character.
+            if (in_date_or_time) {
+                type_character(m, s, static_cast<char>(kEsc));
+                break;
+            }
             if (s.name_entry) return Next::MemoExit;
-            if (!in_date_or_time) return escape(m, s);
-            type_character(m, s, static_cast<char>(kEsc));
+            return escape(m, s);
             break;
         case kAltA + 256:
             // An alarm entry does not start another one over itself.
