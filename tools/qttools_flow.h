@@ -34,9 +34,6 @@ void store_memo_line(qt::Machine& m, int k, const std::string& text);
 void switch_off_reached_alarms(qt::Machine& m, ToolsState& s);
 Next alarm_question(qt::Machine& m, ToolsState& s);
 Next alarm_entered(qt::Machine& m, ToolsState& s);
-// Whether a stored alarm date or time has come, as the menu also judges it.
-bool memo_date_reached(std::string_view alarm_date, std::string_view today);
-bool memo_time_reached(std::string_view alarm_time, std::string_view now);
 
 // line_editor.cpp
 Next line_editor(qt::Machine& m, ToolsState& s);
