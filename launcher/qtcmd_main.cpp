@@ -22,12 +22,18 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: qtcmd [/C command line]\n"
     "The Quintrel command processor. With /C it runs the command line and ends;\n"
-    "without it, it shows the DOS prompt until EXIT.\n";
+    "without it, it shows the DOS prompt until EXIT.\n"
+    "\n"
+    "  /C LINE      run LINE (the rest of the arguments) and end with its errorlevel\n"
+    "  --help       show this text and end\n"
+    "  --version    show the version and end\n";
 
 struct Arguments {
     bool one_line = false;
     std::string line;  // code page 437
     bool help = false;
+    bool version = false;
+    std::string unknown;  // an argument qtcmd does not take
 };
 
 // "/C" may stand alone or have the line joined to it ("/CVER"); the words
@@ -40,6 +46,10 @@ Arguments parse_arguments(int argc, char** argv) {
             args.help = true;
             return args;
         }
+        if (arg == "--version") {
+            args.version = true;
+            return args;
+        }
         if (!args.one_line && arg.size() >= 2 && arg[0] == '/' && (arg[1] == 'C' || arg[1] == 'c')) {
             args.one_line = true;
             std::string rest(arg.substr(2));
@@ -50,6 +60,8 @@ Arguments parse_arguments(int argc, char** argv) {
             args.line = qt::utf8_to_cp437(rest);
             return args;
         }
+        args.unknown = std::string(arg);
+        return args;
     }
     return args;
 }
@@ -58,8 +70,16 @@ Arguments parse_arguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const Arguments args = parse_arguments(argc, argv);
+    if (!args.unknown.empty()) {
+        std::cerr << "qtcmd: unknown option: " << args.unknown << " (qtcmd --help lists the options)\n";
+        return 2;
+    }
     if (args.help) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (args.version) {
+        std::cout << "qtcmd " << QUINTREL_VERSION << "\n";
         return 0;
     }
     // A reader that stops early ("qtcmd /C DIR | head") must not kill the

@@ -150,7 +150,7 @@ bool install(const std::string& data_root) {
 int main(int argc, char** argv) {
     Options options = parse_options(argc, argv);
     if (!options.error.empty()) {
-        std::cerr << "quintrel: " << options.error << "\n" << kUsage;
+        std::cerr << "quintrel: " << options.error << " (quintrel --help lists the options)\n";
         return 2;
     }
     if (options.help) {
@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::cout << "quintrel " << QUINTREL_VERSION << "\n";
+        // The launcher's own version, and the version the menu's title shows.
+        std::cout << "quintrel " << QUINTREL_VERSION << " (menu Ver 3.2b)\n";
         return 0;
     }
     if (!options.root.empty()) {
