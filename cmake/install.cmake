@@ -15,3 +15,52 @@ file(RELATIVE_PATH QT_DATA_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${QUINTREL_INSTALL
 target_sources(qtprograms PRIVATE ${CMAKE_SOURCE_DIR}/launcher/install.cpp)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/launcher/install.cpp PROPERTIES COMPILE_DEFINITIONS
   "QUINTREL_PROGRAMS_FROM_BIN=\"${QT_PROGRAMS_FROM_BIN}\";QUINTREL_DATA_FROM_BIN=\"${QT_DATA_FROM_BIN}\"")
+
+# The two commands a user runs, and the programs of the system from the same
+# program list that builds them: a program added there is installed too.
+install(TARGETS quintrel qtcmd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+foreach(prog ${QUINTREL_PROGRAMS})
+  install(TARGETS qt${prog}_bin RUNTIME DESTINATION ${QUINTREL_INSTALL_PROGRAMS_DIR})
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/bin/qthelp.manual DESTINATION ${QUINTREL_INSTALL_DATA_DIR})
+
+# The manual pages, compressed as Debian keeps them.
+set(QT_MAN_PAGES quintrel.1 qtcmd.1)
+find_program(QT_GZIP gzip)
+foreach(page ${QT_MAN_PAGES})
+  if(QT_GZIP)
+    add_custom_command(
+      OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+      COMMAND ${QT_GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/man/${page} > ${CMAKE_BINARY_DIR}/man/${page}.gz
+      DEPENDS ${CMAKE_SOURCE_DIR}/man/${page})
+    list(APPEND QT_MAN_FILES ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  else()
+    list(APPEND QT_MAN_FILES ${CMAKE_SOURCE_DIR}/man/${page})
+  endif()
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${QT_MAN_FILES})
+install(FILES ${QT_MAN_FILES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The Debian package: cpack -G DEB in the build directory. Its Depends come
+# from the libraries the binaries were linked with (libsodium, and libpulse
+# when the build found it), read by dpkg-shlibdeps.
+set(QUINTREL_MAINTAINER "Quintrel developers <quintrel@localhost>" CACHE STRING
+    "The Maintainer field of the Debian package")
+set(CPACK_PACKAGE_NAME quintrel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "menu and utility shell in an 80x25 colour text screen")
+set(CPACK_PACKAGE_CONTACT ${QUINTREL_MAINTAINER})
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PACKAGE_DESCRIPTION "Quintrel is a menu shell for one user in the terminal: a numbered menu of \
+programs on ten pages, with a file manager, memo pad, alarms, a timer and spooler, a user log, a \
+screen saver, a password lock, a manual viewer and a batch file builder, on a DOS-like platform \
+of its own with drive letters over host directories and a DOS-compatible command processor \
+(qtcmd).")
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
+  set(CPACK_STRIP_FILES ON)
+endif()
+include(CPack)

@@ -2,7 +2,10 @@
 # Installs the Debian packages the build and the tests need. Runs apt-get
 # only for what is missing, so a prepared machine starts at once.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsodium-dev libpulse-dev libvterm-dev libgtest-dev googletest)
+# dpkg-dev and file: cpack's Depends (dpkg-shlibdeps); man-db and groff-base:
+# the manual pages' check.
+packages=(build-essential cmake pkg-config libsodium-dev libpulse-dev libvterm-dev libgtest-dev googletest
+          dpkg-dev file man-db groff-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
