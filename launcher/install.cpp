@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "launcher/programs.h"
 #include "platform/dos/file_view.h"
 #include "platform/error.h"
 #include "platform/video_memory.h"
@@ -34,16 +36,13 @@ namespace {
 
 constexpr const char* kShippedManual = "qthelp.manual";
 
-// Every program of the system by its DOS name and its binary. Only those
-// whose binary is built get a link.
-struct ProgramLink {
-    const char* dos_name;
-    const char* binary;
-};
-constexpr ProgramLink kProgramLinks[] = {
-    {"QTMENU.EXE", "qtmenu"},       {"QTFILES.EXE", "qtfiles"},     {"QTTOOLS.EXE", "qttools"},
-    {"QTHELP.EXE", "qthelp"},       {"ROSTAVO.EXE", "qtrostavo"},   {"ZEPHRIN.EXE", "qtzephrin"},
-};
+// The binary of a program of the system, by the build's naming: "qt" and
+// the lower-case name (QTMENU.EXE is qtmenu, ROSTAVO.EXE qtrostavo).
+std::string binary_of(const std::string& dos_name) {
+    std::string stem = dos_name.substr(0, dos_name.find('.'));
+    for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return stem.rfind("qt", 0) == 0 ? stem : "qt" + stem;
+}
 
 std::string read_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -154,10 +153,10 @@ Tree find_tree(const fs::path& launcher_dir) {
 }
 
 void install_program_links(const fs::path& quintrel_dir, const fs::path& programs_dir) {
-    for (const ProgramLink& link : kProgramLinks) {
+    for (const std::string& dos_name : qt::system_program_names()) {
         std::error_code ec;
-        fs::path target = programs_dir / link.binary;
-        fs::path where = quintrel_dir / link.dos_name;
+        fs::path target = programs_dir / binary_of(dos_name);
+        fs::path where = quintrel_dir / dos_name;
         if (!fs::exists(target, ec)) continue;
         fs::file_status status = fs::symlink_status(where, ec);
         if (fs::is_symlink(status)) {

@@ -24,9 +24,10 @@ Tree find_tree(const std::filesystem::path& launcher_dir);
 // The directory of the running binary.
 std::filesystem::path own_directory();
 
-// QTMENU.EXE and the other programs of the system as links in \QUINTREL to
-// the binaries in programs_dir (those that are built). A link that points
-// elsewhere is renewed; a real file of that name is left alone.
+// Every program of the program table (launcher/programs.cpp) as a link in
+// \QUINTREL under its DOS name to its binary in programs_dir, when that is
+// built. A link that points elsewhere is renewed; a real file of that name
+// is left alone.
 void install_program_links(const std::filesystem::path& quintrel_dir,
                            const std::filesystem::path& programs_dir);
 

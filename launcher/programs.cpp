@@ -52,4 +52,10 @@ bool program_built(const std::string& dos_name) {
     return false;
 }
 
+std::vector<std::string> system_program_names() {
+    std::vector<std::string> names;
+    for (const ProgramRow& row : kPrograms) names.emplace_back(row.dos_name);
+    return names;
+}
+
 }  // namespace qt

@@ -1,6 +1,7 @@
 // The programs of the system that can run in this process.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 
@@ -18,5 +19,8 @@ void register_system_program_names(Machine& machine);
 
 // True when the program table has the program's entry (it was built).
 bool program_built(const std::string& dos_name);
+
+// The DOS names of every program in the table, built or not.
+std::vector<std::string> system_program_names();
 
 }  // namespace qt

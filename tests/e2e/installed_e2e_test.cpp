@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "support/pty_screen.h"
 
@@ -87,6 +88,13 @@ TEST(InstalledTree, RunsToTheMainScreenAndTheManualWithTheBuildTreeGone) {
         ASSERT_TRUE(fs::is_symlink(quintrel_dir / program));
         EXPECT_EQ(fs::read_symlink(quintrel_dir / program).parent_path(), prefix / "libexec/quintrel");
     }
+    // Every installed program has its link: the program table and the
+    // build name them alike.
+    std::set<fs::path> linked;
+    for (const auto& entry : fs::directory_iterator(quintrel_dir))
+        if (entry.is_symlink()) linked.insert(fs::read_symlink(entry.path()));
+    for (const auto& entry : fs::directory_iterator(prefix / "libexec/quintrel"))
+        EXPECT_TRUE(linked.count(entry.path())) << entry.path() << " has no link in \\QUINTREL";
     EXPECT_EQ(snapshot(prefix), before) << "the installed tree was written";
     fs::remove_all(dir);
 }
