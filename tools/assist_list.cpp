@@ -16,10 +16,10 @@ constexpr int kListColumn = 20;
 constexpr int kListColour = 4;
 constexpr int kEsc = 27, kEnter = 13;
 
-const AssistEntry& entry_at(const ToolsState& s, long n) { return s.entries.at(static_cast<std::size_t>(n - 1)); }
-long entry_count(const ToolsState& s) { return static_cast<long>(s.entries.size()); }
+const AssistEntry& entry_at(const QtTools& s, long n) { return s.entries.at(static_cast<std::size_t>(n - 1)); }
+long entry_count(const QtTools& s) { return static_cast<long>(s.entries.size()); }
 
-void show_entry(qt::Machine& m, const ToolsState& s, long n, int row, bool highlighted) {
+void show_entry(qt::Machine& m, const QtTools& s, long n, int row, bool highlighted) {
     if (highlighted)
         m.console.color(0, 7);
     else
@@ -29,7 +29,7 @@ void show_entry(qt::Machine& m, const ToolsState& s, long n, int row, bool highl
 }
 
 // The directory of the highlighted entry on row 6, cut at the screen's edge.
-void directory_line(qt::Machine& m, const ToolsState& s) {
+void directory_line(qt::Machine& m, const QtTools& s) {
     m.console.color(kListColour, 0);
     m.console.print_at(6, 5, std::string(76, ' '));
     const std::string& cd = entry_at(s, s.highlighted).cd_command;
@@ -38,7 +38,7 @@ void directory_line(qt::Machine& m, const ToolsState& s) {
 }
 
 // The page number, with a blank after it for a number that got shorter.
-void page_line(qt::Machine& m, const ToolsState& s) {
+void page_line(qt::Machine& m, const QtTools& s) {
     m.console.color(kListColour, 0);
     m.console.print_at(22, 5, qt::fit_field("Page" + qt::number_text(static_cast<double>(s.page)), 10));
 }
@@ -48,7 +48,7 @@ void clear_list(qt::Machine& m) {
     for (int row = kFirstRow; row < kFirstRow + kPageLength; ++row) m.console.print_at(row, kListColumn, "            ");
 }
 
-void move_highlight(qt::Machine& m, ToolsState& s, int step) {
+void move_highlight(qt::Machine& m, QtTools& s, int step) {
     show_entry(m, s, s.highlighted, s.highlight_row, false);
     s.highlighted += step;
     s.highlight_position += step;
@@ -58,7 +58,7 @@ void move_highlight(qt::Machine& m, ToolsState& s, int step) {
 }
 
 // Fills the list again from entry `first`, its first entry highlighted.
-Next new_page(qt::Machine& m, ToolsState& s, long first) {
+Next new_page(qt::Machine& m, QtTools& s, long first) {
     clear_list(m);
     s.highlighted = first;
     s.next_entry = first;
@@ -74,7 +74,7 @@ void clear_dialog_row(qt::Machine& m, int count) {
 
 }  // namespace
 
-Next list_screen(qt::Machine& m, ToolsState& s) {
+Next list_screen(qt::Machine& m, QtTools& s) {
     m.console.color(2, 0);
     m.console.cls();
     m.console.print_at(3, 2, files_count_text(s.entries.size()));
@@ -114,7 +114,7 @@ Next list_screen(qt::Machine& m, ToolsState& s) {
     return Next::ListStart;
 }
 
-Next list_start(qt::Machine& m, ToolsState& s) {
+Next list_start(qt::Machine& m, QtTools& s) {
     s.next_entry = 1;
     s.highlighted = 1;
     s.highlight_position = 1;
@@ -125,7 +125,7 @@ Next list_start(qt::Machine& m, ToolsState& s) {
     return Next::ListFill;
 }
 
-Next list_fill(qt::Machine& m, ToolsState& s) {
+Next list_fill(qt::Machine& m, QtTools& s) {
     s.shown_on_page = 0;
     while (s.shown_on_page < kPageLength && s.next_entry <= entry_count(s)) {
         show_entry(m, s, s.next_entry, s.next_row, false);
@@ -137,7 +137,7 @@ Next list_fill(qt::Machine& m, ToolsState& s) {
     return Next::ListWait;
 }
 
-Next list_wait(qt::Machine& m, ToolsState& s) {
+Next list_wait(qt::Machine& m, QtTools& s) {
     ++s.page;
     page_line(m, s);
     directory_line(m, s);
@@ -145,7 +145,7 @@ Next list_wait(qt::Machine& m, ToolsState& s) {
     return Next::ListKeys;
 }
 
-Next list_keys(qt::Machine& m, ToolsState& s) {
+Next list_keys(qt::Machine& m, QtTools& s) {
     while (true) {
         const int code = last_code(wait_key(m));
         if (code == kEsc) return Next::MemoExit;
@@ -168,7 +168,7 @@ Next list_keys(qt::Machine& m, ToolsState& s) {
     }
 }
 
-Next add_dialog(qt::Machine& m, ToolsState& s) {
+Next add_dialog(qt::Machine& m, QtTools& s) {
     const AssistEntry& entry = entry_at(s, s.highlighted);
     m.console.color(kListColour, 0);
     m.console.print_at(25, 5, "Load this file onto menu? " + entry.file_name + " (y\\N)");
@@ -192,7 +192,7 @@ Next add_dialog(qt::Machine& m, ToolsState& s) {
     return Next::LineEditor;
 }
 
-Next name_entered(qt::Machine& m, ToolsState& s) {
+Next name_entered(qt::Machine& m, QtTools& s) {
     const long count = qt::files::menu_count_locations(m.files);
     const long n = s.replace_last && count > 0 ? count : count + 1;
     qt::MenuEntry entry;

@@ -102,7 +102,7 @@ bool asks_drive_again(int error_number) {
     }
 }
 
-Next drive_question(qt::Machine& m, ToolsState& s) {
+Next drive_question(qt::Machine& m, QtTools& s) {
     back_to_start_drive(m, s);
     text_at(m, s, 22, 6, s.colours.text, "Enter Drive program is on (A,B,C,D,E,F,G,H,I)     ");
     while (true) {
@@ -169,7 +169,7 @@ std::string files_count_text(std::size_t count) {
     return "Files = " + digits;
 }
 
-Next search_drive(qt::Machine& m, ToolsState& s) {
+Next search_drive(qt::Machine& m, QtTools& s) {
     s.entries.clear();
     probe_drive(m, s.chosen_root);
     m.run_command(s.chosen_root);

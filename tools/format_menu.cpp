@@ -49,7 +49,7 @@ Next leave_at(qt::Machine& m, int row, int column) {
 
 void light_shade(qt::Machine& m, int row, int column, int count) { m.console.print_at(row, column, rep(176, count)); }
 
-void warning_panel(qt::Machine& m, const ToolsState& s) {
+void warning_panel(qt::Machine& m, const QtTools& s) {
     const Colours& c = s.colours;
     m.console.color(c.names, c.text);
     m.console.print_at(1, 34, " Formatting ");
@@ -73,7 +73,7 @@ void half_block_box(qt::Machine& m, int top, int left, int right) {
     m.console.print_at(top + 2, left, chr(219) + rep(220, inside) + chr(219));
 }
 
-void warning_boxes(qt::Machine& m, const ToolsState& s) {
+void warning_boxes(qt::Machine& m, const QtTools& s) {
     const Colours& c = s.colours;
     on_background(m, s, c.border);
     half_block_box(m, 12, 19, 60);
@@ -91,7 +91,7 @@ void warning_boxes(qt::Machine& m, const ToolsState& s) {
     light_shade(m, 21, 55, 1);
 }
 
-void special_formats_panel(qt::Machine& m, const ToolsState& s) {
+void special_formats_panel(qt::Machine& m, const QtTools& s) {
     const Colours& c = s.colours;
     on_background(m, s, c.text);
     m.console.cls();
@@ -128,7 +128,7 @@ std::string format_command_line(int drive, int option) {
     return line;
 }
 
-Next format_start(qt::Machine& m, ToolsState& s) {
+Next format_start(qt::Machine& m, QtTools& s) {
     buttons_held(m);
     const Colours& c = s.colours;
     on_background(m, s, c.text);
@@ -154,7 +154,7 @@ Next format_start(qt::Machine& m, ToolsState& s) {
     }
 }
 
-Next format_warning(qt::Machine& m, ToolsState& s) {
+Next format_warning(qt::Machine& m, QtTools& s) {
     m.console.cls();
     warning_panel(m, s);
     warning_boxes(m, s);
@@ -170,7 +170,7 @@ Next format_warning(qt::Machine& m, ToolsState& s) {
     }
 }
 
-Next special_formats(qt::Machine& m, ToolsState& s) {
+Next special_formats(qt::Machine& m, QtTools& s) {
     special_formats_panel(m, s);
     const int blinking_names = (s.colours.names & 15) + 16;
     while (true) {
@@ -188,7 +188,7 @@ Next special_formats(qt::Machine& m, ToolsState& s) {
     }
 }
 
-Next format_disk(qt::Machine& m, ToolsState& s) {
+Next format_disk(qt::Machine& m, QtTools& s) {
     on_background(m, s, s.colours.text);
     if (s.format_option == 0) {
         m.console.cls();

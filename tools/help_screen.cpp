@@ -35,7 +35,7 @@ constexpr KeyLine kKeyLines[] = {
     {24, 14, "<SHIFT> & F4 = +100,   <SHIFT> & F5 = show mouse speed."},
 };
 
-void hidden_message(qt::Machine& m, const ToolsState& s) {
+void hidden_message(qt::Machine& m, const QtTools& s) {
     m.console.color(15, 4);
     m.console.print_at(11, 20, "                   ");
     m.console.print_at(12, 20, "   YOU found it!   ");
@@ -47,7 +47,7 @@ void hidden_message(qt::Machine& m, const ToolsState& s) {
 
 }  // namespace
 
-Next help_screen(qt::Machine& m, ToolsState& s) {
+Next help_screen(qt::Machine& m, QtTools& s) {
     on_background(m, s, s.colours.text);
     m.console.cls();
     m.console.color(7, 4);

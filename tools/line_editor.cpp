@@ -14,7 +14,7 @@ constexpr int kAltQ = qt::scan::kAltQ, kAltA = qt::scan::kAltA;
 constexpr int kLastMemoLine = 10;
 
 // Counts one pass of the hints and the clock; shows them when due.
-void count_hints(qt::Machine& m, ToolsState& s) {
+void count_hints(qt::Machine& m, QtTools& s) {
     if (s.hint_suppress) return;
     ++s.hint_counter;
     if (++s.clock_counter >= 1900) {
@@ -55,7 +55,7 @@ std::optional<int> accepted_code(const std::string& key) {
     return std::nullopt;
 }
 
-void backspace(qt::Machine& m, ToolsState& s) {
+void backspace(qt::Machine& m, QtTools& s) {
     EditorState& e = s.editor;
     s.separator_suppress = e.is_date_or_time();
     --e.entry_position;
@@ -69,7 +69,7 @@ void backspace(qt::Machine& m, ToolsState& s) {
     }
 }
 
-void type_character(qt::Machine& m, ToolsState& s, char character) {
+void type_character(qt::Machine& m, QtTools& s, char character) {
     EditorState& e = s.editor;
     if (e.entry_position == e.max_length + 1) {
         m.beep();
@@ -83,7 +83,7 @@ void type_character(qt::Machine& m, ToolsState& s, char character) {
 
 // The template of the date and time entries already shows the separators;
 // they are only added to the entry text.
-void add_separator(ToolsState& s) {
+void add_separator(QtTools& s) {
     EditorState& e = s.editor;
     if (s.separator_suppress || !e.is_date_or_time()) return;
     if (e.entry_position != 3 && e.entry_position != 6) return;
@@ -92,13 +92,13 @@ void add_separator(ToolsState& s) {
     ++e.column;
 }
 
-Next next_memo_line(ToolsState& s) {
+Next next_memo_line(QtTools& s) {
     const int k = s.editor.line_number;
     if (k >= kLastMemoLine) return Next::MemoShow;
     return edit_memo_line(s, k + 1);
 }
 
-Next enter(qt::Machine& m, ToolsState& s) {
+Next enter(qt::Machine& m, QtTools& s) {
     const EditorState& e = s.editor;
     if (e.is_date_or_time()) return Next::AlarmEntered;
     if (s.name_entry) return Next::NameEntered;
@@ -106,14 +106,14 @@ Next enter(qt::Machine& m, ToolsState& s) {
     return next_memo_line(s);
 }
 
-Next escape(qt::Machine& m, ToolsState& s) {
+Next escape(qt::Machine& m, QtTools& s) {
     if (s.editor.entry_position > 1) store_memo_line(m, s.editor.line_number, s.editor.entry_text);
     return Next::MemoExit;
 }
 
 }  // namespace
 
-Next line_editor(qt::Machine& m, ToolsState& s) {
+Next line_editor(qt::Machine& m, QtTools& s) {
     while (true) {
         place_cursor(m, s.editor);
         std::string key;

@@ -16,7 +16,7 @@ constexpr const char* kDateOff = "13-31-2000";
 constexpr const char* kTimeOff = "99:99:99";
 
 // The entry of the date or time alarm, its template on row 25 of the box.
-Next start_alarm_entry(qt::Machine& m, ToolsState& s, bool date) {
+Next start_alarm_entry(qt::Machine& m, QtTools& s, bool date) {
     const Colours& c = s.colours;
     s.hint_suppress = true;
     text_at(m, s, 19, 6, c.numbers, "Tap ENTER after setting alarm");
@@ -37,7 +37,7 @@ Next start_alarm_entry(qt::Machine& m, ToolsState& s, bool date) {
 
 }  // namespace
 
-void switch_off_reached_alarms(qt::Machine& m, ToolsState& s) {
+void switch_off_reached_alarms(qt::Machine& m, QtTools& s) {
     s.alarm_record_open = true;
     qt::MemoAlarm alarm = qt::files::read_memo_alarm(m.files);
     if (qt::date_text::date_reached(m.clock.date_text(), alarm.date)) {
@@ -54,7 +54,7 @@ void switch_off_reached_alarms(qt::Machine& m, ToolsState& s) {
     }
 }
 
-Next alarm_question(qt::Machine& m, ToolsState& s) {
+Next alarm_question(qt::Machine& m, QtTools& s) {
     const Colours& c = s.colours;
     s.saved_editor = s.editor;
     m.beep();
@@ -81,7 +81,7 @@ Next alarm_question(qt::Machine& m, ToolsState& s) {
     }
 }
 
-Next alarm_entered(qt::Machine& m, ToolsState& s) {
+Next alarm_entered(qt::Machine& m, QtTools& s) {
     const Colours& c = s.colours;
     const bool date = s.editor.line_number == kDateEntryLine;
     // The assisted add shares the line editor but never opened QTL.4.

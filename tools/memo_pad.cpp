@@ -21,7 +21,7 @@ qt::RecordFile memo_file(qt::Machine& m) {
 }
 
 // The edge of the menu's hint area that the memo hints are written into.
-void hint_area_edge(qt::Machine& m, const ToolsState& s) {
+void hint_area_edge(qt::Machine& m, const QtTools& s) {
     on_background(m, s, s.colours.border);
     m.console.print_at(18, 5, rep(205, 30) + chr(187) + " ");
     m.console.print_at(19, 35, chr(186) + " ");
@@ -29,7 +29,7 @@ void hint_area_edge(qt::Machine& m, const ToolsState& s) {
     m.console.print_at(21, 35, chr(202));
 }
 
-void draw_box(qt::Machine& m, const ToolsState& s) {
+void draw_box(qt::Machine& m, const QtTools& s) {
     const Colours& c = s.colours;
     on_background(m, s, c.border);
     m.console.print_at(12, 45, "     " + chr(201) + rep(205, 22) + chr(187) + "  ");
@@ -49,7 +49,7 @@ void draw_box(qt::Machine& m, const ToolsState& s) {
     for (int row = 15; row <= 25; ++row) m.console.print_at(row, 80, " ");
 }
 
-void show_alarm_message(qt::Machine& m, ToolsState& s) {
+void show_alarm_message(qt::Machine& m, QtTools& s) {
     if (s.alarm_message == AlarmMessage::DateOff) text_at(m, s, 25, 50, s.colours.names, "Date alarm off ");
     if (s.alarm_message == AlarmMessage::TimeOff)
         text_at(m, s, 25, 50, s.colours.names, "Time alarm off " + s.old_alarm_time);
@@ -58,21 +58,21 @@ void show_alarm_message(qt::Machine& m, ToolsState& s) {
 
 }  // namespace
 
-void clock_line(qt::Machine& m, const ToolsState& s) {
+void clock_line(qt::Machine& m, const QtTools& s) {
     m.console.cursor(false);
     text_at(m, s, 22, 6, s.colours.names, m.clock.time_text() + "  Computer Time               ");
     const bool caps_without_num = (m.bios.keyboard_flags() & 0x60) == 0x40;
     text_at(m, s, 22, 34, s.colours.numbers, caps_without_num ? "Cap" : "   ");
 }
 
-Next memo_open(qt::Machine& m, ToolsState& s) {
+Next memo_open(qt::Machine& m, QtTools& s) {
     switch_off_reached_alarms(m, s);
     hint_area_edge(m, s);
     clock_line(m, s);
     return Next::MemoShow;
 }
 
-Next memo_show(qt::Machine& m, ToolsState& s) {
+Next memo_show(qt::Machine& m, QtTools& s) {
     qt::RecordFile pad = memo_file(m);
     s.pad_created_now = false;
     if (pad.count() == 0) {
@@ -101,7 +101,7 @@ Next memo_show(qt::Machine& m, ToolsState& s) {
     return edit_memo_line(s, 1);
 }
 
-Next edit_memo_line(ToolsState& s, int k) {
+Next edit_memo_line(QtTools& s, int k) {
     s.editor = EditorState{};
     s.editor.line_number = k;
     s.editor.row = kFirstLineRow + k - 1;

@@ -72,7 +72,7 @@ struct AssistEntry {
 // The tool that QTL.19 opened; it decides what the error trap does.
 enum class Mode { Memo, Format, Assist, Help };
 
-struct ToolsState {
+struct QtTools {
     Mode mode = Mode::Memo;
     Colours colours;
 

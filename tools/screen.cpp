@@ -23,11 +23,11 @@ std::string rep(int code, int count) {
 
 std::string chr(int code) { return rep(code, 1); }
 
-void on_background(qt::Machine& m, const ToolsState& s, int foreground) {
+void on_background(qt::Machine& m, const QtTools& s, int foreground) {
     m.console.color(foreground, s.colours.background);
 }
 
-void text_at(qt::Machine& m, const ToolsState& s, int row, int column, int foreground, std::string_view text) {
+void text_at(qt::Machine& m, const QtTools& s, int row, int column, int foreground, std::string_view text) {
     on_background(m, s, foreground);
     m.console.print_at(row, column, text);
 }

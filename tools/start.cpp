@@ -13,7 +13,7 @@ namespace qttools {
 
 namespace {
 
-Next dispatch(qt::Machine& m, ToolsState& s, Next next) {
+Next step(qt::Machine& m, QtTools& s, Next next) {
     switch (next) {
     case Next::MemoOpen: return memo_open(m, s);
     case Next::MemoShow: return memo_show(m, s);
@@ -60,7 +60,7 @@ Colours read_colours(qt::Machine& m) {
     return c;
 }
 
-Next start_up(qt::Machine& m, ToolsState& s) {
+Next start_up(qt::Machine& m, QtTools& s) {
     m.mouse.call(0);
     m.mouse.call(5, 0);
     s.hint_counter = 11499;
@@ -75,14 +75,14 @@ Next start_up(qt::Machine& m, ToolsState& s) {
     }
 }
 
-void leave_mode_letter(qt::Machine& m, const ToolsState& s) {
+void leave_mode_letter(qt::Machine& m, const QtTools& s) {
     back_to_start_drive(m, s);
     qt::files::write_qttools_mode(m.files, "M");
 }
 
 // The trap of the format menu and of the assisted add; memo and help modes
 // have none, and an exit that fails ends qttools.
-std::optional<Next> trapped(const ToolsState& s, Next failed, const qt::BasicError& error) {
+std::optional<Next> trapped(const QtTools& s, Next failed, const qt::BasicError& error) {
     if (failed == Next::MemoExit || failed == Next::MenuExit) return Next::End;
     switch (s.mode) {
     case Mode::Format: return Next::MenuExit;
@@ -95,29 +95,29 @@ std::optional<Next> trapped(const ToolsState& s, Next failed, const qt::BasicErr
 
 }  // namespace
 
-void back_to_start_drive(qt::Machine& m, const ToolsState& s) {
+void back_to_start_drive(qt::Machine& m, const QtTools& s) {
     if (!s.start_path.empty() && m.files.current_drive() != s.start_path[0])
         m.files.set_current_drive(s.start_path[0]);
 }
 
-Next memo_exit(qt::Machine& m, ToolsState& s) {
+Next memo_exit(qt::Machine& m, QtTools& s) {
     leave_mode_letter(m, s);
     return Next::End;
 }
 
-Next menu_exit(qt::Machine& m, ToolsState& s) {
+Next menu_exit(qt::Machine& m, QtTools& s) {
     leave_mode_letter(m, s);
     m.run_in_place("QTMENU.EXE");
     return Next::End;
 }
 
 int run(qt::Machine& m) {
-    ToolsState s;
+    QtTools s;
     Next next = start_up(m, s);
     while (next != Next::End) {
         const Next current = next;
         try {
-            next = dispatch(m, s, current);
+            next = step(m, s, current);
         } catch (const qt::BasicError& error) {
             if (auto where = trapped(s, current, error)) {
                 next = *where;
