@@ -167,16 +167,18 @@ void list_page(qt::Machine& m, QtMenu& s, LogViewer& v) {
     }
 }
 
-// The next page: the other colour, the heading again, the list rows blank
-// so that no line of the page before stays under a shorter page.
+// The next page: the other colour, the heading again, and the list rows
+// blank so that no line of the page before stays under a shorter page.
+// After the last page the grand totals show over it.
 void next_page(qt::Machine& m, QtMenu& s, LogViewer& v) {
     on_background(m, s, page_colour(s, v));
     write_heading(m);
     v.odd_page = !v.odd_page;
     on_background(m, s, page_colour(s, v));
-    for (int row = kFirstListRow; row < kFirstListRow + kPageLines; ++row) m.console.print_at(row, 1, rep(' ', 80));
     v.lines = 0;
     ++v.i;
+    if (v.i > v.n) return;
+    for (int row = kFirstListRow; row < kFirstListRow + kPageLines; ++row) m.console.print_at(row, 1, rep(' ', 80));
 }
 
 // A print zone of 14 columns: the text goes on at the next zone's start.
