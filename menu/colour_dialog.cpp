@@ -111,9 +111,11 @@ Next colour_dialog(qt::Machine& m, QtMenu& s) {
             show_entry(m, s, d);
         } else if (key == "S" || key == "s") {
             save_scheme(m, s.colours);
+            discard_screen_image(m);
             return Next::MenuInitReset;
         } else if (key == "D" || key == "d") {
-            m.files.remove_file("QTL.18");
+            if (m.files.exists("QTL.18")) m.files.remove_file("QTL.18");
+            discard_screen_image(m);
             return Next::MenuInitReset;
         } else if (change_entry(s, d, static_cast<unsigned char>(key.back()))) {
             show_entry(m, s, d);

@@ -101,6 +101,7 @@ Next logo_placement(qt::Machine& m, QtMenu& s) {
         prefs.logo_place = ask_place(m, prefs.logo_line == "3");
     }
     qt::files::write_preferences(m.files, prefs);
+    discard_screen_image(m);
     return Next::MenuInitReset;
 }
 

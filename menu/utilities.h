@@ -18,6 +18,10 @@ struct QtMenu;
 // row 21 in the current colour, row 23 in the border colour.
 void redraw_box_lower_edge(qt::Machine& machine, const QtMenu& s);
 
+// A dialog that ends in a menu initialisation, which draws the whole
+// screen anew, has no use for the screen image it saved.
+void discard_screen_image(qt::Machine& machine);
+
 // " Backup Hard Drive ": BACKUP of a drive C: to H: onto A:.
 void backup_hard_drive(qt::Machine& machine, QtMenu& s);
 // " Printer Status ": on line or off line on the message line.

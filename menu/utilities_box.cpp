@@ -87,9 +87,10 @@ std::optional<Next> run_item(qt::Machine& m, QtMenu& s, int item) {
         if (!jump_allowed(m, s)) {
             // The box stays on the screen until the main screen is next
             // drawn; the image it would have restored is not needed.
-            m.files.remove_file("qtl.blp");
+            discard_screen_image(m);
             return std::nullopt;
         }
+        discard_screen_image(m);
         jump_to_dos(m, s);
         return Next::MenuInitReset;
     case 6: printer_status(m, s); return std::nullopt;
@@ -159,6 +160,10 @@ Next utilities_closed(qt::Machine& m, QtMenu& s) {
     draw_clock_and_date(m, s);
     setup_pointer(m);
     return Next::IdlePass;
+}
+
+void discard_screen_image(qt::Machine& m) {
+    if (m.files.exists("qtl.blp")) m.files.remove_file("qtl.blp");
 }
 
 void redraw_box_lower_edge(qt::Machine& m, const QtMenu& s) {
