@@ -392,3 +392,33 @@ TEST_F(AssistTest, StoringAnAlarmFromTheNameEntryLeaves) {
 
 }  // namespace
 }  // namespace tools_test
+
+namespace tools_test {
+namespace {
+
+// A tree of the kind users have: a long host name, a name that differs only
+// in case, a link to a directory outside every drive and one to a file
+// outside it.
+TEST_F(AssistTest, HostileTreeListsOnlyWhatTheDriveHolds) {
+    const std::string outside = hm.root() + "/outside";
+    fs::create_directories(outside);
+    hm.write_file(outside + "/EVIL.EXE", "x");
+    hm.write_file(outside + "/LOOSE.COM", "x");
+    file("Apps/My Program.exe");
+    file("Apps/tool.exe");
+    file("Apps/TOOL.EXE");
+    fs::create_directory_symlink(outside, hm.drive_dir('D') + "/OUT");
+    fs::create_symlink(outside + "/LOOSE.COM", hm.drive_dir('D') + "/LOOSE.COM");
+    hm.keys().wait_passes(3).type("d").wait_passes(10);
+    hm.run_tools();
+    ASSERT_TRUE(hm.script_ended);
+    EXPECT_FALSE(hm.screen_contains("EVIL.EXE")) << "a link out of the drive is not searched";
+    EXPECT_TRUE(hm.screen_contains("MYPROG~1.EXE")) << hm.screen_dump();
+    EXPECT_TRUE(hm.screen_contains("TOOL.EXE"));
+    EXPECT_TRUE(hm.screen_contains("TOOL~1.EXE"));
+    EXPECT_EQ(hm.text(3, 2, 11), "Files =   4");
+    EXPECT_TRUE(fs::exists(outside + "/EVIL.EXE"));
+}
+
+}  // namespace
+}  // namespace tools_test
