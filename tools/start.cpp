@@ -80,6 +80,13 @@ void leave_mode_letter(qt::Machine& m, const QtTools& s) {
     qt::files::write_qttools_mode(m.files, "M");
 }
 
+void leave_mode_letter_if_possible(qt::Machine& m, const QtTools& s) {
+    try {
+        leave_mode_letter(m, s);
+    } catch (const qt::BasicError&) {
+    }
+}
+
 // The trap of the format menu and of the assisted add; memo and help modes
 // have none, and an exit that fails ends qttools.
 std::optional<Next> trapped(const QtTools& s, Next failed, const qt::BasicError& error) {
@@ -125,10 +132,10 @@ int run(qt::Machine& m) {
             }
             // The failure ends qttools with its message; the mode letter is
             // still left as every exit leaves it.
-            try {
-                leave_mode_letter(m, s);
-            } catch (const qt::BasicError&) {
-            }
+            leave_mode_letter_if_possible(m, s);
+            throw;
+        } catch (const qt::TerminalClosed&) {
+            leave_mode_letter_if_possible(m, s);
             throw;
         }
     }

@@ -88,3 +88,23 @@ TEST(ToolsColourTest, SchemeColoursAndAnEmptyScheme) {
 
 }  // namespace
 }  // namespace tools_test
+
+namespace tools_test {
+namespace {
+
+// A closed terminal ends qttools like any exit: the next plain start of
+// qttools from the menu opens the memo pad, not the tool that was open.
+TEST(ToolsEnding, AClosedTerminalStillLeavesM) {
+    for (const char* letter : {"N", "H", "M"}) {
+        SCOPED_TRACE(letter);
+        ToolsMachine hm;
+        hm.mode(letter);
+        hm.keys().wait_passes(3).close_terminal();
+        hm.run_tools();
+        EXPECT_FALSE(hm.script_ended) << "ended by the closed terminal";
+        EXPECT_EQ(hm.read_file("QTL.19"), "M");
+    }
+}
+
+}  // namespace
+}  // namespace tools_test
