@@ -18,11 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The records of the manual file the build laid out, as the viewer shows
+// them.
 std::vector<std::string> manual_lines() {
-    std::ifstream in(std::string(QUINTREL_SOURCE_DIR) + "/manual/manual.txt");
+    std::ifstream in(std::string(QUINTREL_BIN_DIR) + "/qthelp.manual", std::ios::binary);
     std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
+    std::string record(76, ' ');
+    while (in.read(record.data(), 76)) lines.push_back(record);
     return lines;
 }
 
