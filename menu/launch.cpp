@@ -128,17 +128,4 @@ Next launch_entry(qt::Machine& machine, QtMenu& s, long n) {
     return child ? launch_child(machine, s) : launch_through_batch(machine, s);
 }
 
-// Records that a timer launch found nothing to launch: QTL.9's "2" becomes
-// "0" and the timer is disarmed, then the menu is drawn again.
-Next timer_launch_failed(qt::Machine& machine, QtMenu& s) {
-    qt::RecordFile armed(machine.files, "QTL.9", qt::RecordLayout{1});
-    if (armed.read(1)[0] == "2") {
-        armed.write(1, qt::Record{{"0"}});
-        s.timer_disarm_request = true;
-        read_timer(machine, s);
-        disarm_timer(machine, s);
-    }
-    return Next::MenuInit;
-}
-
 }  // namespace qtmenu

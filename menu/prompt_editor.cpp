@@ -9,6 +9,8 @@
 #include "menu/qtmenu_state.h"
 #include "menu/screen_util.h"
 #include "menu/services.h"
+#include "menu/spooler.h"
+#include "menu/timer.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 
@@ -106,6 +108,9 @@ Next entered(qt::Machine& m, QtMenu& s) {
     if (c == context::kLaunchNumber) return launch_number_entered(m, s);
     if (c == context::kPasswordNew || c == context::kPasswordRepeat || c == context::kPasswordUnlock)
         return password_entered(m, s, c);
+    if (c == context::kSpoolerCommand) return spooler_prompt_entered(m, s);
+    if (c == context::kTimerTime || c == context::kTimerDate || c == context::kTimerProgram)
+        return timer_prompt_entered(m, s, c);
     return service_prompt_entered(m, s, c);
 }
 

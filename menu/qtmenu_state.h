@@ -4,8 +4,12 @@
 #pragma once
 #include <string>
 
+#include "menu/clock.h"
 #include "menu/launch.h"
 #include "menu/next.h"
+#include "menu/screen_saver.h"
+#include "menu/spooler.h"
+#include "menu/timer.h"
 #include "platform/shared_files.h"
 
 namespace qtmenu {
@@ -86,6 +90,12 @@ struct QtMenu {
 
     // --- launching (menu/launch.cpp) ---------------------------------------
     LaunchState launch;
+
+    // --- clock and alarms, timer, spooler, screen saver --------------------
+    ClockState clock;
+    TimerState timer;
+    SpoolerState spooler;
+    SaverState saver;
 
     int exit_code = 0;
 };

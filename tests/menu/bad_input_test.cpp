@@ -36,7 +36,7 @@ TEST(BadInput, DamagedFilesLeaveTheMainScreenDrawn) {
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " '" + c.bytes + "'");
-        qt::SystemMachine m;
+        MenuMachine m;
         m.host().grace = std::chrono::seconds(1);
         m.write_file("QTL.14", "NN 0");
         m.write_file(c.name, c.bytes);
@@ -50,7 +50,7 @@ TEST(BadInput, DamagedFilesLeaveTheMainScreenDrawn) {
 }
 
 TEST(BadInput, DamagedColoursFallBackEntryByEntry) {
-    qt::SystemMachine m;
+    MenuMachine m;
     m.host().grace = std::chrono::milliseconds(100);
     m.write_file("QTL.14", "NN 0");
     m.write_file("QTL.18", " 1" " 99 " " 2  " " 3  " " 4  " " 65 " " 300" " 5  ");

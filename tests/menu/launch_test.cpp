@@ -37,6 +37,7 @@ protected:
         hm.write_file("QTL.14", "NN 1");
         hm.write_file("QTL.0", "C:");
         hm.write_file("dosver.qtl", "3.30");
+        hm.write_file("QTL.4", "13-31-200099:99:99D");  // memo alarm off
         hm.host().set_time(2026, 3, 14, 10, 20, 30);
     }
 
@@ -223,6 +224,7 @@ TEST_F(LaunchTest, ChildLeavesTheMainScreenAsItWas) {
     again.write_file("QTL.14", "NN 1");
     again.write_file("QTL.0", "C:");
     again.write_file("dosver.qtl", "3.30");
+    again.write_file("QTL.4", "13-31-200099:99:99D");
     again.host().set_time(2026, 3, 14, 10, 20, 30);
     for (long n = 1; n <= 30; ++n)
         qt::files::write_menu_entry(again.machine().files, n,

@@ -148,7 +148,7 @@ TEST_F(MenuTest, KeyReadAtPass400Or401KeepsItsPlace) {
     };
     for (const HeldKeyCase& c : cases) {
         SCOPED_TRACE(c.pass_counter);
-        qt::SystemMachine m;
+        MenuMachine m;
         m.host().grace = std::chrono::milliseconds(200);
         qtmenu::QtMenu s;
         s.pass_limit = 2800;
@@ -195,7 +195,7 @@ TEST_F(MainLoopTest, DescriptionsOfEveryFunctionKey) {
     };
     for (int k = 1; k <= 9; ++k) {
         SCOPED_TRACE(k);
-        qt::SystemMachine m;
+        MenuMachine m;
         m.host().grace = std::chrono::milliseconds(100);
         m.write_file("QTL.14", "NN 0");
         qt::files::write_menu_entry(m.machine().files, 1, {"ONE", "C:CD\\", "ONE.EXE", "1"});
@@ -210,7 +210,7 @@ TEST_F(MainLoopTest, DescriptionStaysArmedUntilThePassLimit) {
     run_menu();
     EXPECT_EQ(message_line().substr(0, 11), "DOS Spooler");
 
-    qt::SystemMachine later;
+    MenuMachine later;
     later.host().grace = std::chrono::milliseconds(100);
     later.write_file("QTL.14", "NN 0");
     later.host().wait_passes(5).key(ext(63)).wait_passes(2900).key("z");
@@ -225,7 +225,7 @@ TEST_F(MainLoopTest, PcClassDescriptionsExpireAfterAThousandPasses) {
     run_menu();
     EXPECT_EQ(message_line().substr(0, 11), "DOS Spooler");
 
-    qt::SystemMachine later;
+    MenuMachine later;
     later.machine().bios.set_machine_class(qt::MachineClass::PC);
     later.host().grace = std::chrono::milliseconds(100);
     later.write_file("QTL.14", "NN 0");
@@ -244,7 +244,7 @@ TEST_F(MainLoopTest, EnterWithoutDescriptionChangesNothing) {
     host().wait_passes(5);
     run_menu();
     const std::string before = hm.screen_dump();
-    qt::SystemMachine other;
+    MenuMachine other;
     other.host().grace = std::chrono::milliseconds(200);
     other.write_file("QTL.14", "NN 0");
     for (int n = 1; n <= 60; ++n)
@@ -269,7 +269,7 @@ TEST_F(MainLoopTest, ExitRequestsEndQtmenuForAFreshStart) {
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        qt::SystemMachine m;
+        MenuMachine m;
         m.host().grace = std::chrono::milliseconds(100);
         m.write_file("QTL.14", "NN 1");
         c.script(m.host());
@@ -295,7 +295,7 @@ TEST_F(MainLoopTest, PageLabelClicksTurnPages) {
     run_menu();
     EXPECT_EQ(row_text(20, 72, 2), "2 ");
 
-    qt::SystemMachine back;
+    MenuMachine back;
     back.host().grace = std::chrono::milliseconds(100);
     back.write_file("QTL.14", "NN 0");
     back.host().wait_passes(5).click(20, 68, 2).wait_passes(20);
@@ -317,7 +317,7 @@ TEST_F(MainLoopTest, GuidedTourShowsEachDescriptionAndRestoresTheScreen) {
     run_menu();
     const std::string before = hm.screen_dump();
 
-    qt::SystemMachine m;
+    MenuMachine m;
     m.host().grace = std::chrono::milliseconds(100);
     m.write_file("QTL.14", "NN 0");
     for (int n = 1; n <= 60; ++n)
@@ -358,7 +358,7 @@ TEST_F(MainLoopTest, AltBAndAltLPutTheScreenBack) {
     const std::string before = hm.screen_dump();
     for (int scan : {48, 38}) {
         SCOPED_TRACE(scan);
-        qt::SystemMachine m;
+        MenuMachine m;
         m.host().grace = std::chrono::milliseconds(100);
         m.write_file("QTL.14", "NN 0");
         for (int n = 1; n <= 60; ++n)
@@ -384,7 +384,7 @@ TEST(MouseSpeedKeys, ChangeAndKeepTheMouseDelay) {
     };
     for (const SpeedCase& c : cases) {
         SCOPED_TRACE("'" + c.stored + "' key " + std::to_string(c.scan_code));
-        qt::SystemMachine m;
+        MenuMachine m;
         m.host().grace = std::chrono::milliseconds(100);
         m.write_file("QTL.14", "NN 0");
         if (!c.stored.empty()) m.write_file("MSPD.QTL", qt::fit_field(c.stored, 32));

@@ -86,7 +86,7 @@ TEST_F(MainScreenTest, LogoOnTheRightAndAcrossTheFullWidth) {
     EXPECT_EQ(row_text(3, 63, 14), "\xdb ABCDEFGHIJ \xdb");
     EXPECT_EQ(row_text(4, 77, 1), " ");
 
-    qt::SystemMachine full;
+    MenuMachine full;
     full.host().grace = std::chrono::milliseconds(100);
     full.write_file("QTL.14", "NN 0");
     full.write_file("QTL.1", " 0" + qt::fit_field("ABCDEFGHIJ", 45) + "34");
@@ -129,7 +129,7 @@ TEST_F(MainScreenTest, LogoLinesAndPlaces) {
     };
     for (const LogoCase& c : cases) {
         SCOPED_TRACE("line and place " + c.line_and_place + ", row " + std::to_string(c.row));
-        qt::SystemMachine m;
+        MenuMachine m;
         m.host().grace = std::chrono::milliseconds(100);
         m.write_file("QTL.14", "NN 0");
         m.write_file("QTL.1", " 0" + qt::fit_field("ABCDEFGHIJ   ", 45) + c.line_and_place);
@@ -194,7 +194,7 @@ TEST_F(MainScreenTest, PagesShowTheirNumbersAndNames) {
     for (const PageCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.entries) + " entries, row " + std::to_string(c.row) + " column " +
                      std::to_string(c.column));
-        qt::SystemMachine m;
+        MenuMachine m;
         m.host().grace = std::chrono::milliseconds(100);
         m.write_file("QTL.14", "NN 0");
         for (int n = 1; n <= c.entries; ++n)

@@ -96,7 +96,7 @@ TEST_F(ManualAddTest, EmptyOrZeroNumberAbandonsTheAdd) {
     add_entries(3);
     to_number_prompt().type("\r").wait_passes(5);
     run_menu();
-    EXPECT_EQ(prompt_line(), "                          Add or Launch Program");
+    EXPECT_EQ(prompt_line(), " Mon May 4                Add or Launch Program");
     EXPECT_EQ(count("QTL.2", 25), 3);
 }
 
@@ -136,7 +136,7 @@ TEST_F(ManualAddTest, EachPromptKeepsItsMaximumLength) {
     };
     for (const Limit& l : limits) {
         SCOPED_TRACE(l.column);
-        qt::SystemMachine m;
+        MenuMachine m;
         m.host().grace = std::chrono::milliseconds(500);
         m.write_file("QTL.14", "NN 0");
         m.host().wait_passes(5).type("a").wait_passes(5).type("m").wait_passes(5).type(l.answers).wait_passes(5);
@@ -178,7 +178,7 @@ TEST_F(ManualAddTest, PromptsShowTheirExamples) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.prompt);
-        qt::SystemMachine m;
+        MenuMachine m;
         m.host().grace = std::chrono::milliseconds(100);
         m.write_file("QTL.14", "NN 0");
         m.host().wait_passes(5).type("a").wait_passes(5).type("m").wait_passes(5).type(step.typed).wait_passes(5);
@@ -191,7 +191,7 @@ TEST_F(ManualAddTest, PromptsShowTheirExamples) {
 TEST_F(ManualAddTest, EscAtTheOfferOrTheNumberReturnsToTheMenu) {
     for (const std::string keys : {"a\x1b", "am\x1b"}) {
         SCOPED_TRACE(keys);
-        qt::SystemMachine m;
+        MenuMachine m;
         m.host().grace = std::chrono::milliseconds(100);
         m.write_file("QTL.14", "NN 0");
         for (char k : keys) m.host().wait_passes(5).type(std::string(1, k));

@@ -15,6 +15,20 @@ namespace menu_test {
 // A key as the BIOS delivers an extended key: character 0 and the scan code.
 inline std::string ext(int scan_code) { return std::string(1, '\0') + static_cast<char>(scan_code); }
 
+// QTL.4 as the memo pad leaves it with its alarms switched off.
+inline constexpr const char* kMemoAlarmOff = "13-31-200099:99:99D";
+
+// A machine for runs of qtmenu on an installation whose memo pad has been
+// used (a missing QTL.4 reads blank, and a blank memo alarm rings at once),
+// its clock at a fixed time so that screens of two runs compare.
+class MenuMachine : public qt::SystemMachine {
+public:
+    MenuMachine() {
+        write_file("QTL.4", kMemoAlarmOff);
+        host().set_time(2026, 5, 4, 10, 30, 0);
+    }
+};
+
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,7 +65,7 @@ protected:
         return count;
     }
 
-    qt::SystemMachine hm;
+    MenuMachine hm;
 };
 
 }  // namespace menu_test

@@ -47,7 +47,7 @@ TEST_F(PromptEditorTest, AcceptedKeysAndLimitsPerContext) {
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE("context " + std::to_string(c.context) + ", " + std::to_string(c.keys.size()) + " keys");
-        qt::SystemMachine m;
+        MenuMachine m;
         m.host().grace = std::chrono::milliseconds(100);
         for (const std::string& k : c.keys) m.host().wait_passes(2).key(k);
         qtmenu::QtMenu state;
@@ -102,7 +102,7 @@ TEST_F(PromptEditorTest, EscLeadsWhereTheContextSays) {
     };
     for (const EscCase& c : cases) {
         SCOPED_TRACE(c.context);
-        qt::SystemMachine m;
+        MenuMachine m;
         m.write_file("QTL.14", "NN 0");
         m.host().wait_passes(2).type("x\x1b");
         qtmenu::QtMenu state;

@@ -85,7 +85,7 @@ TEST_F(StartTest, TitleEscSlowsTheStarsAndWrapsAround) {
     };
     for (const Case& c : {Case{1, " 1800   "}, Case{4, " 2400   "}, Case{5, "   0    "}}) {
         SCOPED_TRACE(c.escapes);
-        qt::SystemMachine fresh;
+        MenuMachine fresh;
         fresh.host().grace = std::chrono::milliseconds(200);
         fresh.write_file("QTL.14", "YN 0");
         fresh.write_file("SPEED.QTL", " 1600   ");
@@ -157,7 +157,7 @@ TEST_F(StartTest, TitleDelayCountFromSpeedQtl) {
     };
     for (const TitleDelayCase& c : cases) {
         SCOPED_TRACE("'" + c.stored + "'");
-        qt::SystemMachine m;
+        MenuMachine m;
         m.host().grace = std::chrono::milliseconds(20);
         m.machine().bios.set_machine_class(c.machine_class);
         m.write_file("QTL.14", "YN 0");
@@ -180,7 +180,7 @@ TEST_F(StartTest, DosVersionFlagFromTheFirstThreeCharacters) {
     };
     for (const VersionCase& c : cases) {
         SCOPED_TRACE("'" + c.dosver + "'");
-        qt::SystemMachine m;
+        MenuMachine m;
         m.write_file("dosver.qtl", c.dosver);
         qtmenu::QtMenu s;
         EXPECT_EQ(qtmenu::menu_init_reset(m.machine(), s), qtmenu::Next::LoopStart);
@@ -202,7 +202,7 @@ TEST_F(StartTest, MouseDelayFromMspdWithItsDefaultPerMachineClass) {
     };
     for (const MouseDelayCase& c : cases) {
         SCOPED_TRACE("'" + c.stored + "'");
-        qt::SystemMachine m;
+        MenuMachine m;
         m.machine().bios.set_machine_class(c.machine_class);
         m.write_file("MSPD.QTL", qt::fit_field(c.stored, 32));
         qtmenu::QtMenu s;
