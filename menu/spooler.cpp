@@ -70,13 +70,18 @@ Next ask_command(qt::Machine& m, QtMenu& s) {
     return start_editor(s, kCommandColumn, context::kSpoolerCommand, kCommandLength);
 }
 
-// The home drive as a drive change, or nothing when QTL.0 holds no drive:
-// a blank line would open the command processor's prompt instead.
+// Whether a text is a drive change ("C:"); a blank line would open the
+// command processor's prompt instead.
 bool is_drive(const std::string& text) {
     return text.size() == 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':';
 }
 
 Next run_the_list(qt::Machine& m, QtMenu& s) {
+    // The record files are opened in the current directory: the drive and
+    // directory the commands leave must not be where they are written. The
+    // home drive read at the menu initialisation leads back; without one,
+    // the drive the list started on.
+    const std::string start_drive = m.files.current_path().substr(0, 2);
     m.console.color(7, 1);
     m.console.cls();
     for (const std::string& slot : s.spooler.slots) {
@@ -85,8 +90,8 @@ Next run_the_list(qt::Machine& m, QtMenu& s) {
         if (m.inkey() == "\x1b") break;
         m.run_command(line);
     }
-    const std::string home = qt::trim_blanks(qt::files::read_home_drive(m.files));
-    if (is_drive(home)) m.run_command(home);
+    const std::string home = qt::trim_blanks(s.home_drive);
+    m.run_command(is_drive(home) ? home : start_drive);
     m.run_command("CD\\QUINTREL");
     if (read_keep_flag(m) == 1) {
         write_spooler_flag(m, s, 1);
