@@ -256,7 +256,9 @@ TEST_F(ClockTest, MemoAlarmChecksCompareInTimeOrder) {
         EXPECT_EQ(tones_of(m, 100), c.signals);
         EXPECT_EQ(tones_of(m, 251), c.signals);
         EXPECT_EQ(m.row_text(8, 55, 10) == "Memo Alarm", c.signals > 0);
-        if (c.signals > 0) EXPECT_EQ(m.attr(8, 55), 0x8E);  // blinking yellow
+        if (c.signals > 0) {
+            EXPECT_EQ(m.attr(8, 55), 0x8E);  // blinking yellow
+        }
     }
 }
 
