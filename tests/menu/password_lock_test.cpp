@@ -49,7 +49,7 @@ protected:
 
 // A fresh machine at a start with this lock record, typing or clicking.
 struct Start {
-    qt::SystemMachine m;
+    MenuMachine m;
     explicit Start(const std::string& lock_record, const std::string& flags = "NN 0") {
         m.host().grace = std::chrono::milliseconds(300);
         m.host().set_time(2026, 5, 4, 10, 30, 0);
@@ -69,7 +69,7 @@ TEST_F(PasswordTest, FirstPasswordIsStoredAsADigestAndOpensTheLockInAnyCase) {
     EXPECT_EQ(prompt_line(), " Enter password (       ) Copy this down!");
     EXPECT_FALSE(hm.file_exists("QTL.17") && !lock().empty());
 
-    qt::SystemMachine m;
+    MenuMachine m;
     m.host().grace = std::chrono::milliseconds(300);
     m.write_file("QTL.14", "NN 0");
     m.host().wait_passes(5).key(ext(kF10)).wait_passes(2).key(ext(73)).key(ext(73)).key("\r").wait_passes(2)
@@ -167,7 +167,7 @@ TEST_F(PasswordTest, NewTypedPasswordAsksForTheCompleteSystem) {
     run_menu();
     EXPECT_EQ(prompt_line(), " Enter NEW password (       )");
 
-    qt::SystemMachine m;
+    MenuMachine m;
     m.host().grace = std::chrono::milliseconds(300);
     m.write_file("QTL.14", "NN 0");
     m.write_file("QTL.17", digest_record("OLD", '0', '0'));
@@ -179,7 +179,7 @@ TEST_F(PasswordTest, NewTypedPasswordAsksForTheCompleteSystem) {
     EXPECT_EQ(m.speaker().tones.back().frequency, 45);
     EXPECT_EQ(m.speaker().tones.back().ticks, 2);
 
-    qt::SystemMachine done;
+    MenuMachine done;
     done.host().grace = std::chrono::milliseconds(300);
     done.write_file("QTL.14", "NN 0");
     done.write_file("QTL.17", digest_record("OLD", '0', '0'));
@@ -224,7 +224,7 @@ TEST_F(PasswordTest, ClickSequenceIsSetByKeysAndOpenedByClicks) {
     EXPECT_EQ(message_line(), "You can assign any four clicks you wish, Example: L,L,R,L");
     EXPECT_EQ(row_text(22, 6, 40), "Type your sequence of 4 L's & R's (LR  )");
 
-    qt::SystemMachine m;
+    MenuMachine m;
     m.host().grace = std::chrono::milliseconds(300);
     m.write_file("QTL.14", "NN 0");
     m.write_file("QTL.17", digest_record("OLD", '0', '0'));

@@ -49,7 +49,7 @@ TEST_F(UtilitiesTest, KeysMoveTheHighlightAndWrapAtBothEnds) {
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        qt::SystemMachine m;
+        MenuMachine m;
         m.host().grace = std::chrono::milliseconds(200);
         m.write_file("QTL.14", "NN 0");
         m.host().wait_passes(5).key(ext(kF10)).wait_passes(2);
@@ -80,7 +80,7 @@ TEST_F(UtilitiesTest, LeftClickMovesDownAndRightClickRunsTheItem) {
     run_menu();
     EXPECT_EQ(hm.attr(12, 42), kBlackOnWhite);
 
-    qt::SystemMachine m;
+    MenuMachine m;
     m.host().grace = std::chrono::milliseconds(200);
     m.write_file("QTL.14", "NN 0");
     m.host().wait_passes(5).key(ext(kF10)).wait_passes(2).click(15, 50).wait_passes(2).click(15, 50, 2).wait_passes(2);
@@ -92,7 +92,7 @@ TEST_F(UtilitiesTest, ReturnClosesAndPutsTheMainScreenBack) {
     host().wait_passes(5);
     run_menu();
     const std::string before = hm.screen_dump();
-    qt::SystemMachine m;
+    MenuMachine m;
     m.host().grace = std::chrono::milliseconds(200);
     m.write_file("QTL.14", "NN 1");
     for (int n = 1; n <= 30; ++n)
@@ -113,7 +113,7 @@ TEST_F(UtilitiesTest, GuidedTourStepsDownToReturnAndClosesWithoutRunningAnItem) 
     EXPECT_EQ(hm.attr(22, 42), kBlackOnWhite);
     EXPECT_EQ(hm.attr(6, 61), 0x8F);  // white, blinking
 
-    qt::SystemMachine m;
+    MenuMachine m;
     m.host().grace = std::chrono::seconds(25);
     m.write_file("QTL.14", "NN 1");
     m.host().wait_passes(5).key("G");
@@ -142,7 +142,7 @@ TEST_F(UtilitiesTest, BlockedExitRefusesEveryExitPathAndUnblockingLetsEscEnd) {
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        qt::SystemMachine m;
+        MenuMachine m;
         m.host().grace = std::chrono::milliseconds(200);
         m.write_file("QTL.14", "NN 1");
         m.host().wait_passes(5).key(ext(kAltX)).wait_seconds(4);
@@ -171,7 +171,7 @@ TEST_F(UtilitiesTest, ExitBlockToggleNoticesAndKeepsTheOtherFlags) {
     EXPECT_EQ(message_line(), "Exit to DOS has been Blocked");
     EXPECT_EQ(hm.read_file("QTL.14"), "NY 1");
 
-    qt::SystemMachine m;
+    MenuMachine m;
     m.host().grace = std::chrono::milliseconds(200);
     m.write_file("QTL.14", "NY 0");
     m.host().wait_passes(5).key(ext(kAltX)).wait_passes(5);
@@ -192,7 +192,7 @@ TEST_F(UtilitiesTest, JumpToDosGivesAPromptUntilExitAndComesBackToQuintrel) {
     EXPECT_EQ(row_text(8, 1, 80), std::string(80, '\xCD'));
     EXPECT_TRUE(hm.screen_contains("STILL HERE"));
 
-    qt::SystemMachine m;
+    MenuMachine m;
     m.host().grace = std::chrono::milliseconds(300);
     m.write_file("QTL.14", "NN 1");
     m.write_file("QTL.0", "C:");
@@ -212,7 +212,7 @@ TEST_F(UtilitiesTest, JumpToDosGivesAPromptUntilExitAndComesBackToQuintrel) {
 TEST_F(UtilitiesTest, BackupAsksDriveAndModeAndRunsBackupOntoA) {
     for (std::string answers : {"ydA", "yDc"}) {
         SCOPED_TRACE(answers);
-        qt::SystemMachine m;
+        MenuMachine m;
         m.host().grace = std::chrono::milliseconds(200);
         m.write_file("QTL.14", "NN 0");
         m.write_file(m.drive_dir('D') + "/NOTE.TXT", "kept");
@@ -232,7 +232,7 @@ TEST_F(UtilitiesTest, BackupAsksDriveAndModeAndRunsBackupOntoA) {
     // menu back without running anything.
     for (std::string answers : {"n", "yq\x1b"}) {
         SCOPED_TRACE(answers);
-        qt::SystemMachine m;
+        MenuMachine m;
         m.host().grace = std::chrono::milliseconds(200);
         m.write_file("QTL.14", "NN 0");
         m.host().wait_passes(5).key(ext(kF10)).wait_passes(2);
@@ -252,7 +252,7 @@ TEST_F(UtilitiesTest, BackupPromptsInOrder) {
     EXPECT_EQ(prompt_line(), " Perform <Backup> to A: Drive? (y\\N)");
     EXPECT_EQ(row_text(21, 41, 22), std::string(22, '\xDF'));
 
-    qt::SystemMachine m;
+    MenuMachine m;
     m.host().grace = std::chrono::milliseconds(200);
     m.write_file("QTL.14", "NN 0");
     m.host().wait_passes(5).key(ext(kF10)).wait_passes(2).key(ext(73)).key(ext(73)).key(ext(73)).key("\r").type("Y")
@@ -277,7 +277,7 @@ TEST_F(UtilitiesTest, PrinterStatusOnLineOnlyWhenReady) {
     };
     for (const PrinterCase& c : cases) {
         SCOPED_TRACE(c.notice);
-        qt::SystemMachine m;
+        MenuMachine m;
         m.printer().set_fault(c.fault);
         m.write_file("QTL.14", "NN 0");
         m.host().grace = std::chrono::milliseconds(500);
@@ -291,7 +291,7 @@ TEST_F(UtilitiesTest, PrinterStatusOnLineOnlyWhenReady) {
 
     // On line for one second, off line for three; then the menu comes back.
     for (auto [fault, seconds] : {std::pair{qt::PrinterFault::None, 1.2}, std::pair{qt::PrinterFault::OutOfPaper, 3.2}}) {
-        qt::SystemMachine m;
+        MenuMachine m;
         m.printer().set_fault(fault);
         m.write_file("QTL.14", "NN 0");
         m.host().grace = std::chrono::milliseconds(100);
@@ -309,7 +309,7 @@ TEST_F(UtilitiesTest, CapNumMarkFollowsTheKeyboardLocks) {
         {0x60, "Cap  Num"}, {0x20, "Num     "}, {0x40, "Cap     "}, {0x10, "        "}, {0x00, "        "}};
     for (auto [flags, mark] : cases) {
         SCOPED_TRACE(mark);
-        qt::SystemMachine m;
+        MenuMachine m;
         m.machine().bios.forced_keyboard_flags = flags;
         m.write_file("QTL.14", "NN 0");
         m.host().grace = std::chrono::milliseconds(1);
@@ -322,7 +322,7 @@ TEST_F(UtilitiesTest, CapNumMarkFollowsTheKeyboardLocks) {
 
 TEST_F(UtilitiesTest, BatteryMarkInTheF5TextOnAtClassOnly) {
     for (auto [ok, mark] : {std::pair{1, "Battery ok "}, std::pair{0, "Battery low"}}) {
-        qt::SystemMachine m;
+        MenuMachine m;
         m.machine().bios.forced_battery_ok = ok;
         m.write_file("QTL.14", "NN 0");
         m.host().grace = std::chrono::milliseconds(100);
@@ -331,7 +331,7 @@ TEST_F(UtilitiesTest, BatteryMarkInTheF5TextOnAtClassOnly) {
         EXPECT_EQ(m.row_text(8, 42, 11), mark);
         EXPECT_EQ(m.attr(8, 42), 7);
     }
-    qt::SystemMachine m;
+    MenuMachine m;
     m.machine().bios.forced_battery_ok = 0;
     m.machine().bios.set_machine_class(qt::MachineClass::PC);
     m.write_file("QTL.14", "NN 0");
