@@ -1,0 +1,109 @@
+// The DOS command spooler end to end: the real launcher in a pseudo-terminal,
+// two commands typed on the main screen's prompt line and saved for later,
+// the "Spooler" mark, and the saved list run with S.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/pty_screen.h"
+
+namespace qt {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string pad(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+class SpoolerEndToEnd : public ::testing::Test {
+protected:
+    SpoolerEndToEnd() {
+        char pattern[] = "/tmp/qt-spooler-e2e-XXXXXX";
+        m_dir = ::mkdtemp(pattern);
+        fs::create_directories(m_dir + "/runtime");
+        // A return start with one entry and the memo alarm switched off.
+        write("QTL.14", "NN 1");
+        write("QTL.0", "C:");
+        write("dosver.qtl", "3.30");
+        write("QTL.4", "13-31-200099:99:99D");
+        write("QTL.2", pad("Only entry", 25));
+    }
+    ~SpoolerEndToEnd() override { fs::remove_all(m_dir); }
+
+    fs::path drive_c() const { return fs::path(m_dir) / "root/drives/C"; }
+    void write(const std::string& name, const std::string& bytes) {
+        fs::create_directories(drive_c() / "QUINTREL");
+        std::ofstream(drive_c() / "QUINTREL" / name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(drive_c() / "QUINTREL" / name, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+
+    std::unique_ptr<test::PtyScreen> start() {
+        std::vector<std::string> env = {"QUINTREL_ROOT=" + m_dir + "/root", "XDG_RUNTIME_DIR=" + m_dir + "/runtime",
+                                        "TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=",
+                                        "QUINTREL_SESSION=", "QUINTREL_SESSION_OWNER="};
+        return std::make_unique<test::PtyScreen>(std::vector<std::string>{QUINTREL_BIN_DIR "/quintrel"}, env);
+    }
+
+    std::string m_dir;
+};
+
+TEST_F(SpoolerEndToEnd, ListSavedForLaterRunsWithS) {
+    auto pty = start();
+    ASSERT_TRUE(pty->wait_for_text("Only entry", 10s)) << pty->dump();
+
+    pty->send("\x1b[15~");  // F5
+    ASSERT_TRUE(pty->wait_for_text("DOS Spooler")) << pty->dump();
+    pty->send("\r");
+    ASSERT_TRUE(pty->wait_for_text("Enter DOS command:")) << pty->dump();
+    pty->type("MD \\SPOOLED\r");
+    ASSERT_TRUE(pty->wait_for_text("ave for later.")) << pty->dump();
+    pty->type("c");
+    ASSERT_TRUE(pty->wait_for_text(" 2")) << pty->dump();
+    pty->type("ECHO done>\\SPOOLED\\DONE.TXT\r");
+    ASSERT_TRUE(pty->wait_for_text("ave for later.")) << pty->dump();
+    pty->type("s");
+    ASSERT_TRUE(pty->wait_for_text("Save DOS commands when completed? (y\\N)")) << pty->dump();
+    pty->type("n");
+    ASSERT_TRUE(pty->wait_for_text("Spooler", 10s)) << pty->dump();
+    ASSERT_TRUE(pty->wait_for_text("aunch Program")) << pty->dump();
+    EXPECT_NE(pty->row(22).find("Spooler"), std::string::npos) << pty->dump();
+
+    // Saved, not yet run.
+    EXPECT_EQ(read("QTL.7"), " 1");
+    EXPECT_EQ(read("QTL.8").substr(0, 80), pad("MD \\SPOOLED", 40) + pad("ECHO done>\\SPOOLED\\DONE.TXT", 40));
+    EXPECT_FALSE(fs::exists(drive_c() / "SPOOLED"));
+
+    pty->type("S");
+    for (int i = 0; i < 100 && !fs::exists(drive_c() / "SPOOLED/DONE.TXT"); ++i) pty->pump(50ms);
+    ASSERT_TRUE(fs::exists(drive_c() / "SPOOLED/DONE.TXT")) << pty->dump();
+    std::ifstream done(drive_c() / "SPOOLED/DONE.TXT", std::ios::binary);
+    std::string line;
+    std::getline(done, line);
+    EXPECT_EQ(line, "done\r");
+    // Back on the main screen, the list gone with its mark.
+    ASSERT_TRUE(pty->wait_for_text("Only entry", 10s)) << pty->dump();
+    pty->pump(300ms);
+    EXPECT_EQ(pty->row(22).find("Spooler"), std::string::npos) << pty->dump();
+    EXPECT_EQ(read("QTL.7"), " 0");
+    EXPECT_EQ(read("QTL.8"), std::string(90 * 40, ' '));
+
+    pty->send("\x1b");
+    auto code = pty->wait_exit(10s);
+    ASSERT_TRUE(code.has_value()) << pty->dump();
+    EXPECT_EQ(*code, 0);
+}
+
+}  // namespace
+}  // namespace qt
