@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include <filesystem>
+
 #include "help/qthelp.h"
 #include "help_fixture.h"
 #include "manual/layout.h"
@@ -217,6 +219,72 @@ TEST_F(ShippedManual, TheViewerShowsTheFirstAndTheLastLine) {
     first.write_file("qthelp", read_all(kBuilt));
     first.run("QTHELP.EXE");
     EXPECT_EQ(trimmed(first.row(2).substr(0, 76)), trimmed(lines.front()));
+}
+
+// Text with every run of blanks made one blank.
+std::string collapsed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            if (!out.empty() && out.back() != ' ') out.push_back(' ');
+        } else {
+            out.push_back(c);
+        }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// The string literals of a C++ source, unescaped and joined by blanks, so
+// that a text the screen writes in pieces reads as one.
+std::string literals_of(const std::string& source) {
+    std::string joined;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (source[i] == '/' && i + 1 < source.size() && source[i + 1] == '/') {
+            i = source.find('\n', i);
+            if (i == std::string::npos) break;
+            continue;
+        }
+        if (source[i] == '\'') {
+            i += source[i + 1] == '\\' ? 3 : 2;
+            continue;
+        }
+        if (source[i] != '"') continue;
+        std::string text;
+        for (++i; i < source.size() && source[i] != '"'; ++i) {
+            if (source[i] == '\\' && i + 1 < source.size()) ++i;
+            text.push_back(source[i]);
+        }
+        joined += " " + text;
+    }
+    return collapsed(joined);
+}
+
+// Every text a qthelp chapter quotes in double quotes is one that qthelp
+// writes, with its spelling, capitals and dots.
+TEST_F(ShippedManual, TheQthelpChaptersQuoteTheScreensAsTheyAre) {
+    std::string program_texts;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QUINTREL_SOURCE_DIR) + "/help"))
+        if (entry.path().extension() == ".cpp") program_texts += " " + literals_of(read_all(entry.path()));
+    const std::vector<std::string> lines = manual::split_lines(read_all(kSource));
+    int quotes = 0;
+    for (std::size_t c = 0; c < layout.chapters.size(); ++c) {
+        const manual::Chapter& chapter = layout.chapters[c];
+        if (chapter.title.find("PAGOVIA") != 0 && chapter.title.find("SCRIVALO") != 0) continue;
+        const std::size_t end = c + 1 < layout.chapters.size() ? layout.chapters[c + 1].line - 1 : lines.size();
+        std::string text;
+        for (std::size_t i = chapter.line + 2; i < end; ++i) text += " " + lines[i];
+        text = collapsed(text);
+        for (std::size_t open = text.find('"'); open != std::string::npos; open = text.find('"', open + 1)) {
+            const std::size_t close = text.find('"', open + 1);
+            ASSERT_NE(close, std::string::npos) << chapter.title << ": a quote is not closed";
+            const std::string quoted = text.substr(open + 1, close - open - 1);
+            EXPECT_NE(program_texts.find(quoted), std::string::npos) << chapter.title << ": \"" << quoted << "\"";
+            ++quotes;
+            open = close;
+        }
+    }
+    EXPECT_GT(quotes, 15);
 }
 
 }  // namespace
