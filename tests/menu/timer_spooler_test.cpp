@@ -117,6 +117,19 @@ TEST_F(TimerTest, DueOnceItsMomentHasCome) {
     }
 }
 
+// An entry that runs as a child comes back to the menu; the pending launch
+// then disarms the timer, which fires once only.
+TEST_F(TimerTest, ChildEntryRunsOnceAndComesBackDisarmed) {
+    qt::files::write_menu_entry(files(), 1, {"TIMED", "C:CD\\", "true", "1"});
+    arm("10:00:00", "05-04-20", "1", "05-04-2026");
+    host().wait_passes(50);
+    run_menu();
+    EXPECT_TRUE(hm.script_ended);
+    EXPECT_EQ(host().host_programs_run.size(), 1u);
+    EXPECT_EQ(hm.read_file("QTL.3"), kDisarmedTimer);
+    EXPECT_FALSE(fired());
+}
+
 // A timer a few seconds ahead fires at a clock refresh (pass 400 of a
 // cycle of 2800), not only at a loop head.
 TEST_F(TimerTest, FiresAtAClockRefresh) {
