@@ -357,3 +357,49 @@ TEST_F(SpoolerTest, SavedListRunsOnlyWhileQtl7ReadsOne) {
 
 }  // namespace
 }  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+// Missing, short or damaged files of the timer, the spooler and the alarms:
+// the defaults apply, nothing is launched or run, and the menu waits.
+TEST(ServiceFilesBadInput, MenuKeepsWaiting) {
+    struct Case {
+        const char* file;
+        std::string bytes;
+    } cases[] = {
+        {"QTL.3", ""},
+        {"QTL.3", "garbage"},
+        {"QTL.3", "\xff\xfe\x01garbage-garbage-x"},
+        {"QTL.3", "::::::::--------250"},
+        {"QTL.9", "\xff"},
+        {"QTL.10", "xx"},
+        {"QTL.7", "\xff\xff"},
+        {"QTL.8", std::string(3600, '\xff')},
+        {"SAVEDOS.QTL", "zz"},
+        {"ALARMS.QTL", "Y"},
+        {"ALARMS.QTL", std::string(40, 'Y')},
+        {"TIMEDATE.QTL", "99-99-9999"},
+        {"QTL.4", std::string(19, '\0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " '" + c.bytes.substr(0, 12) + "'");
+        MenuMachine m;
+        m.write_file("QTL.14", "NN 0");
+        m.write_file("QTL.0", "C:");
+        m.write_file("QTL.10", "00  0");
+        m.write_file("QTL.3", kDisarmedTimer);
+        qt::files::write_menu_entry(m.machine().files, 1, {"TIMED", "C:CD\\", "TIMED.EXE", "0"});
+        m.write_file(c.file, c.bytes);
+        m.host().set_time(2026, 5, 4, 12, 0, 0);
+        m.host().grace = std::chrono::milliseconds(50);
+        m.host().wait_passes(500).type("S").wait_passes(20);
+        m.run("QTMENU.EXE");
+        EXPECT_TRUE(m.script_ended);
+        EXPECT_FALSE(m.file_exists("L2.BAT"));
+        EXPECT_TRUE(m.screen_contains("TIMED")) << m.screen_dump();
+    }
+}
+
+}  // namespace
+}  // namespace menu_test
