@@ -66,6 +66,7 @@ TEST_F(Redirection, DevicesNulConAndPrn) {
     run("VER > NUL");
     run("ECHO printed > PRN");
     EXPECT_EQ(hm.printer().lines, Lines{"printed "});
+    EXPECT_EQ(hm.printer().jobs_ended, 1) << "the printout is ended when the line is done";
     run("ECHO shown > CON");
     EXPECT_EQ(text_rows(), Lines{"shown"});
     EXPECT_FALSE(exists("NUL"));
