@@ -160,3 +160,22 @@ TEST_F(FormatMenuTest, ChosenSpecialLetterBlinks) {
 
 }  // namespace
 }  // namespace tools_test
+
+namespace tools_test {
+namespace {
+
+// The menu exit that cannot find QTMENU.EXE ends qttools instead of trying
+// the exit again and again.
+TEST(FormatMenuLeaving, WithoutQtmenuQttoolsStillEnds) {
+    ToolsMachine hm;
+    hm.mode("F");
+    hm.machine().register_program("QTMENU.EXE", nullptr);
+    hm.keys().wait_seconds(1).type("\x1b");
+    const std::vector<std::string> ran = hm.run_tools();
+    EXPECT_FALSE(hm.script_ended);
+    EXPECT_EQ(ran, std::vector<std::string>{"QTTOOLS.EXE"});
+    EXPECT_EQ(hm.read_file("QTL.19"), "M");
+}
+
+}  // namespace
+}  // namespace tools_test
