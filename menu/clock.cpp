@@ -87,9 +87,12 @@ void draw_clock_and_date(qt::Machine& m, QtMenu& s) {
     on_background(m, s, s.colours.text);
 }
 
-Next adjust_hour(qt::Machine& m, QtMenu& s, int delta) {
+namespace {
+
+// Runs a TIME command line for a click on the clock and draws the clock
+// again; the command's own messages, if any, land on the message line.
+Next set_clock(qt::Machine& m, QtMenu& s, const std::string& line) {
     hide_pointer(m);
-    const std::string line = hour_command(m.clock.time_text(), delta);
     m.console.locate(8, 4);
     m.run_command(line);
     m.console.print_at(kClockRow, 67, rep(' ', 7));
@@ -98,15 +101,14 @@ Next adjust_hour(qt::Machine& m, QtMenu& s, int delta) {
     return Next::LoopHead;
 }
 
+}  // namespace
+
+Next adjust_hour(qt::Machine& m, QtMenu& s, int delta) {
+    return set_clock(m, s, hour_command(m.clock.time_text(), delta));
+}
+
 Next adjust_minute(qt::Machine& m, QtMenu& s, int delta) {
-    hide_pointer(m);
-    const std::string line = minute_command(m.clock.time_text(), delta);
-    m.console.locate(8, 4);
-    m.run_command(line);
-    m.console.print_at(kClockRow, 67, rep(' ', 7));
-    draw_clock_and_date(m, s);
-    show_pointer(m);
-    return Next::LoopHead;
+    return set_clock(m, s, minute_command(m.clock.time_text(), delta));
 }
 
 void clock_hint(qt::Machine& m, QtMenu& s) {
