@@ -88,12 +88,15 @@ void leave_mode_letter_if_possible(qt::Machine& m, const QtTools& s) {
 }
 
 // The trap of the format menu and of the assisted add; memo and help modes
-// have none, and an exit that fails ends qttools.
+// have none, and an exit that fails ends qttools. A drive question that
+// fails itself is not asked again, which could go on for ever.
 std::optional<Next> trapped(const QtTools& s, Next failed, const qt::BasicError& error) {
     if (failed == Next::MemoExit || failed == Next::MenuExit) return Next::End;
     switch (s.mode) {
     case Mode::Format: return Next::MenuExit;
-    case Mode::Assist: return asks_drive_again(error.number()) ? Next::DriveQuestion : Next::MemoExit;
+    case Mode::Assist:
+        return asks_drive_again(error.number()) && failed != Next::DriveQuestion ? Next::DriveQuestion
+                                                                                 : Next::MemoExit;
     case Mode::Memo:
     case Mode::Help: break;
     }

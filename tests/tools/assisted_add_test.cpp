@@ -422,3 +422,22 @@ TEST_F(AssistTest, HostileTreeListsOnlyWhatTheDriveHolds) {
 
 }  // namespace
 }  // namespace tools_test
+
+namespace tools_test {
+namespace {
+
+// QTL.0 unreadable (a directory in its place): the drive question itself
+// fails, and qttools returns to the menu instead of asking for ever.
+TEST_F(AssistTest, AFailingDriveQuestionReturnsToTheMenu) {
+    fs::remove(hm.quintrel_dir() + "/QTL.0");
+    fs::create_directory(hm.quintrel_dir() + "/QTL.0");
+    file("RUN.BAT");
+    hm.keys().wait_passes(3).type("d").wait_passes(10);
+    hm.run_tools();
+    EXPECT_FALSE(hm.script_ended);
+    EXPECT_EQ(hm.read_file("QTL.19"), "M");
+    EXPECT_EQ(entries(), 0);
+}
+
+}  // namespace
+}  // namespace tools_test
