@@ -2,6 +2,7 @@
 #include "platform/devices.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -75,11 +76,31 @@ private:
 };
 #endif
 
+// A write past the file size limit would end the whole program with
+// SIGXFSZ; while the printer writes, it is ignored, so the write fails with
+// EFBIG and is the printer's fault like any other failed write.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, &m_saved);
+    }
+    ~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &m_saved, nullptr); }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction m_saved {};
+};
+
 class FilePrinter : public Printer {
 public:
     explicit FilePrinter(std::string path) : m_path(std::move(path)) {}
     int status() override { return kLptReady; }
     void print(const std::string& text, bool newline) override {
+        FileSizeSignalIgnored no_signal;
         std::ofstream out(m_path, std::ios::binary | std::ios::app);
         if (!out) raise_error(err::kDeviceUnavailable, m_path);
         out << text;

@@ -1,5 +1,7 @@
 // The printer sinks and their faults, and the configuration file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -68,6 +70,28 @@ TEST(FilePrinter, FailedWritesAreDeviceFaults) {
             EXPECT_EQ(e.number(), c.error);
         }
     }
+}
+
+// A printer file that reaches the file size limit: the write fails (the
+// program is not ended by the limit's signal) and is a device fault.
+TEST(FilePrinter, TheFileSizeLimitIsADeviceFault) {
+    auto path = std::filesystem::temp_directory_path() / ("qt-prn-limit-" + std::to_string(::getpid()));
+    std::ofstream(path, std::ios::binary) << "1234567";
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    auto printer = qt::make_file_printer(path.string());
+    int error = 0;
+    try {
+        printer->print("Hello", true);
+    } catch (const qt::BasicError& e) {
+        error = e.number();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(error, qt::err::kDeviceFault);
+    std::filesystem::remove(path);
 }
 
 TEST(Config, ParsesDrivesAndSettings) {
