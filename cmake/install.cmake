@@ -55,11 +55,13 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_PACKAGE_DESCRIPTION "Quintrel is a menu shell for one user in the terminal: a numbered menu of \
-programs on ten pages, with a file manager, memo pad, alarms, a timer and spooler, a user log, a \
-screen saver, a password lock, a manual viewer and a batch file builder, on a DOS-like platform \
-of its own with drive letters over host directories and a DOS-compatible command processor \
-(qtcmd).")
+# The long description in lines of a control file (CPack indents them).
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Quintrel is a menu shell for one user in the terminal: a numbered menu of"
+  "programs on ten pages, with a file manager, memo pad, alarms, a timer and"
+  "spooler, a user log, a screen saver, a password lock, a manual viewer and a"
+  "batch file builder, on a DOS-like platform of its own with drive letters"
+  "over host directories and a DOS-compatible command processor (qtcmd).")
 if(CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
   set(CPACK_STRIP_FILES ON)
 endif()
