@@ -184,6 +184,9 @@ Next add_dialog(qt::Machine& m, QtTools& s) {
     s.hint_suppress = true;
     m.console.print_at(25, 5, "Enter YOUR name for file:                            ");
     s.name_entry = true;
+    // The list does not read the mouse: a click made there must not end the
+    // name entry at its first poll.
+    left_presses(m);
     s.editor = EditorState{};
     s.editor.line_number = 0;
     s.editor.row = 25;

@@ -441,3 +441,18 @@ TEST_F(AssistTest, AFailingDriveQuestionReturnsToTheMenu) {
 
 }  // namespace
 }  // namespace tools_test
+
+namespace tools_test {
+namespace {
+
+TEST_F(AssistTest, AClickOnTheListDoesNotEndTheNameEntryLater) {
+    file("RUN.BAT");
+    hm.keys().wait_passes(3).type("d").wait_passes(10).click(10, 20).wait_passes(5);
+    hm.type_slowly("\rynMine\rn");
+    hm.run_tools();
+    EXPECT_FALSE(hm.script_ended);
+    EXPECT_EQ(entry(1).name, pad("Mine", 25));
+}
+
+}  // namespace
+}  // namespace tools_test
