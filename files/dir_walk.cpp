@@ -218,6 +218,7 @@ Next dir_walk(qt::Machine& m, FilesState& s) {
             put(m, 5, 6, "Tagged <DIR (" + s.tagged_full_form.substr(0, 59) + ")", c.general, c.background);
     }
     s.skip_tagged_line = false;
+    show_pending_message(m, s);
     return dir_walk_prompt(m, s);
 }
 
@@ -334,10 +335,31 @@ Next dir_walk_key(qt::Machine& m, FilesState& s) {
             untag_directory(m, s, 3, true);
             continue;
         }
-        if (key.is('T') || key.is('U') || key.is('D') || key.is('L') || key.scan(kF2) || key.scan(kF3) ||
-            key.scan(kF7) || key.scan(kF8) || key.scan(kF10)) {
-            m.beep();
+        if (key.is('T')) {
+            tag_directory(m, s, true);
             continue;
+        }
+        if (key.is('U')) {
+            untag_selected_directory(m, s, true);
+            continue;
+        }
+        if (key.is('D')) {
+            close_all_files(s);
+            erase_directory(m, s, false);
+            return Next::FreshRelistDropTags;
+        }
+        if (key.is('L')) return change_label(m, s) ? Next::FreshRelistDropTags : Next::ViewAnotherDrive;
+        if (key.scan(kF2)) return dos_line(m, s, false) ? Next::RelistDropTags : Next::ViewAnotherDrive;
+        if (key.scan(kF3)) return make_or_delete_directory(m, s) ? Next::FreshRelistDropTags : Next::ViewAnotherDrive;
+        if (key.scan(kF7)) return find_file(m, s) ? Next::RelistDropTags : Next::ViewAnotherDrive;
+        if (key.scan(kF8)) {
+            jump_to_dos(m, s);
+            draw_frame(m, s);
+            return Next::FreshRelistDropTags;
+        }
+        if (key.scan(kF10)) {
+            utilities_box(m, s, Screen::DirWalk);
+            return Next::RelistDropTags;
         }
     }
 }

@@ -17,7 +17,27 @@ void message(qt::Machine& m, FilesState& s, std::string_view text) {
 
 Next handle_error(qt::Machine& m, FilesState& s, const qt::BasicError& error) {
     colour(m, s.colours.general, s.colours.background);
+    // The copy flags live only until the copy question is asked again.
+    const int copy_mode = s.copy_mode;
+    const bool copy_all = s.copy_all;
+    s.copy_mode = 0;
+    s.copy_all = false;
+    const Next copy_question = copy_mode == 2 ? Next::CopyTagged : Next::CopyFile;
     switch (error.number()) {
+    case qt::err::kFileAlreadyExists:
+        message(m, s, "FILE NAME ALREADY EXISTS, PLEASE USE NEW NAME");
+        s.copy_all = copy_all;
+        return Next::CopyFile;
+    case qt::err::kPathFileAccessError:
+        if (copy_mode == 0) break;
+        message(m, s, "Path error..Try again");
+        s.copy_all = copy_all;
+        return copy_question;
+    case qt::err::kPathNotFound:
+        if (copy_mode == 0) break;
+        message(m, s, "SORRY..Cannot find path..Try again");
+        s.copy_all = copy_all;
+        return copy_question;
     case qt::err::kDiskFull:
         // The old table showed "Illegal function call" for a full disk.
         reset_paging(s);

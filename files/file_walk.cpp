@@ -173,16 +173,18 @@ Next file_walk_key(qt::Machine& m, FilesState& s) {
             put(m, 22, 57, number_text(s.selection), c.numbers, c.background);
             return Next::FileWalkNext;
         }
+        if (key.scan(kUp) || (key.is('-') && s.tagged_count > 0)) return untag_all_question(m, s);
         if (key.is('-')) {
-            if (s.tagged_count > 0) {
-                m.beep();
-                continue;
-            }
             if (s.depth == 0) {
                 m.tone(40, 3);
                 continue;
             }
             return Next::GoUp;
+        }
+        if (key.is(13)) {
+            if (!run_program(m, s)) continue;
+            draw_frame(m, s);
+            return Next::RelistDropTags;
         }
         if (key.is(27)) {
             close_all_files(s);
@@ -198,9 +200,45 @@ Next file_walk_key(qt::Machine& m, FilesState& s) {
             untag_directory(m, s, 3, true);
             continue;
         }
-        // Tagging, the file operations, the viewer and the tools arrive
-        // with their own screens.
-        m.beep();
+        if (key.is('T') || key.is('U')) {
+            if (key.is('T')) tag_file(m, s);
+            else untag_file(m, s);
+            continue;
+        }
+        if (key.is('C')) return s.tagged_count > 0 ? Next::CopyTagged : Next::CopyFile;
+        if (key.is('D')) {
+            if (s.tagged_count > 0) delete_tagged(m, s);
+            else delete_file(m, s);
+            return Next::FreshRelistDropTags;
+        }
+        if (key.is('R') || key.is('L')) {
+            if (!(key.is('R') ? rename_file(m, s) : change_label(m, s))) return Next::ViewAnotherDrive;
+            file_walk_prompt_row(m, s);
+            return Next::FreshRelistDropTags;
+        }
+        if (key.is('V')) {
+            close_all_files(s);
+            view_file(m, s, s.selected_name);
+            draw_frame(m, s);
+            return Next::RelistKeepTags;
+        }
+        if (key.scan(kF1)) return copy_all_question(m, s);
+        if (key.scan(kF2)) return dos_line(m, s, false) ? Next::FreshRelistDropTags : Next::ViewAnotherDrive;
+        if (key.scan(kF3)) return make_or_delete_directory(m, s) ? Next::FreshRelistDropTags : Next::ViewAnotherDrive;
+        if (key.scan(kF5)) {
+            fragmentation_report(m, s);
+            return Next::RelistDropTags;
+        }
+        if (key.scan(kF7)) return find_file(m, s) ? Next::RelistDropTags : Next::ViewAnotherDrive;
+        if (key.scan(kF8)) {
+            jump_to_dos(m, s);
+            draw_frame(m, s);
+            return Next::RelistDropTags;
+        }
+        if (key.scan(kF9)) {
+            utilities_box(m, s, Screen::FileWalk);
+            return Next::RelistKeepTags;
+        }
     }
 }
 

@@ -104,6 +104,10 @@ Next rescan(qt::Machine& m, FilesState& s);
 Next tree_screen(qt::Machine& m, FilesState& s);
 Next tree_key(qt::Machine& m, FilesState& s);
 void tree_prompt_row(qt::Machine& m, FilesState& s);
+// The function keys of the tree screen and the root walk (F2 to F5, F7,
+// F8, F10): where the screen goes after the tool, or nothing for a key
+// that is not one of them.
+std::optional<Next> tree_tool(qt::Machine& m, FilesState& s, int scan_code);
 // The ENTER of a list of the root's own files (tree screen, root walk end).
 Next list_root_files(qt::Machine& m, FilesState& s);
 
@@ -137,5 +141,51 @@ Next file_walk_key(qt::Machine& m, FilesState& s);
 void file_walk_prompt_row(qt::Machine& m, FilesState& s);
 // "#Tagged" and "Total #" with the tagged count and bytes below them.
 void tag_totals(qt::Machine& m, FilesState& s);
+
+// tagging.cpp
+void tag_file(qt::Machine& m, FilesState& s);
+void untag_file(qt::Machine& m, FilesState& s);
+Next untag_all_question(qt::Machine& m, FilesState& s);
+void tag_directory(qt::Machine& m, FilesState& s, bool in_directory_walk);
+void untag_selected_directory(qt::Machine& m, FilesState& s, bool in_directory_walk);
+
+// copy.cpp
+Next copy_file(qt::Machine& m, FilesState& s);
+Next copy_file_destination(qt::Machine& m, FilesState& s);
+Next copy_all_question(qt::Machine& m, FilesState& s);
+Next copy_tagged(qt::Machine& m, FilesState& s);
+
+// file_ops.cpp
+void delete_file(qt::Machine& m, FilesState& s);
+void delete_tagged(qt::Machine& m, FilesState& s);
+// False when a field was left with ESC.
+bool rename_file(qt::Machine& m, FilesState& s);
+bool change_label(qt::Machine& m, FilesState& s);
+// ENTER on a file: true when it was run (a program or batch file).
+bool run_program(qt::Machine& m, FilesState& s);
+void show_pending_message(qt::Machine& m, FilesState& s);
+
+// disk_tools.cpp
+Next disk_check(qt::Machine& m, FilesState& s);
+void free_memory_report(qt::Machine& m, FilesState& s);
+void fragmentation_report(qt::Machine& m, FilesState& s);
+// False when a field was left with ESC.
+bool find_file(qt::Machine& m, FilesState& s);
+bool make_or_delete_directory(qt::Machine& m, FilesState& s);
+// D on the selected directory of a walk.
+void erase_directory(qt::Machine& m, FilesState& s, bool from_root);
+
+// dos_line.cpp
+// F2: false when the field was left with ESC.
+bool dos_line(qt::Machine& m, FilesState& s, bool from_root);
+void jump_to_dos(qt::Machine& m, FilesState& s);
+
+// utilities_box.cpp
+void utilities_box(qt::Machine& m, FilesState& s, Screen screen);
+
+// viewer.cpp: Pagovia, returning at ESC (the caller redraws its screen).
+void view_file(qt::Machine& m, FilesState& s, const std::string& name);
+// The disk tools' report in TMO, with the report flags the caller set.
+void view_report(qt::Machine& m, FilesState& s);
 
 }  // namespace qtfiles

@@ -33,6 +33,8 @@ enum class Next {
     FileWalkNext,
     FileWalkKey,     // waits on the selected file (after T, U, C, ...)
     GoUp,            // "-": one level up
+    CopyFile,        // the copy question for the selected file
+    CopyTagged,      // the copy question for the tagged files
     ViewAnotherDrive,
     ReturnToMenu,
     End,
@@ -139,6 +141,10 @@ struct FilesState {
     std::string field;
     int field_count = 1;
     bool dos_line_colours = false;
+
+    // A message for row 5 that must outlast the redraw after an operation
+    // (the files a tagged copy or delete left out).
+    std::string pending_message;
 
     int exit_code = 0;
 };

@@ -15,13 +15,6 @@ void reprint_previous(qt::Machine& m, FilesState& s) {
     s.previous = FilesState::Previous::None;
 }
 
-// The keys that start the tools of the tree screen; they arrive with the
-// tools themselves.
-bool is_tool_key(int code) {
-    using namespace qt::scan;
-    return code == kF2 || code == kF3 || code == kF4 || code == kF5 || code == kF7 || code == kF8 || code == kF10;
-}
-
 Next leave_for_another_drive(qt::Machine& m, FilesState& s) {
     reset_paging(s);
     close_all_files(s);
@@ -111,9 +104,21 @@ Next root_walk_key(qt::Machine& m, FilesState& s) {
             untag_directory(m, s, 5, true);
             continue;
         }
-        if (key.is('T') || key.is('U') || key.is('D') || key.is('L') || (key.extended && is_tool_key(key.key))) {
-            m.beep();
+        if (key.is('T')) {
+            tag_directory(m, s, false);
             continue;
+        }
+        if (key.is('U')) {
+            untag_selected_directory(m, s, false);
+            continue;
+        }
+        if (key.is('D')) {
+            erase_directory(m, s, true);
+            return Next::Rescan;
+        }
+        if (key.is('L')) return change_label(m, s) ? Next::Rescan : Next::ViewAnotherDrive;
+        if (key.extended) {
+            if (auto next = tree_tool(m, s, static_cast<unsigned char>(key.key))) return *next;
         }
     }
 }
@@ -141,9 +146,8 @@ Next root_walk_end(qt::Machine& m, FilesState& s) {
             untag_directory(m, s, 5, false);
             continue;
         }
-        if (extended && is_tool_key(code)) {
-            m.beep();
-            continue;
+        if (extended) {
+            if (auto next = tree_tool(m, s, code)) return *next;
         }
         put(m, 10, 7, "ROOT " + s.view_drive + "\\", c.text, c.background);
         close_all_files(s);

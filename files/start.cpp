@@ -37,6 +37,8 @@ Next dispatch(qt::Machine& m, FilesState& s, Next next) {
     case Next::FileWalkNext: return file_walk_next(m, s);
     case Next::FileWalkKey: return file_walk_key(m, s);
     case Next::GoUp: return go_up(m, s);
+    case Next::CopyFile: return copy_file(m, s);
+    case Next::CopyTagged: return copy_tagged(m, s);
     case Next::ViewAnotherDrive: return view_another_drive(m, s);
     case Next::ReturnToMenu: return return_to_menu(m, s);
     case Next::End: break;
@@ -187,6 +189,8 @@ Next view_another_drive(qt::Machine& m, FilesState& s) {
     s.filter_on = false;
     s.filter_text.clear();
     s.filter_label_suppressed = false;
+    s.copy_mode = 0;
+    s.copy_all = false;
     m.tone(180, 1);
     m.console.print_at(22, 6, std::string(57, ' '));
     m.console.print_at(8, 6, std::string(60, ' '));

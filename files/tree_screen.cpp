@@ -131,6 +131,23 @@ Next list_root_files(qt::Machine& m, FilesState& s) {
     return Next::EnterLevel;
 }
 
+std::optional<Next> tree_tool(qt::Machine& m, FilesState& s, int scan_code) {
+    using namespace qt::scan;
+    switch (scan_code) {
+    case kF2: return dos_line(m, s, true) ? Next::Rescan : Next::ViewAnotherDrive;
+    case kF3: return make_or_delete_directory(m, s) ? Next::Rescan : Next::ViewAnotherDrive;
+    case kF4: return disk_check(m, s);
+    case kF5: free_memory_report(m, s); return Next::Rescan;
+    case kF7: return find_file(m, s) ? Next::Rescan : Next::ViewAnotherDrive;
+    case kF8:
+        jump_to_dos(m, s);
+        draw_frame(m, s);
+        return Next::Rescan;
+    case kF10: utilities_box(m, s, Screen::Tree); return Next::Rescan;
+    default: return std::nullopt;
+    }
+}
+
 void tree_prompt_row(qt::Machine& m, FilesState& s) {
     select_prompt(m, s, " To Select.....Then Press ", "ENTER        ");
 }
@@ -167,11 +184,8 @@ Next tree_key(qt::Machine& m, FilesState& s) {
             tree_prompt_row(m, s);
             continue;
         }
-        if (extended && (code == kF2 || code == kF3 || code == kF4 || code == kF5 || code == kF7 || code == kF8 ||
-                         code == kF10)) {
-            // The disk tools and the DOS line arrive with the tools' screens.
-            m.beep();
-            continue;
+        if (extended) {
+            if (auto next = tree_tool(m, s, code)) return *next;
         }
         if (extended && code == kDel) {
             untag_directory(m, s, 5, false);
