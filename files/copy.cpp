@@ -48,8 +48,9 @@ Stamp stamp_of(qt::Machine& m, const std::string& dos_path) {
 
 // Runs COPY for one file; true when the copy is at its place in full.
 bool copy_one(qt::Machine& m, FilesState& s, const std::string& name, const std::string& destination) {
-    const Stamp source = stamp_of(m, name);
     const std::string landing = landing_path(m, destination, name);
+    if (!within_drives(m.files, name) || !within_drives(m.files, landing)) return false;
+    const Stamp source = stamp_of(m, name);
     const Stamp before = stamp_of(m, landing);
     m.console.locate(22, 6, 0);
     m.run_command("COPY " + name + " " + destination);
@@ -215,6 +216,7 @@ Next copy_file_destination(qt::Machine& m, FilesState& s) {
         file_walk_prompt_row(m, s);
         return Next::FileWalkKey;
     }
+    if (!within_drives(m.files, destination.path)) qt::raise_error(qt::err::kPathNotFound, destination.path);
     probe_writable(m.files, destination.path, "AS");
     if (s.copy_all) return copy_all_files(m, s, destination.path);
     copying_line(m, s, 56, s.selected_name, destination.path);
@@ -269,6 +271,7 @@ Next copy_tagged(qt::Machine& m, FilesState& s) {
         s.copy_mode = 0;
         return Next::RelistDropTags;
     }
+    if (!within_drives(m.files, destination.path)) qt::raise_error(qt::err::kPathNotFound, destination.path);
     probe_writable(m.files, destination.path, "AS69");
     std::vector<std::string> left_out;
     for (std::size_t index = 1; index < s.tag_marks.size(); ++index) {

@@ -1,6 +1,7 @@
 // The disk tools of the function keys: the disk check, the free memory and
 // fragmentation reports (CHKDSK into TMO, shown in Pagovia), find file,
 // making and removing a directory, and erasing a directory with its files.
+#include "files/drive_probe.h"
 #include "files/qtfiles_flow.h"
 
 namespace qtfiles {
@@ -138,7 +139,7 @@ void erase_directory(qt::Machine& m, FilesState& s, bool from_root) {
     bool entered = false;
     try {
         const dos::ResolvedPath wanted = m.files.resolve_directory(target);
-        entered = m.files.current_path() == dos::FileView::dos_text(wanted);
+        entered = m.files.current_path() == dos::FileView::dos_text(wanted) && within_drives(m.files, target);
     } catch (const qt::BasicError&) {
     }
     if (entered) {

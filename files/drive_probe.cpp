@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 #include "files/drive_probe.h"
 #include "platform/error.h"
@@ -39,6 +41,45 @@ void probe_writable(dos::FileView& files, const std::string& directory, const st
         return;
     }
     qt::raise_error(qt::err::kPathFileAccessError, joined(directory, stem));
+}
+
+}  // namespace qtfiles
+
+namespace qtfiles {
+
+namespace {
+
+std::string real_path(const std::string& host_path) {
+    char* resolved = ::realpath(host_path.c_str(), nullptr);
+    if (!resolved) return {};
+    std::string out(resolved);
+    std::free(resolved);
+    return out;
+}
+
+bool below(const std::string& path, const std::string& root) {
+    if (root.empty() || path.compare(0, root.size(), root) != 0) return false;
+    return path.size() == root.size() || path[root.size()] == '/' || root == "/";
+}
+
+}  // namespace
+
+bool within_drives(const dos::FileView& files, const std::string& dos_path) {
+    std::string host;
+    try {
+        const dos::ResolvedPath where = files.resolve(dos_path);
+        host = where.host_path;
+        if (!where.exists) host = host.substr(0, host.rfind('/'));
+    } catch (const qt::BasicError&) {
+        return false;
+    }
+    const std::string real = real_path(host);
+    if (real.empty()) return false;
+    for (const qt::DriveMapping& drive : files.config().drives) {
+        if (drive.host_directory.empty()) continue;
+        if (below(real, real_path(drive.host_directory))) return true;
+    }
+    return false;
 }
 
 }  // namespace qtfiles

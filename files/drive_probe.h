@@ -12,3 +12,12 @@ namespace qtfiles {
 void probe_writable(dos::FileView& files, const std::string& directory, const std::string& stem);
 
 }  // namespace qtfiles
+
+namespace qtfiles {
+
+// True when the file or directory a DOS path names (or, for a name not
+// there yet, its directory) lies inside a mapped drive once every link on
+// the way is followed: qtfiles acts on nothing outside the drives.
+bool within_drives(const dos::FileView& files, const std::string& dos_path);
+
+}  // namespace qtfiles

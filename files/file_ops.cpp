@@ -1,6 +1,7 @@
 // Deleting one file or the tagged files, renaming, the volume label and
 // running a program: each asks on the prompt row and hands a DOS command
 // line to the command processor in the current directory.
+#include "files/drive_probe.h"
 #include "files/qtfiles_flow.h"
 
 namespace qtfiles {
@@ -127,7 +128,7 @@ bool change_label(qt::Machine& m, FilesState& s) {
 bool run_program(qt::Machine& m, FilesState& s) {
     const std::string& name = s.selected_name;
     const std::string extension = name.size() >= 3 ? name.substr(name.size() - 3) : std::string{};
-    if (extension != "EXE" && extension != "COM" && extension != "BAT") {
+    if ((extension != "EXE" && extension != "COM" && extension != "BAT") || !within_drives(m.files, name)) {
         m.tone(55, 3);
         return false;
     }

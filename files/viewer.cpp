@@ -1,6 +1,9 @@
 // Pagovia of qtfiles: the selected file (through TYPE into TEI) or a disk
 // tool's report (TMO) on a full screen, 23 lines a page, a second reading
 // mode for word-processor data (comma-separated fields), and printing.
+#include <fstream>
+
+#include "files/drive_probe.h"
 #include "files/qtfiles_flow.h"
 #include "platform/keyboard.h"
 
@@ -268,7 +271,9 @@ void view_file(qt::Machine& m, FilesState& s, const std::string& name) {
     colour(m, s.colours.names, s.colours.background);
     m.console.cls();
     m.console.locate(1, 1);
-    m.run_command("TYPE " + name + ">" + temp_file(s, "TEI"));
+    // A file that leads out of the drives is shown as an empty one.
+    if (within_drives(m.files, name)) m.run_command("TYPE " + name + ">" + temp_file(s, "TEI"));
+    else std::ofstream(m.files.writable_file(temp_file(s, "TEI")), std::ios::binary | std::ios::trunc);
     run_viewer(m, s, "TEI");
 }
 

@@ -1,0 +1,242 @@
+// Tagging and the file operations of the file walk: the questions, the
+// commands they run and what happens to the files; and the error handler's
+// table.
+#include "files/qtfiles_flow.h"
+#include "files_fixture.h"
+
+namespace files_test {
+namespace {
+
+using qt::scan::kF1;
+
+class OpsTest : public FilesTest {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        dir('D', "DEST");
+        file('D', "WORK/A.TXT", std::string(100, 'a'));
+        file('D', "WORK/B.TXT", std::string(200, 'b'));
+        file('D', "WORK/C.TXT", std::string(300, 'c'));
+    }
+    // D:, the root walk onto WORK (after DEST) and ENTER: the bar on A.TXT.
+    qt::HeadlessHost& at_first_file() {
+        return answer('D').wait_passes(2).extended(kDown).extended(kDown).wait_passes(2).type("\r").wait_passes(2);
+    }
+    std::vector<std::string> dest_files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(path('D', "DEST"))) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(OpsTest, TagAndUntagFilesKeepTheTotals) {
+    at_first_file().type("t").extended(kDown).type("T").type("T").extended(kDown).type("u").wait_passes(2);
+    run();
+    EXPECT_EQ(hm.row(10)[5], '\x10') << hm.screen_dump();
+    EXPECT_EQ(hm.row(11)[5], '\x10');
+    EXPECT_EQ(text(7, 42, 7), "#Tagged");
+    EXPECT_EQ(text(8, 43, 5), "    2");
+    EXPECT_EQ(text(7, 33, 7), "Total #");
+    EXPECT_EQ(text(8, 32, 9), "      300");
+    EXPECT_EQ(tones(45, 3), 1) << "B tagged twice";
+    EXPECT_EQ(tones(156, 3), 1) << "C never tagged";
+
+    // Untagging the last one leaves 0 on screen; Up asks to untag all.
+    at_first_file().type("t").type("u").wait_passes(2);
+    run();
+    EXPECT_EQ(text(8, 43, 5), "    0");
+    at_first_file().type("t").extended(kUp).wait_passes(2);
+    run();
+    EXPECT_EQ(prompt_row(), "Untag All Files  ( Y - N )");
+    at_first_file().type("t").extended(kUp).type("y").wait_passes(3);
+    run();
+    EXPECT_EQ(hm.row(10)[5], ' ') << "the tags are dropped";
+}
+
+TEST_F(OpsTest, CopyOneFileToATypedPath) {
+    at_first_file().type("c").wait_passes(2);
+    run();
+    EXPECT_EQ(trimmed(22, 8, 50), "Copy A.TXT  ( Y - N )");
+    EXPECT_EQ(tones(580, 1), 1);
+
+    at_first_file().type("cy").wait_passes(2);
+    run();
+    EXPECT_EQ(trimmed(22, 6, 12), "Enter Path:");
+
+    at_first_file().type("cyd:\\dest\r").wait_passes(3);
+    run();
+    EXPECT_EQ(contents('D', "DEST/A.TXT"), std::string(100, 'a'));
+    EXPECT_EQ(dest_files(), std::vector<std::string>{"A.TXT"}) << "the probe file is gone";
+    EXPECT_EQ(text(10, 7, 12), "A        TXT") << "the walk waits on the same file";
+    EXPECT_EQ(trimmed(22, 6, 57), "Use Pg Dn, To Select.....Then Use Letters Above");
+}
+
+TEST_F(OpsTest, ASingleLetterIsTheRootOfThatDrive) {
+    at_first_file().type("cya\r").wait_passes(3);
+    run();
+    EXPECT_EQ(contents('A', "A.TXT"), std::string(100, 'a')) << "another drive is an ordinary destination";
+}
+
+TEST_F(OpsTest, RefusedDestinationsShowTheExampleAndAskAgain) {
+    for (const char* typed : {"\\DEST", ":DEST", "CD\\DEST", "COPY D:\\DEST", "D:\\..\\DEST", "D:\\DEST /V",
+                              "D:\\*.*", "D:\\TOOLONGNAME"}) {
+        SCOPED_TRACE(typed);
+        hm.speaker().tones.clear();
+        at_first_file().type("cy").type(typed).type("\r").wait_passes(3);
+        run();
+        EXPECT_EQ(trimmed(22, 8, 50), "Copy A.TXT  ( Y - N )") << hm.screen_dump();
+        EXPECT_EQ(tones(580, 1), 2) << "the question from its start";
+        EXPECT_TRUE(dest_files().empty());
+    }
+}
+
+TEST_F(OpsTest, AMissingPathReachesTheHandlerAndTheQuestionAgain) {
+    at_first_file().type("cyd:\\nope\\sub\r").wait_passes(3);
+    run();
+    EXPECT_EQ(message_row(), "SORRY..Cannot find path..Try again");
+    EXPECT_EQ(trimmed(22, 8, 50), "Copy A.TXT  ( Y - N )");
+    EXPECT_FALSE(exists('D', "NOPE"));
+}
+
+TEST_F(OpsTest, TaggedFilesGoToTheTaggedDirectory) {
+    // T on DEST in the root walk, then A and C tagged in WORK.
+    answer('D').wait_passes(2).extended(kDown).type("t").extended(kDown).wait_passes(2).type("\r").wait_passes(2);
+    host().type("t").extended(kDown).extended(kDown).type("t").type("c").wait_passes(2);
+    run();
+    EXPECT_EQ(trimmed(22, 6, 57), "Copy Tagged Files To D:\\DEST ( Y - N )") << hm.screen_dump();
+    EXPECT_EQ(tones(646, 3), 1);
+
+    answer('D').wait_passes(2).extended(kDown).type("t").extended(kDown).wait_passes(2).type("\r").wait_passes(2);
+    host().type("t").extended(kDown).extended(kDown).type("t").type("cy").wait_passes(3);
+    run();
+    EXPECT_EQ(dest_files(), (std::vector<std::string>{"A.TXT", "C.TXT"}));
+}
+
+TEST_F(OpsTest, ATaggedCopyGoesOnPastAFileItCannotCopyAndNamesIt) {
+    const std::string outside = hm.root() + "/outside.txt";
+    std::ofstream(outside) << "not on any drive";
+    fs::create_symlink(outside, path('D', "WORK/B2.TXT"));
+    // A, B, B2 tagged; B2 leads out of the drives and cannot be read.
+    at_first_file().type("t").extended(kDown).type("t").extended(kDown).type("t");
+    host().type("cyd:\\dest\r").wait_passes(3);
+    run();
+    EXPECT_EQ(dest_files(), (std::vector<std::string>{"A.TXT", "B.TXT"})) << hm.screen_dump();
+    EXPECT_EQ(message_row(), "Not copied: B2.TXT");
+    EXPECT_EQ(contents('D', "WORK/B2.TXT"), "not on any drive") << "the link is left alone";
+    EXPECT_FALSE(exists('D', "DEST/B2.TXT")) << "nothing outside the drives is read";
+}
+
+TEST_F(OpsTest, CopyAllFilesWithF1) {
+    at_first_file().extended(kF1).wait_passes(2);
+    run();
+    EXPECT_EQ(trimmed(22, 6, 30), "Copy All Files ( Y - N )");
+    at_first_file().extended(kF1).type("y").type("d:\\dest\r").wait_passes(3);
+    run();
+    EXPECT_EQ(dest_files(), (std::vector<std::string>{"A.TXT", "B.TXT", "C.TXT"}));
+}
+
+TEST_F(OpsTest, DeleteOneFileOrTheTaggedFiles) {
+    at_first_file().type("d").wait_passes(2);
+    run();
+    EXPECT_EQ(trimmed(22, 8, 40), "DELETE A.TXT  ( Y - N )");
+    EXPECT_EQ(hm.attr(22, 8), attr_of(4, 0));
+    at_first_file().type("dn").wait_passes(2);
+    run();
+    EXPECT_TRUE(exists('D', "WORK/A.TXT")) << "N deletes nothing";
+
+    at_first_file().type("dy").wait_passes(3);
+    run();
+    EXPECT_FALSE(exists('D', "WORK/A.TXT"));
+    EXPECT_TRUE(exists('D', "WORK/B.TXT"));
+    EXPECT_EQ(text(10, 7, 12), "B        TXT") << "a fresh listing";
+
+    at_first_file().type("t").extended(kDown).type("t").type("d").wait_passes(2);
+    run();
+    EXPECT_EQ(trimmed(22, 8, 40), "DELETE Tagged Files  ( Y - N )");
+    at_first_file().type("t").extended(kDown).type("t").type("dy").wait_passes(3);
+    run();
+    EXPECT_FALSE(exists('D', "WORK/B.TXT"));
+    EXPECT_FALSE(exists('D', "WORK/C.TXT"));
+}
+
+TEST_F(OpsTest, DeletingATaggedLinkRemovesOnlyTheLink) {
+    const std::string outside = hm.root() + "/outside.txt";
+    std::ofstream(outside) << "keep me";
+    fs::create_symlink(outside, path('D', "WORK/B2.TXT"));
+    at_first_file().extended(kDown).extended(kDown).type("t").type("dy").wait_passes(3);
+    run();
+    EXPECT_FALSE(fs::is_symlink(path('D', "WORK/B2.TXT")));
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+}
+
+TEST_F(OpsTest, RenameAndLabel) {
+    at_first_file().type("ry").wait_passes(2);
+    run();
+    EXPECT_EQ(trimmed(22, 8, 40), "Rename A.TXT        To (            )");
+    at_first_file().type("rynew.txt\r").wait_passes(3);
+    run();
+    EXPECT_EQ(contents('D', "WORK/NEW.TXT"), std::string(100, 'a'));
+    EXPECT_FALSE(exists('D', "WORK/A.TXT"));
+
+    hm.speaker().tones.clear();
+    at_first_file().type("ryb.c.d\r").wait_passes(3);
+    run();
+    EXPECT_EQ(tones(45, 3), 1) << "a name DOS cannot take";
+    EXPECT_TRUE(exists('D', "WORK/B.TXT"));
+
+    at_first_file().type("lyproj_1\r").wait_passes(3);
+    run();
+    EXPECT_EQ(hm.machine().files.volume_label('D'), "PROJ_1");
+}
+
+TEST_F(OpsTest, EnterRunsProgramsOnly) {
+    at_first_file().type("\r").wait_passes(2);
+    run();
+    EXPECT_EQ(tones(55, 3), 1);
+
+    file('D', "WORK/GO.BAT", "MD D:\\RAN\r\n");
+    at_first_file().extended(kDown).extended(kDown).extended(kDown).type("\r").wait_passes(3);
+    run();
+    EXPECT_TRUE(exists('D', "RAN")) << hm.screen_dump();
+}
+
+TEST(ErrorHandlerTest, TheTable) {
+    struct Case {
+        int number;
+        int copy_mode;
+        const char* message;
+        qtfiles::Next next;
+    };
+    using qtfiles::Next;
+    const std::vector<Case> cases = {
+        {qt::err::kDiskFull, 0, "Disk full", Next::DriveQuestion},
+        {qt::err::kFileAlreadyExists, 1, "FILE NAME ALREADY EXISTS, PLEASE USE NEW NAME", Next::CopyFile},
+        {qt::err::kPathFileAccessError, 2, "Path error..Try again", Next::CopyTagged},
+        {qt::err::kPathFileAccessError, 1, "Path error..Try again", Next::CopyFile},
+        {qt::err::kPathNotFound, 1, "SORRY..Cannot find path..Try again", Next::CopyFile},
+        {qt::err::kPathNotFound, 2, "SORRY..Cannot find path..Try again", Next::CopyTagged},
+        {qt::err::kDiskNotReady, 0, "Drive NOT ready..Please check drive", Next::DriveQuestion},
+        {qt::err::kPermissionDenied, 1, "DISKETTE IS WRITE PROTECTED", Next::DriveQuestion},
+        {qt::err::kDeviceUnavailable, 0, "SORRY..That Drive is unavailable", Next::DriveQuestion},
+        {qt::err::kOutOfMemory, 0, "", Next::End},
+        {qt::err::kPathNotFound, 0, "Error .. Please restart", Next::ReturnToMenu},
+        {qt::err::kPathFileAccessError, 0, "Error .. Please restart", Next::ReturnToMenu},
+        {qt::err::kBadFileName, 0, "Error .. Please restart", Next::ReturnToMenu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.number) + " in copy mode " + std::to_string(c.copy_mode));
+        qt::HeadlessMachine hm;
+        qtfiles::FilesState s;
+        s.copy_mode = c.copy_mode;
+        const Next next = qtfiles::handle_error(hm.machine(), s, qt::BasicError(c.number, "test"));
+        EXPECT_EQ(next, c.next);
+        EXPECT_EQ(qt::rtrim(hm.row_text(5, 6, 60)), c.message);
+        EXPECT_EQ(s.copy_mode, 0);
+        EXPECT_EQ(hm.speaker().tones.empty(), c.number == qt::err::kOutOfMemory);
+    }
+}
+
+}  // namespace
+}  // namespace files_test
