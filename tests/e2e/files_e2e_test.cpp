@@ -73,5 +73,50 @@ TEST_F(FilesEndToEnd, F2OpensTheFileManagerToBrowseADriveAndReturns) {
     EXPECT_TRUE(pty->wait_exit(10s).has_value());
 }
 
+TEST_F(FilesEndToEnd, WalkToAFileViewItAndCopyItToATypedPath) {
+    fs::create_directories(m_dir + "/root/drives/C/DOCS");
+    fs::create_directories(m_dir + "/root/drives/C/BACKUP");
+    std::ofstream(m_dir + "/root/drives/C/DOCS/NOTE.TXT") << "Shopping list\r\nbread\r\n";
+    auto pty = start_at_main_screen();
+    pty->send("\x1bOQ");  // F2
+    pty->send("\r");
+    ASSERT_TRUE(pty->wait_for_text("Enter Drive To View", 10s)) << pty->dump();
+    pty->type("c");
+    ASSERT_TRUE(pty->wait_for_text("DOCS", 10s)) << pty->dump();
+    pty->send("\x1b[B");  // BACKUP
+    pty->send("\x1b[B");  // DOCS
+    pty->send("\r");
+    ASSERT_TRUE(pty->wait_for_text("Path = C:\\DOCS", 10s)) << pty->dump();
+    ASSERT_TRUE(pty->wait_for_text("NOTE     TXT", 10s)) << pty->dump();
+
+    pty->type("v");
+    ASSERT_TRUE(pty->wait_for_text(" Pagovia ", 10s)) << pty->dump();
+    ASSERT_TRUE(pty->wait_for_text("Shopping list", 10s)) << pty->dump();
+    EXPECT_TRUE(pty->screen().contains("bread"));
+    pty->send("\x1b");
+    ASSERT_TRUE(pty->wait_for_text("(C)opy (D)elete", 10s)) << pty->dump();
+    ASSERT_TRUE(pty->wait_for_text("NOTE     TXT", 10s)) << pty->dump();
+
+    pty->type("c");
+    ASSERT_TRUE(pty->wait_for_text("Copy NOTE.TXT  ( Y - N )", 10s)) << pty->dump();
+    pty->type("y");
+    ASSERT_TRUE(pty->wait_for_text("Enter Path:", 10s)) << pty->dump();
+    pty->type("c:\\backup\r");
+    const std::string copied = m_dir + "/root/drives/C/BACKUP/NOTE.TXT";
+    for (int i = 0; i < 100 && !fs::exists(copied); ++i) ::usleep(50000);
+    ASSERT_TRUE(fs::exists(copied)) << pty->dump();
+    std::ifstream in(copied);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Shopping list\r\nbread\r\n");
+
+    ASSERT_TRUE(pty->wait_for_text("Then Use Letters Above", 10s)) << pty->dump();
+    pty->send("\x1b");
+    ASSERT_TRUE(pty->wait_for_text("View Another Drive ( Y - N )", 10s)) << pty->dump();
+    pty->type("n");
+    ASSERT_TRUE(pty->wait_for_text("Add or Launch Program", 10s)) << pty->dump();
+    EXPECT_FALSE(fs::exists(m_dir + "/root/drives/C/QUINTREL/TEI"));
+    pty->send("\x1b");
+    EXPECT_TRUE(pty->wait_exit(10s).has_value());
+}
+
 }  // namespace
 }  // namespace qt
