@@ -1,7 +1,8 @@
 // An installed Quintrel, run with its build tree moved away: the installed
 // quintrel in a pseudo-terminal reaches the main screen and the manual
 // viewer on the shipped manual, its program links point into the installed
-// tree, and nothing of that tree is written. scripts/install-check.sh
+// tree, nothing of that tree is written, and the tree still runs once its
+// prefix is moved. scripts/install-check.sh
 // installs into a temporary prefix, moves the build tree and runs this with
 // QUINTREL_INSTALLED_PREFIX set; otherwise it is skipped.
 #include <gtest/gtest.h>
@@ -96,6 +97,24 @@ TEST(InstalledTree, RunsToTheMainScreenAndTheManualWithTheBuildTreeGone) {
     for (const auto& entry : fs::directory_iterator(prefix / "libexec/quintrel"))
         EXPECT_TRUE(linked.count(entry.path())) << entry.path() << " has no link in \\QUINTREL";
     EXPECT_EQ(snapshot(prefix), before) << "the installed tree was written";
+
+    // The prefix moved elsewhere: the next start finds its programs there
+    // and renews the links.
+    const fs::path moved = prefix.parent_path() / (prefix.filename().string() + "-moved");
+    fs::rename(prefix, moved);
+    {
+        std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir + "/runtime", "TERM=xterm-256color",
+                                        "LANG=C.UTF-8", "LC_ALL=", "QUINTREL_SESSION=",
+                                        "QUINTREL_SESSION_OWNER=", "QUINTREL_ROOT="};
+        test::PtyScreen pty({(moved / "bin/quintrel").string(), "--root", dir + "/root"}, env);
+        EXPECT_TRUE(pty.wait_for_text("W E L C O M E", 10s)) << pty.dump();
+        pty.type(" ");
+        EXPECT_TRUE(pty.wait_for_text("Add or Launch Program", 10s)) << pty.dump();
+        pty.send("\x1b");
+        EXPECT_TRUE(pty.wait_exit(10s).has_value()) << pty.dump();
+    }
+    fs::rename(moved, prefix);
+    EXPECT_EQ(fs::read_symlink(quintrel_dir / "QTMENU.EXE").parent_path(), moved / "libexec/quintrel");
     fs::remove_all(dir);
 }
 
