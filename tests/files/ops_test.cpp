@@ -240,3 +240,47 @@ TEST(ErrorHandlerTest, TheTable) {
 
 }  // namespace
 }  // namespace files_test
+
+namespace files_test {
+namespace {
+
+TEST_F(OpsTest, ProbeFilesNeverTouchTheUsersFilesOfThoseNames) {
+    file('D', "DEST/AS", "mine");
+    file('D', "DEST/AS69", "mine too");
+    at_first_file().type("cyd:\\dest\r").wait_passes(3);
+    run();
+    EXPECT_EQ(contents('D', "DEST/AS"), "mine");
+    EXPECT_EQ(dest_files(), (std::vector<std::string>{"A.TXT", "AS", "AS69"}));
+    at_first_file().type("t").type("cyd:\\dest\r").wait_passes(3);
+    run();
+    EXPECT_EQ(contents('D', "DEST/AS69"), "mine too");
+    EXPECT_EQ(dest_files(), (std::vector<std::string>{"A.TXT", "AS", "AS69"}));
+}
+
+TEST_F(OpsTest, ADirectoryTaggedBelowTheRootIsNamedInFull) {
+    dir('D', "WORK/SUB");
+    // In WORK the bar starts on SUB: T tags it, Down to A.TXT, C.
+    at_first_file().type("t").extended(kDown).type("c").wait_passes(2);
+    run();
+    EXPECT_EQ(trimmed(22, 6, 57), "Copy A.TXT To D:\\WORK\\SUB (Y-N)") << hm.screen_dump();
+    at_first_file().type("t").extended(kDown).type("cy").wait_passes(3);
+    run();
+    EXPECT_EQ(contents('D', "WORK/SUB/A.TXT"), std::string(100, 'a'));
+}
+
+TEST_F(FilesTest, MoreThan745FilesAreListedTaggedAndCopied) {
+    constexpr int kFiles = 760;
+    for (int n = 1; n <= kFiles; ++n) {
+        std::string name = std::to_string(n);
+        file('D', "MANY/F" + std::string(4 - name.size(), '0') + name + ".DAT", name);
+    }
+    dir('D', "DEST");
+    answer('D').wait_passes(2).extended(kDown).extended(kDown).wait_passes(2).type("\r").wait_passes(2);
+    down(kFiles - 1).type("t").type("c").type("y").type("d:\\dest\r").wait_passes(3);
+    run();
+    EXPECT_EQ(stat(18), "760") << hm.screen_dump();
+    EXPECT_EQ(contents('D', "DEST/F0760.DAT"), "760") << "the 760th file tagged and copied";
+}
+
+}  // namespace
+}  // namespace files_test
