@@ -284,3 +284,30 @@ TEST_F(FilesTest, MoreThan745FilesAreListedTaggedAndCopied) {
 
 }  // namespace
 }  // namespace files_test
+
+namespace files_test {
+namespace {
+
+TEST_F(FilesTest, HostNamesThatAreNot83AreWalkedViewedAndCopiedByTheirAliases) {
+    file('D', "WORK/Quarterly Report.txt", "Q1 figures\r\n");
+    file('D', "WORK/notes.txt", "lower\r\n");
+    file('D', "WORK/NOTES.TXT", "upper\r\n");
+    dir('D', "DEST");
+    // In WORK: NOTES.TXT (one of the case twins), NOTES~1.TXT, QUARTE~1.TXT.
+    answer('D').wait_passes(2).extended(kDown).extended(kDown).wait_passes(2).type("\r").wait_passes(2);
+    down(2).type("v").wait_passes(2);
+    run();
+    EXPECT_TRUE(hm.screen_contains("Q1 figures")) << hm.screen_dump();
+
+    answer('D').wait_passes(2).extended(kDown).extended(kDown).wait_passes(2).type("\r").wait_passes(2);
+    host().extended(kF1).type("y").type("d:\\dest\r").wait_passes(3);
+    run();
+    int copied = 0;
+    for (auto it = fs::directory_iterator(path('D', "DEST")); it != fs::directory_iterator(); ++it) ++copied;
+    EXPECT_EQ(copied, 3) << "every file, the case twins apart";
+    EXPECT_EQ(contents('D', "WORK/notes.txt"), "lower\r\n");
+    EXPECT_EQ(contents('D', "WORK/NOTES.TXT"), "upper\r\n");
+}
+
+}  // namespace
+}  // namespace files_test
