@@ -67,6 +67,18 @@ TEST_F(ToolsTest, TheDiskCheckWithoutFixesListsEveryFile) {
     EXPECT_EQ(text(10, 7, 8), "ROOT D:\\") << "back on the tree screen";
 }
 
+TEST_F(ToolsTest, TheDiskCheckWithFixesRunsOnAPlainScreen) {
+    tree().extended(kF4).type("y").wait_passes(3);
+    run();
+    EXPECT_EQ(trimmed(25, 2, 30), "Press ENTER to return") << hm.screen_dump();
+    EXPECT_EQ(hm.attr(25, 2), attr_of(15, 1));
+    EXPECT_TRUE(hm.screen_contains("bytes total disk space"));
+    tree().extended(kF4).type("y").type("\r").wait_passes(3);
+    run();
+    EXPECT_EQ(text(10, 7, 8), "ROOT D:\\") << "the tree screen again";
+    EXPECT_FALSE(hm.file_exists("TMO"));
+}
+
 TEST_F(ToolsTest, MakeAndDeleteADirectory) {
     tree().extended(kF3).type("m").type("newdir\r").wait_passes(3);
     run();
