@@ -54,6 +54,23 @@ ColourScheme ColourScheme::from_array(const std::array<int, 8>& v) {
     return s;
 }
 
+ColourScheme usable_colours(const ColourScheme& read) {
+    const ColourScheme defaults;
+    auto within = [](int value, int low, int high, int fallback) {
+        return value >= low && value <= high ? value : fallback;
+    };
+    ColourScheme s;
+    s.background = within(read.background, 0, 15, defaults.background);
+    s.text = within(read.text, 0, 31, defaults.text);
+    s.numbers = within(read.numbers, 0, 31, defaults.numbers);
+    s.names = within(read.names, 0, 31, defaults.names);
+    s.general = within(read.general, 0, 31, defaults.general);
+    s.backdrop_char = within(read.backdrop_char, 0, 255, defaults.backdrop_char);
+    s.backdrop = within(read.backdrop, 0, 31, defaults.backdrop);
+    s.border = within(read.border, 0, 31, defaults.border);
+    return s;
+}
+
 namespace files {
 
 long menu_count_names(dos::FileView& fv) { return RecordFile(fv, "QTL.2", kNameLayout).count(); }

@@ -39,6 +39,10 @@ struct ColourScheme {
     std::array<int, 8> as_array() const;
     static ColourScheme from_array(const std::array<int, 8>& values);
 };
+// The scheme with every entry that the console cannot show (foreground
+// 0-31, background 0-15, character 0-255) put back to its default, so that
+// a damaged QTL.18 still gives a screen.
+ColourScheme usable_colours(const ColourScheme& read);
 namespace files {
 // has_record tells whether the file held record 1 (false: defaults given).
 ColourScheme read_colour_scheme(dos::FileView& fv, bool* has_record = nullptr);

@@ -17,10 +17,13 @@ std::string printer_notice(int number) {
     }
 }
 
+constexpr int kFailuresBeforeLeaving = 3;
+
 }  // namespace
 
 Next handle_error(qt::Machine& m, Rostavo& s, const qt::BasicError& error) {
     if (s.leaving) return Next::End;
+    if (++s.failures > kFailuresBeforeLeaving) return Next::Leave;
     refuse(m);
     if (s.printing) {
         s.printing = false;

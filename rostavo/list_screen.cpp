@@ -34,7 +34,7 @@ int first_on_page(const Rostavo& s) { return s.selected - s.selected % kListRows
 void draw_card_row(qt::Machine& m, const Rostavo& s, int row, const Card& card, bool selected) {
     qt::Console& c = m.console;
     if (selected)
-        c.color(s.colours.background, s.colours.names);
+        c.color(s.colours.background, s.colours.names & 15);
     else
         c.color(s.colours.names, s.colours.background);
     c.print_at(row, 2, " " + qt::fit_field(card.name, 30) + "  " + qt::fit_field(card.phone, 20) + "  " +
@@ -134,7 +134,7 @@ void reload_book(qt::Machine& m, Rostavo& s, long select_record) {
 }
 
 Next start_book(qt::Machine& m, Rostavo& s) {
-    s.colours = qt::files::read_colour_scheme(m.files);
+    s.colours = qt::usable_colours(qt::files::read_colour_scheme(m.files));
     m.mouse.call(0);
     m.mouse.call(1);
     s.loading = true;
@@ -175,6 +175,7 @@ Next draw_list(qt::Machine& m, Rostavo& s) {
 Next wait_command(qt::Machine& m, Rostavo& s) {
     while (true) {
         Event event = wait_event(m);
+        s.failures = 0;
         std::optional<Next> next =
             event.click ? click_action(s, *event.click) : key_action(m, s, event.key);
         if (next) return *next;

@@ -39,6 +39,9 @@ struct Rostavo {
     // reading the book at start the book stays empty, while leaving the
     // program ends.
     bool printing = false;
+    // Errors since the last key or click: a screen that fails again and
+    // again is left for the menu rather than drawn in a loop.
+    int failures = 0;
     bool loading = false;
     bool leaving = false;
 };

@@ -29,7 +29,7 @@ void draw_hour(qt::Machine& m, const Zephrin& s, int hour) {
     const int row = kDayTop + hour;
     const std::string& text = s.day.texts[static_cast<std::size_t>(hour)];
     if (hour == s.hour) {
-        c.color(s.colours.background, s.colours.names);
+        c.color(s.colours.background, s.colours.names & 15);
         c.print_at(row, 2, std::string(78, ' '));
     } else {
         c.color(s.colours.numbers, s.colours.background);
@@ -121,7 +121,7 @@ std::optional<Next> click_action(qt::Machine& m, Zephrin& s, const Click& click)
 }  // namespace
 
 Next start_book(qt::Machine& m, Zephrin& s) {
-    s.colours = qt::files::read_colour_scheme(m.files);
+    s.colours = qt::usable_colours(qt::files::read_colour_scheme(m.files));
     m.mouse.call(0);
     m.mouse.call(1);
     s.day.date = m.clock.date_text();
@@ -166,6 +166,7 @@ void paint_day(qt::Machine& m, Zephrin& s) {
 Next wait_command(qt::Machine& m, Zephrin& s) {
     while (true) {
         Event event = wait_event(m);
+        s.failures = 0;
         std::optional<Next> next =
             event.click ? click_action(m, s, *event.click) : key_action(m, s, event.key);
         if (next) return *next;

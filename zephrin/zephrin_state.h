@@ -40,6 +40,9 @@ struct Zephrin {
     // Where an error lands: while printing it is the printer's, while
     // leaving the program ends.
     bool printing = false;
+    // Errors since the last key or click: a screen that fails again and
+    // again is left for the menu rather than drawn in a loop.
+    int failures = 0;
     bool leaving = false;
 };
 
