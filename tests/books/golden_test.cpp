@@ -1,49 +1,14 @@
-// Whole screens of both books against saved dumps: the text of every row,
-// then a map of the attributes (one letter per attribute, in order of first
-// appearance, with the legend below), so that a fault in a position or a
-// colour shows at a glance. QUINTREL_UPDATE_GOLDEN=1 writes the dumps anew.
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <map>
-#include <sstream>
-
+// Whole screens of both books against saved dumps of their text and
+// attributes (support/golden_screen.h); QUINTREL_UPDATE_GOLDEN=1 writes the
+// dumps anew.
 #include "books_fixture.h"
-#include "platform/codec/cp437.h"
+#include "support/golden_screen.h"
 
 namespace books_test {
 namespace {
 
-std::string screen_with_attributes(const qt::HeadlessMachine& hm) {
-    std::string dump;
-    for (int row = 1; row <= 25; ++row) dump += qt::cp437_to_utf8(hm.row(row)) + "\n";
-    dump += "\n";
-    std::map<int, char> letters;
-    std::string legend;
-    for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column) {
-            const int attr = hm.attr(row, column);
-            auto [it, added] = letters.emplace(attr, static_cast<char>('a' + letters.size()));
-            if (added) {
-                char entry[16];
-                std::snprintf(entry, sizeof entry, "%c=%02X ", it->second, attr);
-                legend += entry;
-            }
-            dump += it->second;
-        }
-        dump += "\n";
-    }
-    return dump + legend + "\n";
-}
-
 void expect_golden(const qt::HeadlessMachine& hm, const std::string& name) {
-    const std::string path = std::string(QUINTREL_SOURCE_DIR) + "/tests/books/golden/" + name;
-    const std::string dump = screen_with_attributes(hm);
-    if (std::getenv("QUINTREL_UPDATE_GOLDEN")) std::ofstream(path, std::ios::binary) << dump;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(dump, golden.str()) << name;
+    qt::test::expect_golden_screen(hm, std::string(QUINTREL_SOURCE_DIR) + "/tests/books/golden/" + name);
 }
 
 // A scheme whose parts all differ, so that the attribute map tells them
