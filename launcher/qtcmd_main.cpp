@@ -95,13 +95,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     cmd::set_plain_console(run->machine(), plain, !::isatty(STDIN_FILENO));
+    run->machine().command_console.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
     qt::register_system_programs(run->machine());
     int errorlevel = 0;
     try {
         if (!args.one_line)
             errorlevel = cmd::interactive(run->machine());
-        else if (!args.line.empty())
-            errorlevel = cmd::run_line(run->machine(), args.line);
+        else if (args.line.find_first_not_of(" \t") != std::string::npos)
+            errorlevel = cmd::run_line(run->machine(), args.line);  // a blank /C line does nothing
     } catch (const qt::TerminalClosed&) {
         // The input ended: the processor ends as at EXIT.
     } catch (const qt::ScriptEnded&) {

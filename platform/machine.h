@@ -56,6 +56,10 @@ public:
         bool echo_typed = false;
         bool input_closed = false;
         bool close_pending = false;
+        // False when the input is a file or a pipe (a script, cron, CI): its
+        // end is then only an empty answer where a command asks for one,
+        // not a terminal gone away.
+        bool input_is_terminal = true;
         std::chrono::steady_clock::time_point last_shown{};
     };
     CommandConsole command_console;

@@ -244,7 +244,7 @@ bool Processor::batch_interrupted() {
         machine.pump_input();
     } catch (const qt::TerminalClosed&) {
         note_terminal_closed(machine);
-        return true;
+        if (terminal_gone(machine)) return true;
     }
     std::vector<std::string> kept;
     bool interrupted = false;

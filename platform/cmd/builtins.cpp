@@ -51,14 +51,27 @@ constexpr std::array kBuiltins = {
     Builtin{"SHIFT", nullptr},
 };
 
-// The commands MS-DOS ships as program files (FORMAT.COM, FIND.EXE, ...).
+// The commands DOS 3.30 ships as program files (FORMAT.COM, FIND.EXE, ...).
 bool is_dos_program_file(std::string_view name) {
     for (std::string_view n : {"BACKUP", "CHKDSK", "FIND", "FORMAT", "LABEL", "MODE", "MORE"})
         if (n == name) return true;
     return false;
 }
 
+constexpr std::array<std::string_view, 35> kDosCommandNames = {
+    "APPEND", "ASSIGN",   "ATTRIB", "BACKUP", "CHKDSK", "COMP",    "DEBUG",   "DISKCOMP", "DISKCOPY",
+    "EDLIN",  "EXE2BIN",  "FASTOPEN", "FDISK", "FIND",  "FORMAT",  "GRAFTABL", "GRAPHICS", "JOIN",
+    "KEYB",   "LABEL",    "LINK",   "MODE",   "MORE",   "NLSFUNC", "PRINT",   "RECOVER",  "REPLACE",
+    "RESTORE", "SELECT",  "SHARE",  "SORT",   "SUBST",  "SYS",     "TREE",    "XCOPY",
+};
+
 }  // namespace
+
+bool is_reserved_dos_command(std::string_view upper_word) {
+    for (std::string_view n : kDosCommandNames)
+        if (n == upper_word) return true;
+    return false;
+}
 
 const Builtin* find_builtin(std::string_view upper_word) {
     for (const Builtin& b : kBuiltins)

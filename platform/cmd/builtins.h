@@ -42,6 +42,11 @@ struct Builtin {
 // The built-in named by an upper-case word, or null.
 const Builtin* find_builtin(std::string_view upper_word);
 
+// True for the names of DOS 3.30's own commands (SORT, JOIN, LINK, ...):
+// one that is not built in is "Bad command or file name" and never reaches
+// a host program of that name, which would mean something else.
+bool is_reserved_dos_command(std::string_view upper_word);
+
 // DOS's message when the invocation does not fit the syntax; nothing when
 // the command may run.
 std::optional<std::string_view> syntax_problem(const Syntax& syntax, const Invocation& inv);

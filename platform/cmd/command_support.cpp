@@ -75,14 +75,16 @@ std::string message_for(const qt::BasicError& error, char drive, std::string_vie
 }
 
 void Pager::line(std::string_view text) {
+    // A screenful: 23 lines, then the prompt on the 24th, but only when
+    // another line follows (the last screen ends without a pause).
+    if (m_paging && m_lines >= 23) {
+        m_ctx.out.write(cmd::msg::kStrikeAKey);
+        m_ctx.wait_key();
+        m_ctx.out.line();
+        m_lines = 0;
+    }
     m_ctx.out.line(text);
-    if (!m_paging) return;
-    // A screenful: 23 lines, then the prompt on the 24th.
-    if (++m_lines < 23) return;
-    m_ctx.out.write(cmd::msg::kStrikeAKey);
-    m_ctx.wait_key();
-    m_ctx.out.line();
-    m_lines = 0;
+    ++m_lines;
 }
 
 namespace {

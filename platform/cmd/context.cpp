@@ -9,6 +9,9 @@ namespace cmd {
 
 void note_terminal_closed(qt::Machine& machine) { machine.command_console.input_closed = true; }
 bool terminal_closed(const qt::Machine& machine) { return machine.command_console.input_closed; }
+bool terminal_gone(const qt::Machine& machine) {
+    return machine.command_console.input_closed && machine.command_console.input_is_terminal;
+}
 void clear_terminal_closed(qt::Machine& machine) {
     machine.command_console.input_closed = false;
     machine.command_console.close_pending = false;
@@ -45,11 +48,49 @@ std::string Context::wait_key() {
     }
 }
 
+namespace {
+
+// The DOS line template: the line typed before, from which F1, F2 and F3
+// copy characters at the position the new line has reached.
+struct LineTemplate {
+    std::string_view previous;
+    std::size_t max_length;
+
+    // F1: the next character of the template.
+    std::string one(const std::string& line) const {
+        if (line.size() >= previous.size() || line.size() >= max_length) return {};
+        return std::string(1, previous[line.size()]);
+    }
+    // F2 and a character: the template up to (not including) that
+    // character's next place; nothing when it does not come again.
+    std::string up_to(const std::string& line, char wanted) const {
+        if (line.size() + 1 >= previous.size()) return {};
+        const std::size_t found = previous.find(wanted, line.size() + 1);
+        if (found == std::string_view::npos) return {};
+        return std::string(previous.substr(line.size(), std::min(found, max_length) - std::min(line.size(), max_length)));
+    }
+    // F3: the rest of the template.
+    std::string rest(const std::string& line) const {
+        if (previous.size() <= line.size()) return {};
+        return std::string(previous.substr(line.size(), max_length - std::min(max_length, line.size())));
+    }
+};
+
+std::string shown_as(char ch) { return ch == '\x1a' ? std::string("^Z") : std::string(1, ch); }
+
+}  // namespace
+
 std::string read_typed_line(qt::Machine& machine, std::size_t max_length, std::string_view previous) {
     ConsoleOutput screen(machine, ConsoleOutput::Stream::Screen);
     bool cursor_was = machine.video.state().cursor_visible != 0;
     machine.console.cursor(true);
+    const LineTemplate templ{previous, max_length};
     std::string line;
+    bool awaiting_f2_character = false;
+    auto append = [&](const std::string& text) {
+        for (char c : text) screen.write(shown_as(c));
+        line += text;
+    };
     while (true) {
         std::string key = poll_key(machine);
         if (key.empty()) {
@@ -57,15 +98,19 @@ std::string read_typed_line(qt::Machine& machine, std::size_t max_length, std::s
             continue;
         }
         if (key.size() == 2 && key[0] == '\0') {
-            // F3 brings back the rest of the line typed before.
-            if (static_cast<unsigned char>(key[1]) == qt::scan::kF3 && previous.size() > line.size()) {
-                std::string rest(previous.substr(line.size(), max_length - std::min(max_length, line.size())));
-                line += rest;
-                screen.write(rest);
-            }
+            awaiting_f2_character = false;
+            const auto code = static_cast<unsigned char>(key[1]);
+            if (code == qt::scan::kF1) append(templ.one(line));
+            else if (code == qt::scan::kF2) awaiting_f2_character = true;
+            else if (code == qt::scan::kF3) append(templ.rest(line));
             continue;
         }
         const unsigned char ch = static_cast<unsigned char>(key[0]);
+        if (awaiting_f2_character) {
+            awaiting_f2_character = false;
+            append(templ.up_to(line, static_cast<char>(ch)));
+            continue;
+        }
         if (ch == '\r') break;
         if (ch == '\b') {
             if (line.empty()) continue;
@@ -73,15 +118,14 @@ std::string read_typed_line(qt::Machine& machine, std::size_t max_length, std::s
             line.pop_back();
             screen.write(shown_as_two ? "\b\b  \b\b" : "\b \b");
         } else if (ch == 27) {
-            while (!line.empty()) {
-                screen.write(line.back() == '\x1a' ? "\b\b  \b\b" : "\b \b");
-                line.pop_back();
-            }
+            // Esc throws the line away as DOS does: a backslash marks the
+            // cancelled line and typing goes on on the next one.
+            screen.write("\\\r\n");
+            line.clear();
         } else if (line.size() >= max_length || (ch < 32 && ch != 0x1a)) {
             machine.beep();
         } else {
-            line.push_back(static_cast<char>(ch));
-            screen.write(ch == 0x1a ? std::string_view("^Z") : std::string_view(key).substr(0, 1));
+            append(std::string(1, static_cast<char>(ch)));
         }
     }
     screen.write("\r\n");

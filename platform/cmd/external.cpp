@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "platform/cmd/builtins.h"
 #include "platform/cmd/command_processor.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/parser.h"
@@ -93,9 +94,7 @@ bool plain_host_name(std::string_view name) {
     return true;
 }
 
-}  // namespace
-
-std::optional<FoundProgram> find_program(qt::Machine& machine, std::string_view name_in) {
+std::optional<FoundProgram> find_any_program(qt::Machine& machine, std::string_view name_in) {
     const std::string name = trim(name_in);
     if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
     const std::string base = last_component(name);
@@ -119,6 +118,23 @@ std::optional<FoundProgram> find_program(qt::Machine& machine, std::string_view 
     }
     if (!plain_host_name(name)) return std::nullopt;
     return find_on_host_path(name);
+}
+
+// The name of a program without its directory and extension, upper case.
+std::string program_stem(std::string_view dos_name) {
+    std::string base = last_component(dos_name);
+    const std::size_t dot = base.find('.');
+    if (dot != std::string::npos) base.resize(dot);
+    return upper(base);
+}
+
+}  // namespace
+
+std::optional<FoundProgram> find_program(qt::Machine& machine, std::string_view name_in) {
+    auto found = find_any_program(machine, name_in);
+    if (found && found->kind == FoundProgram::Kind::HostProgram && is_reserved_dos_command(program_stem(found->dos_name)))
+        return std::nullopt;
+    return found;
 }
 
 std::vector<std::string> host_arguments(std::string_view tail) {

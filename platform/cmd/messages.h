@@ -29,9 +29,8 @@ constexpr std::string_view kNotReadyPrefix = "Not ready error reading drive ";
 constexpr std::string_view kPrinterNotReady = "Not ready error writing device PRN";
 
 // VER and the banner of an interactive command processor.
-constexpr std::string_view kVersionLine = "MS-DOS Version 3.30";
-constexpr std::string_view kBannerLine1 = "Microsoft(R) MS-DOS(R)  Version 3.30";
-constexpr std::string_view kBannerLine2 = "             (C)Copyright Microsoft Corp 1981-1987";
+constexpr std::string_view kVersionLine = "Quintrel DOS Version 3.30";
+constexpr std::string_view kBanner = "Quintrel DOS Version 3.30 command processor";
 
 // ECHO and VERIFY.
 constexpr std::string_view kEchoOn = "ECHO is on";

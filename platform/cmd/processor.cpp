@@ -18,7 +18,7 @@ namespace cmd {
 Processor::Processor(qt::Machine& m)
     : machine(m), out(m, ConsoleOutput::Stream::Out), err(m, ConsoleOutput::Stream::Err), in(m) {}
 
-bool Processor::stopping() const { return session.exit_requested || terminal_closed(machine); }
+bool Processor::stopping() const { return session.exit_requested || terminal_gone(machine); }
 
 std::string Processor::prompt() const {
     try {
@@ -254,8 +254,13 @@ bool Processor::run_flow_command(const std::string& name, std::string_view tail,
     if (name == "EXIT") {
         session.exit_requested = true;
     } else if (name == "CALL") {
+        // CALL runs any command; only a batch file it names comes back.
         CommandWord cw = split_command_word(tail);
-        if (!cw.word.empty()) run_program(cw.word, cw.tail, io, true);
+        if (cw.word.empty()) return true;
+        if (match_builtin(cw.word, cw.tail) || drive_change_letter(cw.word))
+            run_segment(tail, io);
+        else
+            run_program(cw.word, cw.tail, io, true);
     } else if (name == "GOTO") {
         run_goto(tail);
     } else if (name == "SHIFT") {
@@ -270,8 +275,7 @@ bool Processor::run_flow_command(const std::string& name, std::string_view tail,
 
 void Processor::interactive() {
     out.write("\r\n");
-    out.line(msg::kBannerLine1);
-    out.line(msg::kBannerLine2);
+    out.line(msg::kBanner);
     out.write("\r\n");
     while (!stopping()) {
         if (session.echo) out.write(prompt());
@@ -294,7 +298,7 @@ int run_guarded(qt::Machine& machine, const std::function<void(Processor&)>& wor
         clear_terminal_closed(machine);
         throw;
     }
-    if (terminal_closed(machine)) {
+    if (terminal_gone(machine)) {
         clear_terminal_closed(machine);
         throw qt::TerminalClosed{};
     }

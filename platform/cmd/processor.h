@@ -109,6 +109,10 @@ void note_terminal_closed(qt::Machine& machine);
 // the input has ended and the keys typed before the end are used up.
 std::string poll_key(qt::Machine& machine);
 bool terminal_closed(const qt::Machine& machine);
+// The input has ended and it was a terminal: nothing more can be typed, so
+// the processor stops. The end of a file or pipe as input only answers
+// the questions that read it.
+bool terminal_gone(const qt::Machine& machine);
 void clear_terminal_closed(qt::Machine& machine);
 
 // Runs work on a fresh processor: a failure is reported as DOS reports it,

@@ -30,7 +30,16 @@ bool PlainHost::read_stdin(std::chrono::microseconds timeout) {
     ssize_t got = ::read(m_fd, buf, sizeof buf);
     if (got > 0) {
         std::size_t before = m_queue.size();
-        m_decoder.feed(std::string_view(buf, static_cast<std::size_t>(got)), std::chrono::steady_clock::now(), m_queue);
+        // A script written on DOS ends its lines in CR LF: that is one
+        // Enter, not two (the LF may come in the next read).
+        std::string bytes;
+        bytes.reserve(static_cast<std::size_t>(got));
+        for (ssize_t i = 0; i < got; ++i) {
+            const char c = buf[i];
+            if (!(c == '\n' && m_after_cr)) bytes.push_back(c);
+            m_after_cr = c == '\r';
+        }
+        m_decoder.feed(bytes, std::chrono::steady_clock::now(), m_queue);
         return m_queue.size() > before;
     }
     if (got == 0 || (errno != EINTR && errno != EAGAIN)) {

@@ -35,6 +35,7 @@ private:
     keys::KeyDecoder m_decoder;
     std::vector<InputEvent> m_queue;
     bool m_closed = false;
+    bool m_after_cr = false;
 };
 
 }  // namespace qt

@@ -80,6 +80,11 @@ TEST_F(Batch, CallReturnsAndRestoresTheEchoStateWhileAPlainNameHandsOverForGood)
     EXPECT_EQ(text_rows(), (Lines{"in sub x", "back", "C:\\QUINTREL>NEXT", "next runs"}));
 }
 
+TEST_F(Batch, CallRunsABuiltInToo) {
+    batch({"@CALL ECHO called", "@CALL VER"});
+    EXPECT_EQ(text_rows(), (Lines{"called", "Quintrel DOS Version 3.30"}));
+}
+
 TEST_F(Batch, ABatchFileThatCallsItselfStopsAtASaneDepth) {
     write("LOOP.BAT", "@ECHO OFF\r\nCALL LOOP\r\nECHO unwinding\r\n");
     run("LOOP");

@@ -155,6 +155,16 @@ TEST_F(DirTest, PagesOnTheConsoleOnly) {
     EXPECT_EQ(r.out.find("Strike"), std::string::npos);
 }
 
+// A listing that fills its last screen exactly ends without a pause after
+// the summary line.
+TEST_F(DirTest, NoPauseAfterTheLastLine) {
+    for (int i = 0; i < 11; ++i) make_file(host('C', "QUINTREL/F" + std::to_string(100 + i) + ".DAT"), "x");
+    // 4 heading lines, . and .., 5 entries of the fixture, 11 files, the summary: 23 lines.
+    auto r = run(cmd::cmd_dir, "DIR", {}, {"P"}, "  ", true);
+    EXPECT_EQ(r.lines().size(), 23u);
+    EXPECT_EQ(r.out.find("Strike"), std::string::npos);
+}
+
 }  // namespace
 
 namespace {

@@ -48,6 +48,11 @@ TEST_F(DirCommandsTest, CdRefusesPathsLongerThanDosKeeps) {
     ASSERT_GT(dos.size(), 63u);
     EXPECT_EQ(run(cmd::cmd_cd, "CD", {dos}).err, "Invalid directory\r\n");
     EXPECT_EQ(files().current_directory('C'), "\\QUINTREL");
+    // MD refuses to make such a directory in the first place.
+    const std::string parent = dos.substr(0, dos.rfind('\\'));  // 63 characters
+    const std::string shallower = parent.substr(0, parent.rfind('\\'));
+    EXPECT_EQ(run(cmd::cmd_md, "MD", {parent + "\\LEVELNEW"}).err, "Unable to create directory\r\n");
+    EXPECT_EQ(run(cmd::cmd_md, "MD", {shallower + "\\OK"}).err, "");
 }
 
 }  // namespace

@@ -110,6 +110,32 @@ TEST_F(External, PlainHostCommandsAreFoundOnTheHostPath) {
     EXPECT_FALSE(with_path.has_value());
 }
 
+// The names of DOS's own commands mean those commands: a host program of
+// the same name (GNU sort, link) is never run in their place.
+TEST_F(External, DosCommandNamesNeverReachAHostProgram) {
+    const std::string bin = hm.root() + "/bin";
+    std::filesystem::create_directories(bin);
+    for (const char* name : {"sort", "link", "join", "hosttool"}) {
+        std::ofstream(bin + "/" + name) << "#!/bin/sh\n";
+        ::chmod((bin + "/" + name).c_str(), 0755);
+    }
+    make_executable("XCOPY");
+    write("TREE.BAT", "@ECHO tree of mine\r\n");
+    const char* old = std::getenv("PATH");
+    const std::string saved = old ? old : "";
+    ::setenv("PATH", bin.c_str(), 1);
+    for (const char* name : {"SORT", "sort", "LINK", "JOIN", "XCOPY"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(cmd::find_program(machine(), name).has_value());
+    }
+    EXPECT_TRUE(cmd::find_program(machine(), "hosttool").has_value());
+    EXPECT_TRUE(cmd::find_program(machine(), "TREE").has_value());  // a batch file of the user's
+    run("LINK A B");
+    ::setenv("PATH", saved.c_str(), 1);
+    EXPECT_TRUE(hm.host().host_programs_run.empty());
+    EXPECT_TRUE(hm.screen_contains("Bad command or file name"));
+}
+
 TEST_F(External, SystemProgramRunsInProcessOnTheHeadlessMachine) {
     int runs = 0;
     machine().register_program("QTHELP.EXE", [&](qt::Machine&) {

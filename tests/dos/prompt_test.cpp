@@ -18,10 +18,10 @@ TEST_F(Prompt, RunsTypedLinesUntilExitOnTheCallersScreen) {
     machine().console.locate(9, 1);
     type("VER\rCD\\\r\rEXIT\r");
     run("");
-    EXPECT_EQ(screen(), (Lines{"", "", "", "", "", "", "", "", "", "Microsoft(R) MS-DOS(R)  Version 3.30",
-                               "             (C)Copyright Microsoft Corp 1981-1987", "", "C:\\QUINTREL>VER", "",
-                               "MS-DOS Version 3.30", "", "C:\\QUINTREL>CD\\", "", "C:\\>", "C:\\>EXIT"}));
-    EXPECT_EQ(hm.attr(13, 1), 0x1F);  // the caller's colours
+    EXPECT_EQ(screen(), (Lines{"", "", "", "", "", "", "", "", "", "Quintrel DOS Version 3.30 command processor", "",
+                               "C:\\QUINTREL>VER", "", "Quintrel DOS Version 3.30", "", "C:\\QUINTREL>CD\\", "",
+                               "C:\\>", "C:\\>EXIT"}));
+    EXPECT_EQ(hm.attr(12, 1), 0x1F);  // the caller's colours
     EXPECT_EQ(machine().files.current_path(), "C:\\");
 }
 
@@ -37,11 +37,13 @@ TEST_F(Prompt, BackspaceAndEscEditTheTypedLine) {
     type("VEX\bR\r");
     type("junk\x1b" "EXIT\r");
     run("");
-    EXPECT_TRUE(hm.screen_contains("MS-DOS Version 3.30"));
+    EXPECT_TRUE(hm.screen_contains("Quintrel DOS Version 3.30"));
     EXPECT_TRUE(hm.host().script_done());
 }
 
-TEST_F(Prompt, F3BringsBackTheRestOfTheLastLine) {
+// Esc cancels the line in place: a backslash ends it and typing goes on on
+// the next line, as DOS shows it.
+TEST_F(Prompt, F3BringsBackTheRestOfTheLastLineAndEscCancelsInPlace) {
     type("ECHO again\r");
     hm.host().extended(qt::scan::kF3).type("\r");
     type("ECHO\x1b");
@@ -49,9 +51,22 @@ TEST_F(Prompt, F3BringsBackTheRestOfTheLastLine) {
     run("");
     const Lines rows = text_rows();
     ASSERT_GE(rows.size(), 7u);
-    EXPECT_EQ(Lines(rows.end() - 7, rows.end()), (Lines{"C:\\QUINTREL>ECHO again", "again", "C:\\QUINTREL>ECHO again",
-                                                        "again", "C:\\QUINTREL>ECHO again", "again",
+    EXPECT_EQ(Lines(rows.end() - 7, rows.end()), (Lines{"again", "C:\\QUINTREL>ECHO again", "again",
+                                                        "C:\\QUINTREL>ECHO\\", "ECHO again", "again",
                                                         "C:\\QUINTREL>EXIT"}));
+}
+
+// F1 copies one character of the last line, F2 and a character copy up to
+// that character's next place in it.
+TEST_F(Prompt, F1AndF2CopyFromTheLastLine) {
+    type("ECHO abcdef\r");
+    hm.host().extended(qt::scan::kF1).extended(qt::scan::kF1).extended(qt::scan::kF2).type("d\r");
+    hm.host().extended(qt::scan::kF2).type("z").type("EXIT\r");
+    run("");
+    const Lines rows = text_rows();
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(Lines(rows.end() - 4, rows.end()),
+              (Lines{"abcdef", "C:\\QUINTREL>ECHO abc", "abc", "C:\\QUINTREL>EXIT"}));
 }
 
 TEST_F(Prompt, AClosedTerminalEndsTheCommandProcessorAndIsPassedOn) {

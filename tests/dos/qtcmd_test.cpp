@@ -91,7 +91,7 @@ protected:
 TEST_F(Qtcmd, OneLineOnAnEmptyDataRootPrintsTheVersion) {
     const Result r = run({"/C", "VER"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "\nMS-DOS Version 3.30\n");
+    EXPECT_EQ(r.out, "\nQuintrel DOS Version 3.30\n");
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(fs::exists(root + "/quintrel.conf"));
 }
@@ -112,8 +112,8 @@ TEST_F(Qtcmd, ThePromptReadsLinesFromStandardInputUntilExit) {
     // More keys than the BIOS keyboard buffer holds arrive at once.
     const Result r = run({}, "VER\nECHO done with a longer line\nEXIT\nECHO never\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("Microsoft(R) MS-DOS(R)  Version 3.30"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(">VER\n\nMS-DOS Version 3.30\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Quintrel DOS Version 3.30 command processor"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(">VER\n\nQuintrel DOS Version 3.30\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(">ECHO done with a longer line\ndone with a longer line\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("never"), std::string::npos) << r.out;
 }
@@ -136,6 +136,28 @@ TEST_F(Qtcmd, ACarriageReturnAloneStaysInThePlainText) {
     // FORMAT rewrites its progress line in place.
     const Result r = run({"/C", "FORMAT", "A:"}, "\rN");
     EXPECT_NE(r.out.find("Head: 0 Cylinder:  0\rFormat complete"), std::string::npos) << r.out;
+}
+
+// A script or cron job runs qtcmd with its input at its end: the batch file
+// runs whole, and PAUSE and the questions take the end as an empty answer.
+TEST_F(Qtcmd, ABatchFileRunsWholeWithStandardInputAtItsEnd) {
+    fs::create_directories(root + "/drives/C");
+    std::ofstream(root + "/drives/C/JOB.BAT", std::ios::binary) << "@ECHO one\r\n@PAUSE\r\n@ECHO two\r\n";
+    const Result r = run({"/C", "C:\\JOB.BAT"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("one\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("two\n"), std::string::npos) << r.out;
+}
+
+TEST_F(Qtcmd, ABlankOneLineDoesNothingAndCrLfIsOneLineEnd) {
+    const Result blank = run({"/C", "   "});
+    EXPECT_EQ(blank.status, 0);
+    EXPECT_EQ(blank.out, "");
+    // Two lines in CR LF: two prompts after the banner, not four.
+    const Result r = run({}, "ECHO a\r\nECHO b\r\n");
+    std::size_t prompts = 0;
+    for (std::size_t at = r.out.find(">"); at != std::string::npos; at = r.out.find(">", at + 1)) ++prompts;
+    EXPECT_EQ(prompts, 3u) << r.out;  // ECHO a, ECHO b, and the one the end of input ends
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST_F(Redirection, InputFromAFileAndAMissingFile) {
 
 TEST_F(Redirection, PipeWithoutBlanksAndItsTemporaryFileIsDeleted) {
     run("VER|FIND \"Version\">OUT.TXT");
-    EXPECT_EQ(read("OUT.TXT"), "MS-DOS Version 3.30\r\n");
+    EXPECT_EQ(read("OUT.TXT"), "Quintrel DOS Version 3.30\r\n");
     EXPECT_EQ(names_in(hm.drive_dir('C')), Lines{"QUINTREL"});
     EXPECT_EQ(names_in(hm.quintrel_dir()), Lines{"OUT.TXT"});
 }
@@ -57,7 +57,7 @@ TEST_F(Redirection, PipeFileLivesInTheRootOfTheCurrentDriveWhileTheLineRuns) {
     run("IF EXIST C:\\*. ECHO seen | FIND \"seen\" > OUT.TXT");
     EXPECT_EQ(read("OUT.TXT"), "seen \r\n");
     run("D:");
-    run("VER | FIND \"3.30\" | FIND /C \"MS\" > C:\\COUNT.TXT");
+    run("VER | FIND \"3.30\" | FIND /C \"Quintrel\" > C:\\COUNT.TXT");
     EXPECT_EQ(read(hm.drive_dir('C') + "/COUNT.TXT"), "1\r\n");
     EXPECT_EQ(names_in(hm.drive_dir('D')), Lines{});
 }

@@ -1,6 +1,9 @@
-// MODE: the one video mode of the machine, 80x25 colour text (CO80, also
-// written BW80 or 80), set again: the screen is cleared in light grey on
-// black and the cursor shown. The caller's colours are left as they were.
+// MODE: a video mode set again. The machine has one screen, 80x25 colour
+// text, so every mode DOS knows (CO80, BW80, 80, CO40, BW40, 40, MONO) sets
+// that one: the screen is cleared in light grey on black and the cursor
+// shown. The caller's colours are left as they were.
+#include <algorithm>
+
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/parser.h"
@@ -10,7 +13,8 @@ namespace cmd {
 
 Status cmd_mode(Context& ctx, const Invocation& inv) {
     const std::string mode = upper(inv.args[0]);
-    if (mode != "CO80" && mode != "BW80" && mode != "80") {
+    static constexpr std::string_view kModes[] = {"CO80", "BW80", "80", "CO40", "BW40", "40", "MONO"};
+    if (std::find(std::begin(kModes), std::end(kModes), mode) == std::end(kModes)) {
         ctx.err.line(msg::kInvalidParameter);
         return Status::Failed;
     }
