@@ -32,8 +32,9 @@ bool is_blank(std::string_view bytes) {
 std::optional<Card> card_of(const qt::RecordFile& file, long n) {
     const std::string raw = file.read_raw(n);
     if (damaged(raw)) return std::nullopt;
-    qt::Record r = file.read(n);
-    Card card{n, qt::trim_blanks(r[0]), qt::rtrim(r[1]), qt::rtrim(r[2]), qt::rtrim(r[3])};
+    const qt::RecordLayout& layout = file.layout();
+    auto field = [&](std::size_t i) { return std::string_view(raw).substr(layout.offset(i), layout.widths[i]); };
+    Card card{n, qt::trim_blanks(field(0)), qt::rtrim(field(1)), qt::rtrim(field(2)), qt::rtrim(field(3))};
     if (card.name.empty()) return std::nullopt;
     return card;
 }

@@ -33,11 +33,13 @@ bool is_blank(std::string_view bytes) {
 
 // The day of a record, or nothing for a free or damaged one.
 std::optional<Day> day_of(const qt::RecordFile& file, long n) {
-    if (damaged(file.read_raw(n))) return std::nullopt;
-    qt::Record r = file.read(n);
-    if (!valid_date(r[0])) return std::nullopt;
-    Day day{n, r[0], {}};
-    for (int hour = 0; hour < kHours; ++hour) day.texts[hour] = qt::rtrim(r[static_cast<std::size_t>(hour) + 1]);
+    const std::string raw = file.read_raw(n);
+    if (damaged(raw)) return std::nullopt;
+    const qt::RecordLayout& layout = file.layout();
+    auto field = [&](std::size_t i) { return std::string_view(raw).substr(layout.offset(i), layout.widths[i]); };
+    if (!valid_date(field(0))) return std::nullopt;
+    Day day{n, std::string(field(0)), {}};
+    for (std::size_t hour = 0; hour < kHours; ++hour) day.texts[hour] = qt::rtrim(field(hour + 1));
     return day;
 }
 
