@@ -68,6 +68,7 @@ std::string default_config_text(const std::string& data_root) {
          << "# audio, bell or off\n"
          << "sound = audio\n"
          << "# file: PRN goes to PRN.TXT in the data root (printer_file = PATH names another file)\n"
+         << "# cups: PRN goes to a CUPS queue (printer_queue = NAME, else the default printer)\n"
          << "printer = file\n"
          << "# AT or PC\n"
          << "machine = AT\n"
@@ -115,6 +116,7 @@ Config parse_config(const std::string& data_root, const std::string& text) {
             }
             if (key == "printer") config.printer = value;
             if (key == "printer_file") config.printer_file = value;
+            if (key == "printer_queue") config.printer_queue = value;
             if (key == "machine") config.machine_class = lower(value) == "pc" ? MachineClass::PC : MachineClass::AT;
             if (key == "mouse") config.mouse = lower(value) != "off" && lower(value) != "no";
         } else if (section == "timing") {

@@ -20,8 +20,9 @@ struct Config {
     std::array<DriveMapping, 8> drives;  // A: to H:
     char home_drive = 'C';
     SoundOutput sound = SoundOutput::Audio;
-    std::string printer = "file";  // the PRN backend; "file" is the one there is
+    std::string printer = "file";  // the PRN backend: "file" or "cups"
     std::string printer_file;      // default <root>/PRN.TXT
+    std::string printer_queue;     // the CUPS queue; empty: the default destination
     MachineClass machine_class = MachineClass::AT;
     Timing timing;
     std::chrono::milliseconds escape_timeout{40};

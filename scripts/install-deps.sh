@@ -4,7 +4,7 @@
 set -euo pipefail
 # dpkg-dev and file: cpack's Depends (dpkg-shlibdeps); man-db and groff-base:
 # the manual pages' check.
-packages=(build-essential cmake pkg-config libsodium-dev libpulse-dev libvterm-dev libgtest-dev googletest
+packages=(build-essential cmake pkg-config libsodium-dev libcups2-dev libpulse-dev libvterm-dev libgtest-dev googletest
           dpkg-dev file man-db groff-base)
 missing=()
 for p in "${packages[@]}"; do

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cups_printer.h"
 #include "platform/error.h"
 #include "platform/terminal/plain_host.h"
 #include "platform/terminal/terminal.h"
@@ -108,7 +109,7 @@ std::unique_ptr<SessionRun> open_session(SessionMode mode) {
 
     std::string root = config.data_root;
     auto speaker = make_speaker(config.sound);
-    auto printer = make_file_printer(config.printer_file);
+    auto printer = make_printer(config);
     run->m_machine = std::make_unique<Machine>(std::move(config), *run->m_host, std::move(video), std::move(speaker),
                                                std::move(printer));
     if (mode == SessionMode::Terminal)

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "menu_fixture.h"
+#include "platform/cups_printer.h"
 
 namespace menu_test {
 namespace {
@@ -301,6 +302,64 @@ TEST_F(UtilitiesTest, PrinterStatusOnLineOnlyWhenReady) {
         m.run("QTMENU.EXE");
         EXPECT_FALSE(m.screen_contains("Printer Status"));
         EXPECT_FALSE(m.file_exists("QTL.BLP"));
+    }
+}
+
+// A CUPS queue whose state the test sets.
+struct QueueState : qt::CupsScheduler {
+    qt::CupsQueueState state{true, 3, true, {"none"}};
+    std::vector<std::string> jobs;
+    qt::CupsQueueState queue_state(const std::string&) override { return state; }
+    bool submit(const std::string&, const std::string&, const std::string& text) override {
+        jobs.push_back(text);
+        return true;
+    }
+};
+
+TEST_F(UtilitiesTest, PrinterStatusAndTheLogPrintThroughACupsQueue) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"none"}, "Printer is ON line"},
+        {{"media-empty-error"}, "Printer is OFF line"},
+        {{"offline-report", "door-open-error"}, "Printer is OFF line"},
+    };
+    for (const auto& [reasons, notice] : cases) {
+        SCOPED_TRACE(reasons.back());
+        qt::SystemMachine m;
+        auto queue = std::make_unique<QueueState>();
+        queue->state.reasons = reasons;
+        m.machine().replace_printer(qt::make_cups_printer("office", std::move(queue)));
+        m.write_file("QTL.14", "NN 0");
+        m.host().grace = std::chrono::milliseconds(500);
+        m.host().wait_passes(5).key(ext(kF10)).wait_passes(2);
+        for (int k = 0; k < 4; ++k) m.host().key(ext(80));
+        m.host().key("\r");
+        m.run("QTMENU.EXE");
+        EXPECT_EQ(qt::rtrim(m.row_text(8, 6, 60)), notice);
+    }
+
+    // The user log goes to the queue as one job; on a queue out of paper
+    // the print ends quietly and the log is shown again.
+    for (bool out_of_paper : {false, true}) {
+        SCOPED_TRACE(out_of_paper);
+        qt::SystemMachine m;
+        auto owned = std::make_unique<QueueState>();
+        QueueState& queue = *owned;
+        if (out_of_paper) queue.state.reasons = {"media-empty"};
+        m.machine().replace_printer(qt::make_cups_printer("office", std::move(owned)));
+        m.write_file("QTL.14", "YN 0");
+        qt::files::append_log(m.machine().files, {"EDITOR", "05-04-2026", "09:00:00", "09:30:00"});
+        m.host().grace = std::chrono::milliseconds(200);
+        m.host().wait_seconds(0.5).type("x").wait_seconds(1).key(ext(38)).wait_passes(2).type("p").wait_passes(5);
+        m.run("QTMENU.EXE");
+        EXPECT_TRUE(m.screen_contains("# of Entries =  1"));
+        EXPECT_EQ(qt::rtrim(m.row_text(8, 6, 60)), "");
+        if (out_of_paper) {
+            EXPECT_TRUE(queue.jobs.empty());
+        } else {
+            ASSERT_EQ(queue.jobs.size(), 1u);
+            EXPECT_NE(queue.jobs[0].find(" 1 EDITOR"), std::string::npos);
+            EXPECT_NE(queue.jobs[0].find("Grand totals =      0  30   0"), std::string::npos);
+        }
     }
 }
 
