@@ -9,6 +9,7 @@
 #include "menu/qtmenu_state.h"
 #include "menu/screen_util.h"
 #include "menu/services.h"
+#include "menu/utilities.h"
 #include "menu/spooler.h"
 #include "menu/timer.h"
 #include "platform/keyboard.h"
@@ -90,9 +91,13 @@ Next escaped(qt::Machine& m, QtMenu& s) {
         setup_pointer(m);
         show_pointer(m);
         return logo_entry_escaped(m, s);
-    case context::kPlaceNumber:
+    case context::kPlaceNumber: return Next::MenuInit;
     case context::kPasswordNew:
-    case context::kPasswordRepeat: return Next::MenuInit;
+    case context::kPasswordRepeat:
+        // The password dialog's saved screen is not needed by the menu
+        // initialisation, which draws the whole screen.
+        discard_screen_image(m);
+        return Next::MenuInit;
     case context::kSpoolerCommand:
         spooler_reset(m, s);
         return Next::MenuInit;

@@ -93,6 +93,15 @@ TEST_F(PasswordTest, FirstPasswordIsStoredAsADigestAndOpensTheLockInAnyCase) {
     }
 }
 
+TEST_F(PasswordTest, EscAtANewPasswordStoresNothing) {
+    return_start();
+    set_password_item().type("abc\x1b").wait_passes(5);
+    run_menu();
+    EXPECT_FALSE(hm.file_exists("QTL.17"));
+    EXPECT_FALSE(hm.file_exists("QTL.BLP"));
+    EXPECT_TRUE(hm.screen_contains("Add or Launch Program"));
+}
+
 TEST_F(PasswordTest, LockScreenMasksTheTypedPassword) {
     Start start(digest_record("SECRET", '0', '0'));
     start.m.host().wait_passes(5).type("sec");
