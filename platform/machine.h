@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/config.h"
@@ -46,6 +47,10 @@ public:
     dos::FileView files;
     // VERIFY ON/OFF: COPY checks what it wrote while it is on.
     bool verify = false;
+    // The command processor's environment, "NAME=value" in the order set
+    // (SET, PATH, PROMPT; handed to host programs), and BREAK ON/OFF.
+    std::vector<std::string> environment{"COMSPEC=C:\\COMMAND.COM"};
+    bool break_checking = false;
     // The command processor's console in this process: plain UTF-8 text on
     // the host's standard streams (qtcmd with its output not a terminal),
     // typed lines copied there too (its input not a terminal), the end of

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/cmd/command_processor.h"
+#include "platform/cmd/environment.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/parser.h"
 #include "platform/cmd/processor.h"
@@ -108,7 +109,7 @@ std::string label_key(std::string_view text) {
     return upper(word.substr(0, 8));
 }
 
-std::string environment_value(const std::string& name) {
+std::string host_environment_value(const std::string& name) {
     const char* value = std::getenv(name.c_str());
     if (!value) value = std::getenv(upper(name).c_str());
     return value ? qt::utf8_to_cp437(value) : std::string{};
@@ -124,7 +125,8 @@ std::unique_ptr<BatchSource> batch_lines(std::vector<std::string> lines) {
     return std::make_unique<MemoryBatch>(std::move(lines));
 }
 
-std::string substitute_parameters(std::string_view line, const std::vector<std::string>& params) {
+std::string substitute_parameters(std::string_view line, const std::vector<std::string>& params,
+                                  const qt::Machine* machine) {
     std::string out;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
@@ -148,7 +150,9 @@ std::string substitute_parameters(std::string_view line, const std::vector<std::
                 out.push_back(c);
                 continue;
             }
-            out += environment_value(std::string(name));
+            const std::optional<std::string> value =
+                machine ? environment_value(*machine, name) : std::optional<std::string>{};
+            out += value ? *value : host_environment_value(std::string(name));
             i = close;
         }
     }
@@ -220,7 +224,7 @@ void Processor::run_batch_loop(BatchFrame& frame) {
             break;
         }
         if (is_label_line(raw)) continue;
-        std::string line = substitute_parameters(raw, frame.params);
+        std::string line = substitute_parameters(raw, frame.params, &machine);
         std::size_t i = 0;
         skip_blanks(line, i);
         bool hidden = i < line.size() && line[i] == '@';

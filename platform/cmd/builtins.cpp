@@ -16,10 +16,12 @@ constexpr std::string_view kNumber = "Invalid number of parameters";
 // command is one file in commands/ and one row here.
 constexpr std::array kBuiltins = {
     Builtin{"BACKUP", cmd_backup, takes("SMA", 2, 2, kNumber, kNumber)},
+    Builtin{"BREAK", cmd_break},
     Builtin{"CD", cmd_cd, takes("", 0, 1)},
     Builtin{"CHDIR", cmd_cd, takes("", 0, 1)},
     Builtin{"CHKDSK", cmd_chkdsk, takes("VF", 0, 1)},
     Builtin{"CLS", cmd_cls},
+    Builtin{"COMP", cmd_comp, takes("", 2, 2, kNumber)},
     Builtin{"COPY", cmd_copy, takes("VAB", 0, Syntax::kAny)},  // counts its "+"-joined items itself
     Builtin{"DATE", cmd_date},
     Builtin{"DEL", cmd_erase, takes("", 1, 1)},
@@ -33,19 +35,26 @@ constexpr std::array kBuiltins = {
     Builtin{"MKDIR", cmd_md, takes("", 1, 1)},
     Builtin{"MODE", cmd_mode, takes("", 1, 1, "Invalid parameter")},
     Builtin{"MORE", cmd_more},
+    Builtin{"PATH", cmd_path},
     Builtin{"PAUSE", cmd_pause},
+    Builtin{"PROMPT", cmd_prompt},
     Builtin{"RD", cmd_rd, takes("", 1, 1)},
     Builtin{"REM", cmd_rem},
     Builtin{"REN", cmd_rename, takes("", 2, 2, kNumber, kNumber)},
     Builtin{"RENAME", cmd_rename, takes("", 2, 2, kNumber, kNumber)},
     Builtin{"RMDIR", cmd_rd, takes("", 1, 1)},
+    Builtin{"SET", cmd_set},
+    Builtin{"SORT", cmd_sort},  // its own switches /R and /+n
     Builtin{"TIME", cmd_time},
+    Builtin{"TREE", cmd_tree, takes("F", 0, 1)},
     Builtin{"TYPE", cmd_type, takes("", 1, 1)},
     Builtin{"VER", cmd_ver},
     Builtin{"VERIFY", cmd_verify},
+    Builtin{"VOL", cmd_vol, takes("", 0, 1)},
     // Flow of control: run by the processor itself.
     Builtin{"CALL", nullptr},
     Builtin{"EXIT", nullptr},
+    Builtin{"FOR", nullptr},
     Builtin{"GOTO", nullptr},
     Builtin{"IF", nullptr},
     Builtin{"SHIFT", nullptr},
@@ -53,7 +62,8 @@ constexpr std::array kBuiltins = {
 
 // The commands DOS 3.30 ships as program files (FORMAT.COM, FIND.EXE, ...).
 bool is_dos_program_file(std::string_view name) {
-    for (std::string_view n : {"BACKUP", "CHKDSK", "FIND", "FORMAT", "LABEL", "MODE", "MORE"})
+    for (std::string_view n : {"ATTRIB", "BACKUP", "CHKDSK", "COMP", "FIND", "FORMAT", "LABEL", "MODE", "MORE", "SORT",
+                              "TREE", "XCOPY"})
         if (n == name) return true;
     return false;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/cmd/builtins.h"
 #include "platform/cmd/command_processor.h"
+#include "platform/cmd/environment.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/parser.h"
 #include "platform/cmd/processor.h"
@@ -94,21 +95,51 @@ bool plain_host_name(std::string_view name) {
     return true;
 }
 
+// The name in one directory: as given, or with .COM, .EXE, .BAT.
+std::optional<FoundProgram> find_in_dos_directory(qt::Machine& machine, const std::string& prefix,
+                                                  const std::string& name, bool has_extension) {
+    if (has_extension) return try_dos_candidate(machine, prefix + name);
+    for (const char* ext : {"", ".COM", ".EXE", ".BAT"}) {
+        if (auto found = try_dos_candidate(machine, prefix + name + ext)) return found;
+    }
+    return std::nullopt;
+}
+
+// The directories of the DOS PATH, in order ("C:\UTIL;D:\BIN").
+std::optional<FoundProgram> find_on_dos_path(qt::Machine& machine, const std::string& name, bool has_extension) {
+    const std::optional<std::string> path = environment_value(machine, "PATH");
+    if (!path) return std::nullopt;
+    std::string_view dirs(*path);
+    while (!dirs.empty()) {
+        const std::size_t semicolon = dirs.find(';');
+        std::string dir(trim(dirs.substr(0, semicolon)));
+        dirs = semicolon == std::string_view::npos ? std::string_view{} : dirs.substr(semicolon + 1);
+        if (dir.empty()) continue;
+        if (dir.back() != '\\' && dir.back() != ':') dir.push_back('\\');
+        if (auto found = find_in_dos_directory(machine, dir, name, has_extension)) return found;
+    }
+    return std::nullopt;
+}
+
+// The session's variables for a host program; PATH stays the host's, as
+// the DOS one names drive directories.
+std::vector<std::string> host_environment(const qt::Machine& machine) {
+    std::vector<std::string> variables;
+    for (const std::string& entry : machine.environment)
+        if (entry.compare(0, 5, "PATH=") != 0) variables.push_back(qt::cp437_to_utf8(entry));
+    return variables;
+}
+
 std::optional<FoundProgram> find_any_program(qt::Machine& machine, std::string_view name_in) {
     const std::string name = trim(name_in);
     if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
     const std::string base = last_component(name);
     if (base.empty() || base == "." || base == "..") return std::nullopt;
     const bool has_extension = base.find('.') != std::string::npos;
-    if (has_extension) {
-        if (auto found = try_dos_candidate(machine, name)) return found;
-    } else {
-        for (const char* ext : {"", ".COM", ".EXE", ".BAT"}) {
-            if (auto found = try_dos_candidate(machine, name + ext)) return found;
-        }
-    }
+    if (auto found = find_in_dos_directory(machine, "", name, has_extension)) return found;
     const bool has_path = name.find_first_of("\\:") != std::string::npos;
     if (has_path) return std::nullopt;
+    if (auto found = find_on_dos_path(machine, name, has_extension)) return found;
     // On the headless machine the programs of the system run in-process
     // even where no link to their binary was installed.
     if (machine.host.headless()) {
@@ -191,6 +222,7 @@ void Processor::run_program(std::string_view word, std::string_view tail, Stream
     command.argv.push_back(found->host_path);
     for (std::string& a : host_arguments(tail)) command.argv.push_back(std::move(a));
     command.working_directory = machine.files.current_host_directory();
+    command.extra_environment = host_environment(machine);
     int rc;
     if (found->kind == FoundProgram::Kind::SystemProgram && machine.shares_session(found->dos_name)) {
         rc = machine.host.run_session_child(command);

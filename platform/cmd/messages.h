@@ -37,6 +37,8 @@ constexpr std::string_view kEchoOn = "ECHO is on";
 constexpr std::string_view kEchoOff = "ECHO is off";
 constexpr std::string_view kVerifyOn = "VERIFY is on";
 constexpr std::string_view kVerifyOff = "VERIFY is off";
+constexpr std::string_view kBreakOn = "BREAK is on";
+constexpr std::string_view kBreakOff = "BREAK is off";
 
 // TIME and DATE.
 constexpr std::string_view kCurrentTime = "Current time is ";

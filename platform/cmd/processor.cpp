@@ -8,6 +8,8 @@
 
 #include "platform/cmd/builtins.h"
 #include "platform/cmd/command_processor.h"
+#include "platform/cmd/commands/for.h"
+#include "platform/cmd/environment.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/parser.h"
 #include "platform/error.h"
@@ -21,11 +23,8 @@ Processor::Processor(qt::Machine& m)
 bool Processor::stopping() const { return session.exit_requested || terminal_gone(machine); }
 
 std::string Processor::prompt() const {
-    try {
-        return machine.files.current_path() + ">";
-    } catch (const qt::BasicError&) {
-        return std::string(1, machine.files.current_drive()) + ">";
-    }
+    const std::optional<std::string> codes = environment_value(machine, "PROMPT");
+    return expand_prompt(machine, codes ? *codes : kDefaultPrompt);
 }
 
 void Processor::report_error(const std::exception& error) {
@@ -267,10 +266,28 @@ bool Processor::run_flow_command(const std::string& name, std::string_view tail,
         run_shift();
     } else if (name == "IF") {
         run_if(tail, io);
+    } else if (name == "FOR") {
+        run_for(tail, io);
     } else {
         return false;
     }
     return true;
+}
+
+void Processor::run_for(std::string_view tail, Streams& io) {
+    const ForCommands loop = for_commands(machine, tail);
+    if (!loop.error.empty()) {
+        err.line(loop.error);
+        return;
+    }
+    BatchFrame* const frame = session.batch;
+    const std::size_t line = frame ? frame->next_line : 0;
+    for (const std::string& command : loop.commands) {
+        if (stopping() || session.stop_batches) break;
+        // A GOTO or a hand-over to another batch file ends the loop.
+        if (frame && (frame->ended || frame->next_line != line || frame->transfer_source)) break;
+        run_segment(command, io);
+    }
 }
 
 void Processor::interactive() {

@@ -77,6 +77,7 @@ public:
 private:
     bool run_flow_command(const std::string& name, std::string_view tail, Streams& io);
     void run_if(std::string_view tail, Streams& io);
+    void run_for(std::string_view tail, Streams& io);
     void run_goto(std::string_view tail);
     void run_shift();
     void run_batch_loop(BatchFrame& frame);

@@ -17,6 +17,11 @@ Status cmd_cd(Context&, const Invocation&);      // CD and CHDIR
 Status cmd_type(Context&, const Invocation&);
 Status cmd_format(Context&, const Invocation&);
 Status cmd_backup(Context&, const Invocation&);
+Status cmd_vol(Context&, const Invocation&);
+Status cmd_tree(Context&, const Invocation&);
+Status cmd_comp(Context&, const Invocation&);
+Status cmd_attrib(Context&, const Invocation&);
+Status cmd_xcopy(Context&, const Invocation&);
 
 // System and text commands.
 Status cmd_ver(Context&, const Invocation&);
@@ -30,5 +35,12 @@ Status cmd_echo(Context&, const Invocation&);
 Status cmd_rem(Context&, const Invocation&);
 Status cmd_pause(Context&, const Invocation&);
 Status cmd_cls(Context&, const Invocation&);
+Status cmd_sort(Context&, const Invocation&);
+Status cmd_break(Context&, const Invocation&);
+
+// The environment: SET, PATH, PROMPT.
+Status cmd_set(Context&, const Invocation&);
+Status cmd_path(Context&, const Invocation&);
+Status cmd_prompt(Context&, const Invocation&);
 
 }  // namespace cmd

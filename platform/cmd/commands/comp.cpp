@@ -1,0 +1,130 @@
+// COMP first second: compares two files byte for byte, or sets of them
+// (wildcards in the first; the second a directory, a drive or a name
+// template). Each pair is named, then "Files compare ok", "Files are
+// different sizes", or up to ten "Compare error at OFFSET" reports.
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/cmd/command_support.h"
+#include "platform/cmd/commands/commands.h"
+#include "platform/cmd/messages.h"
+#include "platform/dos/dos_names.h"
+#include "platform/error.h"
+#include "platform/machine.h"
+
+namespace cmd {
+
+namespace {
+
+constexpr int kMostMismatches = 10;
+
+struct FilePair {
+    std::string first_name, second_name;  // as DOS names them
+    std::string first_host, second_host;
+};
+
+std::string hex(unsigned long value, int width) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%0*lX", width, value);
+    return text;
+}
+
+// The second file of a pair: the same name in a directory, or a template
+// applied to the first name.
+std::string second_name_for(dos::FileView& files, const std::string& second, const std::string& first_name) {
+    if (second.empty()) return first_name;
+    const char last = second.back();
+    if (last == ':' || last == '\\') return second + first_name;
+    try {
+        if (files.resolve(second).is_directory) return second + "\\" + first_name;
+    } catch (const qt::BasicError&) {
+    }
+    const dos::FileSpec spec = files.parse_file_spec(second);
+    if (dos::has_wildcards(spec.pattern)) return spec.typed_prefix + dos::apply_template(first_name, spec.pattern);
+    return second;
+}
+
+void compare_pair(Context& ctx, const FilePair& pair) {
+    ctx.out.line(pair.first_name + " and " + pair.second_name);
+    ctx.out.line();
+    std::ifstream a(pair.first_host, std::ios::binary), b(pair.second_host, std::ios::binary);
+    if (!a || !b) {
+        ctx.err.line(msg::kAccessDenied);
+        return;
+    }
+    a.seekg(0, std::ios::end);
+    b.seekg(0, std::ios::end);
+    if (a.tellg() != b.tellg()) {
+        ctx.out.line("Files are different sizes");
+        ctx.out.line();
+        return;
+    }
+    a.seekg(0);
+    b.seekg(0);
+    int mismatches = 0;
+    unsigned long offset = 0;
+    char x = 0, y = 0;
+    while (a.get(x) && b.get(y)) {
+        if (x != y) {
+            ctx.out.line("Compare error at OFFSET " + hex(offset, 1));
+            ctx.out.line("file1 = " + hex(static_cast<unsigned char>(x), 2));
+            ctx.out.line("file2 = " + hex(static_cast<unsigned char>(y), 2));
+            ctx.out.line();
+            if (++mismatches == kMostMismatches) {
+                ctx.out.line("10 Mismatches - ending compare");
+                ctx.out.line();
+                return;
+            }
+        }
+        ++offset;
+    }
+    if (mismatches == 0) {
+        ctx.out.line("Files compare ok");
+        ctx.out.line();
+    }
+}
+
+}  // namespace
+
+Status cmd_comp(Context& ctx, const Invocation& inv) {
+    dos::FileView& files = ctx.machine.files;
+    const std::string& first = inv.args[0];
+    const std::string second = inv.args.size() > 1 ? inv.args[1] : std::string{};
+    std::vector<FilePair> pairs;
+    try {
+        const dos::FileSpec spec = files.parse_file_spec(first);
+        for (const dos::DirEntry& e : files.list(dos::FileView::dos_text(spec.directory), spec.pattern)) {
+            if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden | dos::attr::kVolume)) continue;
+            pairs.push_back({spec.typed_prefix + e.name, {}, e.host_path, {}});
+        }
+    } catch (const qt::BasicError& e) {
+        ctx.err.line(message_for(e, files.drive_of(first), msg::kFileNotFound));
+        return Status::Failed;
+    }
+    if (pairs.empty()) {
+        ctx.err.line(first + " - " + std::string(msg::kFileNotFound));
+        return Status::Failed;
+    }
+    Status status = Status::Done;
+    for (FilePair& pair : pairs) {
+        const std::size_t cut = pair.first_name.find_last_of("\\:");
+        const std::string plain = cut == std::string::npos ? pair.first_name : pair.first_name.substr(cut + 1);
+        pair.second_name = second_name_for(files, second, plain);
+        try {
+            pair.second_host = files.existing_file(pair.second_name);
+        } catch (const qt::BasicError&) {
+            ctx.out.line(pair.first_name + " and " + pair.second_name);
+            ctx.out.line();
+            ctx.err.line(pair.second_name + " - " + std::string(msg::kFileNotFound));
+            ctx.out.line();
+            status = Status::Failed;
+            continue;
+        }
+        compare_pair(ctx, pair);
+    }
+    return status;
+}
+
+}  // namespace cmd
