@@ -91,7 +91,7 @@ TEST_P(PromptCodes, ShowTheirText) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, PromptCodes,
     ::testing::Values(PromptCase{"$P$G", "C:\\QUINTREL>"}, PromptCase{"$n$g", "C>"},
-                      PromptCase{"$L$B$Q$$", "<|=$"}, PromptCase{"[$V]", "[MS-DOS Version 3.30]"},
+                      PromptCase{"$L$B$Q$$", "<|=$"}, PromptCase{"[$V]", "[Quintrel DOS Version 3.30]"},
                       PromptCase{"ab$Hc ", "ac "}, PromptCase{"$X$G", ">"}, PromptCase{"Ready: ", "Ready: "}));
 
 TEST_F(Environment, PromptAloneRestoresTheDefaultAndUnderscoreBreaksTheLine) {
