@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <optional>
 
 #include "platform/cmd/messages.h"
@@ -146,6 +147,22 @@ std::string ask_volume_label(cmd::Context& ctx) {
         ctx.err.line(problem);
     }
     return {};
+}
+
+bool inside_drive(const dos::FileView& files, char drive, const std::string& host_path) {
+    std::error_code ec;
+    const std::string real = std::filesystem::canonical(host_path, ec).string();
+    if (ec) return false;
+    std::string root;
+    try {
+        root = std::filesystem::canonical(files.drive_host_root(drive), ec).string();
+    } catch (const qt::BasicError&) {
+        return false;
+    }
+    if (ec) return false;
+    if (real == root) return true;
+    const std::string prefix = root == "/" ? root : root + "/";
+    return real.compare(0, prefix.size(), prefix) == 0;
 }
 
 }  // namespace cmd

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/cmd/command.h"
+#include "platform/dos/file_view.h"
 #include "platform/error.h"
 
 namespace cmd {
@@ -55,4 +56,9 @@ std::string ask_volume_label(Context& ctx);
 // " Volume in drive C is LABEL      " or " Volume in drive C has no label",
 // as DIR and LABEL show it (defined with DIR).
 std::string volume_line(char drive, const std::string& label);
+// True when the host path, its links followed, lies inside the host root of
+// the drive: what a command changes or walks must (a link out of the
+// drive is only named).
+bool inside_drive(const dos::FileView& files, char drive, const std::string& host_path);
+
 }  // namespace cmd

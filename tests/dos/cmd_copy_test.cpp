@@ -73,7 +73,7 @@ TEST_F(CopyTest, ConcatenationIsTextWithAnEndMark) {
     // Binary concatenation, and a wildcard source into one file that
     // does not take the old target in again.
     make_file(q("B.TXT"), "b\x1a" "b");
-    run(cmd::cmd_copy, "COPY", {"A.TXT+B.TXT", "BIN.DAT"}, {"B"});
+    run_line("COPY /B A.TXT+B.TXT BIN.DAT");
     EXPECT_EQ(read(q("BIN.DAT")), "aaab\x1a" "b");
     make_file(q("ALL.TXT"), "old");
     run(cmd::cmd_copy, "COPY", {"*.TXT", "ALL.TXT"});
@@ -209,6 +209,61 @@ TEST_F(CopyTest, FromTheConsoleUntilCtrlZ) {
     r = run(cmd::cmd_copy, "COPY", {"CON", "\\NOPE\\X.TXT"}, {}, "x\r\x1a\r");
     EXPECT_EQ(r.err, "Invalid directory\r\n");
     EXPECT_EQ(r.out, "        0 File(s) copied\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// /A and /B stand where they are typed: one after the target is the
+// target's, one before applies to every name after it.
+struct SwitchCase {
+    const char* line;
+    const char* written;
+};
+
+class CopySwitches : public CopyTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(CopySwitches, ApplyToTheFileTheyFollowAndThoseAfter) {
+    make_file(q("MIXED.TXT"), "ab\x1a" "cd");
+    run_line(GetParam().line);
+    EXPECT_EQ(read(q("OUT.TXT")), GetParam().written) << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, CopySwitches,
+                         ::testing::Values(SwitchCase{"COPY MIXED.TXT OUT.TXT", "ab\x1a" "cd"},
+                                           SwitchCase{"COPY MIXED.TXT OUT.TXT /A", "ab\x1a" "cd\x1a"},
+                                           SwitchCase{"COPY /A MIXED.TXT OUT.TXT", "ab\x1a"},
+                                           SwitchCase{"COPY MIXED.TXT /A OUT.TXT /B", "ab"},
+                                           SwitchCase{"COPY MIXED.TXT+B.TXT OUT.TXT", "abbbb\x1a"},
+                                           SwitchCase{"COPY MIXED.TXT+B.TXT OUT.TXT /B", "abbbb"},
+                                           SwitchCase{"COPY /B MIXED.TXT+B.TXT OUT.TXT /A", "ab\x1a" "cdbbb\x1a"}));
+
+TEST_F(CopyTest, PlusCommaCommaGivesTheFileTheHostsTime) {
+    const std::time_t before = mtime(q("a.txt"));
+    const auto r = run(cmd::cmd_copy, "COPY", {"A.TXT+"}, {"B"});
+    EXPECT_EQ(r.out, "        1 File(s) copied\r\n");
+    EXPECT_EQ(read(q("a.txt")), "aaa");
+    EXPECT_GT(mtime(q("a.txt")), before);
+    EXPECT_LE(std::abs(mtime(q("a.txt")) - std::time(nullptr)), 5);
+    run_line("COPY /B *.TXT+,,");
+    EXPECT_EQ(host_names(host('C', "QUINTREL")), (std::vector<std::string>{"B.TXT", "a.txt", "prog.exe"}));
+}
+
+TEST_F(CopyTest, PlusCommaCommaLeavesReadOnlyFilesAndLinksOutOfTheDrive) {
+    ::chmod(q("B.TXT").c_str(), 0444);
+    const std::time_t before = mtime(q("B.TXT"));
+    auto r = run(cmd::cmd_copy, "COPY", {"B.TXT+"}, {"B"});
+    EXPECT_EQ(r.err, "Access denied\r\n");
+    EXPECT_EQ(r.out, "        0 File(s) copied\r\n");
+    EXPECT_EQ(mtime(q("B.TXT")), before);
+    const std::string outside = host('C', "../outside.txt");
+    make_file(outside, "o", local_time(1990, 1, 1, 0, 0));
+    const std::time_t outside_before = mtime(outside);
+    ::symlink(outside.c_str(), q("LINK.TXT").c_str());
+    r = run(cmd::cmd_copy, "COPY", {"LINK.TXT+"}, {"B"});
+    EXPECT_EQ(r.err, "Access denied\r\n");
+    EXPECT_EQ(mtime(outside), outside_before);
 }
 
 }  // namespace

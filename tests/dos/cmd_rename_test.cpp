@@ -48,3 +48,30 @@ TEST_F(RenameTest, ParameterErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long new name is cut to 8.3 as COPY cuts its targets; a name DOS
+// cannot hold at all is still refused.
+struct LongNameCase {
+    const char* typed;
+    const char* stored;
+};
+
+class RenameLongNames : public RenameTest, public ::testing::WithParamInterface<LongNameCase> {};
+
+TEST_P(RenameLongNames, AreCutToEightDotThree) {
+    const auto r = run(cmd::cmd_rename, "REN", {"NOTES.TXT", GetParam().typed});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read(q(GetParam().stored)), "n");
+    EXPECT_FALSE(exists(q("NOTES.TXT")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RenameLongNames,
+                         ::testing::Values(LongNameCase{"longfilename.txt", "LONGFILE.TXT"},
+                                           LongNameCase{"summary.text", "SUMMARY.TEX"},
+                                           LongNameCase{"averyverylongname", "AVERYVER"},
+                                           LongNameCase{"*.document", "NOTES.DOC"},
+                                           LongNameCase{"my.report.txt", "MY.REP"}));
+
+}  // namespace

@@ -2,6 +2,7 @@
 // wildcards and + for concatenation, and COPY CON. A copy is written beside
 // its target and moved into place when complete, so a failed copy loses nothing.
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,7 +35,8 @@ struct Source {
 struct CopyJob {
     Context& ctx;
     dos::FileView& files;
-    dos::CopyMode mode = dos::CopyMode::Binary;
+    dos::CopyMode mode = dos::CopyMode::Binary;     // how the sources are read
+    bool text_target = false;                        // the target ends in a Ctrl-Z
     bool verify = false;
     int copied = 0;
     bool stop = false;
@@ -95,9 +97,9 @@ void write_target(CopyJob& job, const std::vector<Source>& sources, const std::s
     for (const Source& s : sources) {
         if (const int rc = dos::append_file(s.host_path, staged.fd(), job.mode)) return report(job, rc);
     }
-    if (text_end && job.mode == dos::CopyMode::Text && ::write(staged.fd(), "\x1a", 1) != 1) return report(job, errno);
+    if (text_end && ::write(staged.fd(), "\x1a", 1) != 1) return report(job, errno);
     if (const int rc = staged.commit(sources.size() == 1 ? sources[0].host_path : std::string{})) return report(job, rc);
-    if (job.verify && sources.size() == 1 && job.mode == dos::CopyMode::Binary &&
+    if (job.verify && sources.size() == 1 && job.mode == dos::CopyMode::Binary && !text_end &&
         !dos::same_contents(sources[0].host_path, target)) {
         job.ctx.err.line(kVerifyError);
         return;
@@ -120,7 +122,7 @@ void copy_each(CopyJob& job, const std::vector<Source>& sources, const dos::File
             job.ctx.err.line(kOntoItself);
             continue;
         }
-        write_target(job, {s}, target, false);
+        write_target(job, {s}, target, job.text_target);
     }
 }
 
@@ -142,7 +144,7 @@ void concatenate(CopyJob& job, const std::vector<Source>& sources, const std::st
         if (i > 0 && sources[i].by_wildcard && t.exists && dos::same_file(t.host_path, sources[i].host_path)) continue;
         parts.push_back(sources[i]);
     }
-    write_target(job, parts, target, true);
+    write_target(job, parts, target, job.text_target);
 }
 
 // The devices COPY writes to instead of a file: NUL, the console and the
@@ -248,6 +250,71 @@ int copy_from_console(CopyJob& job, const std::string& target_text) {
     return 1;
 }
 
+// The /A and /B switches where they stand: a switch applies to the file
+// it follows and to those after it, so one written after the target is the
+// target's alone. Nothing set: the command's default for that side.
+struct CopyModes {
+    std::optional<dos::CopyMode> sources;
+    std::optional<dos::CopyMode> target;
+};
+
+CopyModes copy_modes(std::string_view tail, bool has_target) {
+    struct Token {
+        bool is_switch;
+        std::string text;
+    };
+    std::vector<Token> tokens;
+    for (std::size_t i = 0; i < tail.size();) {
+        if (is_separator(tail[i]) || tail[i] == '+') {
+            ++i;
+            continue;
+        }
+        const bool is_switch = tail[i] == '/';
+        if (is_switch) ++i;
+        std::string text;
+        while (i < tail.size() && !is_separator(tail[i]) && tail[i] != '/' && tail[i] != '+') text.push_back(tail[i++]);
+        tokens.push_back({is_switch, upper(text)});
+    }
+    std::size_t target_at = tokens.size();
+    if (has_target) {
+        for (std::size_t i = 0; i < tokens.size(); ++i)
+            if (!tokens[i].is_switch) target_at = i;
+    }
+    CopyModes modes;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (!tokens[i].is_switch || (tokens[i].text != "A" && tokens[i].text != "B")) continue;
+        const dos::CopyMode mode = tokens[i].text == "A" ? dos::CopyMode::Text : dos::CopyMode::Binary;
+        if (i < target_at) modes.sources = mode;
+        modes.target = mode;
+    }
+    return modes;
+}
+
+// COPY /B NAME+,, : the files keep their contents and get the host's
+// current time. A read-only file is refused as a write to it would be.
+Status touch_files(CopyJob& job, const std::vector<Source>& sources) {
+    for (const Source& s : sources) {
+        std::string host;
+        try {
+            host = job.files.existing_file(s.shown);
+        } catch (const qt::BasicError&) {
+        }
+        if (host.empty() || !inside_drive(job.files, job.files.drive_of(s.shown), host)) {
+            job.ctx.err.line(msg::kAccessDenied);
+            continue;
+        }
+        struct stat st {};
+        if (::stat(host.c_str(), &st) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+            ::utimensat(AT_FDCWD, host.c_str(), nullptr, 0) != 0) {
+            job.ctx.err.line(msg::kAccessDenied);
+            continue;
+        }
+        ++job.copied;
+    }
+    job.ctx.out.line(cmd::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
+    return job.copied > 0 ? Status::Done : Status::Failed;
+}
+
 }  // namespace
 
 Status cmd_copy(Context& ctx, const Invocation& inv) {
@@ -288,8 +355,10 @@ Status cmd_copy(Context& ctx, const Invocation& inv) {
         ctx.out.line(cmd::right_aligned(0, 9) + std::string(kCopied));
         return Status::Failed;
     }
+    if (items.size() == 1 && filespecs.size() == 1 && items[0].back() == '+') return touch_files(job, sources);
     const bool plus = filespecs.size() > 1;
     const bool show = wildcard || plus;
+    const CopyModes modes = copy_modes(inv.tail, items.size() == 2);
     if (items.size() == 2 && device_of(items[1]) != Sink::None) {
         copy_to_device(job, sources, device_of(items[1]), show);
         ctx.out.line(cmd::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
@@ -299,13 +368,15 @@ Status cmd_copy(Context& ctx, const Invocation& inv) {
         std::string dest_text = items.size() == 2 ? items[1] : (plus ? filespecs[0] : std::string{});
         const dos::FileSpec dest = files.parse_file_spec(dest_text);
         const bool one_target = !dest.names_directory && !dos::has_wildcards(dest.pattern) && !dest_text.empty();
-        if (plus || (wildcard && one_target)) {
-            job.mode = inv.has_switch("B") ? dos::CopyMode::Binary : dos::CopyMode::Text;
+        // Joined files are text unless /B says otherwise; a plain copy is binary.
+        const bool joining = plus || (wildcard && one_target);
+        const dos::CopyMode fallback = joining ? dos::CopyMode::Text : dos::CopyMode::Binary;
+        job.mode = modes.sources.value_or(fallback);
+        job.text_target = modes.target.value_or(fallback) == dos::CopyMode::Text;
+        if (joining)
             concatenate(job, sources, target_in(dest, dest.pattern), show);
-        } else {
-            if (inv.has_switch("A")) job.mode = dos::CopyMode::Text;
+        else
             copy_each(job, sources, dest, show);
-        }
     } catch (const qt::BasicError& e) {
         // A target name DOS refuses ("A[B") cannot be created.
         ctx.err.line(e.number() == qt::err::kBadFileName

@@ -10,8 +10,18 @@
 namespace cmd {
 
 namespace {
+
 constexpr std::string_view kDuplicateOrNotFound = "Duplicate file name or File not found";
+
+// A long new name is cut to 8.3 as COPY cuts its targets: each part to its
+// length, and the name ends at a second dot ("my.report.txt" is MY.REP).
+std::string new_name_pattern(std::string_view typed) {
+    const std::size_t dot = typed.find('.');
+    if (dot != std::string_view::npos) typed = typed.substr(0, typed.find('.', dot + 1));
+    return dos::normalize_dos_name(typed, dos::Wildcards::Allow);
 }
+
+}  // namespace
 
 Status cmd_rename(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
@@ -20,7 +30,7 @@ Status cmd_rename(Context& ctx, const Invocation& inv) {
         ctx.err.line(msg::kInvalidParameter);
         return Status::Failed;
     }
-    const std::string new_pattern = dos::normalize_dos_name(templ, dos::Wildcards::Allow);
+    const std::string new_pattern = new_name_pattern(templ);
     try {
         if (new_pattern.empty()) qt::raise_error(qt::err::kBadFileName, templ);
         const dos::FileSpec filespec = files.parse_file_spec(inv.args[0]);

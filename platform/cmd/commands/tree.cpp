@@ -22,7 +22,7 @@ constexpr std::string_view kIndent = "                  ";  // the column of the
 struct TreeWalk {
     Context& ctx;
     bool files = false;
-    std::string drive_root;  // the drive's host root, canonical
+    char drive = 'C';
     std::set<std::string> walked;  // host directories, canonical
     int directories = 0;
 };
@@ -58,12 +58,9 @@ std::string canonical(const std::string& host_path) {
 // True for a directory inside the drive not walked before: a link out of
 // the drive is only named, a link back up the tree is not followed again.
 bool first_visit(TreeWalk& walk, const std::string& host_path) {
+    if (!inside_drive(walk.ctx.machine.files, walk.drive, host_path)) return false;
     const std::string real = canonical(host_path);
-    if (real.empty()) return false;
-    const bool inside = real == walk.drive_root ||
-                        (real.compare(0, walk.drive_root.size(), walk.drive_root) == 0 &&
-                         (walk.drive_root == "/" || real[walk.drive_root.size()] == '/'));
-    return inside && walk.walked.insert(real).second;
+    return !real.empty() && walk.walked.insert(real).second;
 }
 
 void walk_directory(TreeWalk& walk, const std::string& dos_dir, bool print) {
@@ -109,7 +106,7 @@ Status cmd_tree(Context& ctx, const Invocation& inv) {
         ctx.err.line(message_for(e, files.drive_of(start_text), msg::kInvalidDirectory));
         return Status::Failed;
     }
-    TreeWalk walk{ctx, inv.has_switch("F"), canonical(files.drive_host_root(start.drive)), {}, 0};
+    TreeWalk walk{ctx, inv.has_switch("F"), start.drive, {}, 0};
     const std::string label = files.volume_label(start.drive);
     ctx.out.line();
     ctx.out.line(label.empty() ? std::string("DIRECTORY PATH LISTING") : "DIRECTORY PATH LISTING FOR VOLUME " + label);
