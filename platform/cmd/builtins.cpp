@@ -51,6 +51,7 @@ constexpr std::array kBuiltins = {
     Builtin{"VER", cmd_ver},
     Builtin{"VERIFY", cmd_verify},
     Builtin{"VOL", cmd_vol, takes("", 0, 1)},
+    Builtin{"XCOPY", cmd_xcopy, takes("SEPV", 1, 2, kNumber)},
     // Flow of control: run by the processor itself.
     Builtin{"CALL", nullptr},
     Builtin{"EXIT", nullptr},

@@ -1,0 +1,224 @@
+// XCOPY source [target] [/S] [/E] [/P] [/V]: the files a specification
+// matches, and with /S those of every directory below it, copied into the
+// same tree under the target (the current directory when none is given).
+// Target directories are made as they are needed (/E: empty ones too).
+// Every copy is staged beside its target and moved into place complete.
+// Links out of the drive, and directories met a second time through a
+// link, are not walked.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/cmd/command_support.h"
+#include "platform/cmd/commands/commands.h"
+#include "platform/cmd/messages.h"
+#include "platform/dos/copy_data.h"
+#include "platform/dos/dos_names.h"
+#include "platform/error.h"
+#include "platform/machine.h"
+
+namespace cmd {
+
+namespace {
+
+constexpr std::string_view kReading = "Reading source file(s)...";
+constexpr std::string_view kCopied = " File(s) copied";
+constexpr std::string_view kCyclic = "Cannot perform a cyclic copy";
+constexpr std::string_view kOntoItself = "File cannot be copied onto itself";
+constexpr std::string_view kUnableToCreate = "Unable to create directory";
+constexpr int kMostLevels = 32;
+
+struct XcopyJob {
+    Context& ctx;
+    dos::FileView& files;
+    bool subdirs = false;   // /S
+    bool empty = false;     // /E
+    bool prompt = false;    // /P
+    bool verify = false;    // /V or VERIFY ON
+    char drive = 'C';       // of the source
+    int copied = 0;
+    bool stop = false;
+    std::set<std::string> walked{};        // source directories, canonical
+    std::vector<std::string> pending{};    // target directories still to make
+};
+
+std::string joined(const std::string& dir, const std::string& name) {
+    return dir.back() == '\\' ? dir + name : dir + "\\" + name;
+}
+
+// Makes the target directories a copy needs now; false after saying why
+// one could not be made.
+bool make_pending(XcopyJob& job) {
+    for (const std::string& dir : job.pending) {
+        try {
+            if (!job.files.exists(dir)) job.files.make_directory(dir);
+        } catch (const qt::BasicError&) {
+            job.ctx.err.line(kUnableToCreate);
+            job.stop = true;
+            return false;
+        }
+    }
+    job.pending.clear();
+    return true;
+}
+
+void report_errno(XcopyJob& job, int host_errno) {
+    if (host_errno == ENOSPC || host_errno == EDQUOT || host_errno == EFBIG) {
+        job.ctx.err.line(msg::kInsufficientDiskSpace);
+        job.stop = true;
+    } else if (host_errno == EACCES || host_errno == EPERM || host_errno == EROFS) {
+        job.ctx.err.line(msg::kAccessDenied);
+    } else {
+        job.ctx.err.line(msg::kFileCreationError);
+    }
+}
+
+void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& shown, const std::string& target_dos) {
+    if (job.prompt && ask_yes_no(job.ctx, shown + " (Y/N)? ") == Answer::No) return;
+    if (!job.prompt) job.ctx.out.line(shown);
+    if (!inside_drive(job.files, job.drive, source.host_path)) {
+        job.ctx.err.line(msg::kAccessDenied);
+        return;
+    }
+    if (!make_pending(job)) return;
+    std::string target;
+    try {
+        const dos::ResolvedPath t = job.files.resolve(target_dos);
+        if (t.exists && dos::same_file(t.host_path, source.host_path)) {
+            job.ctx.err.line(kOntoItself);
+            return;
+        }
+        target = job.files.writable_file(target_dos);
+    } catch (const qt::BasicError& e) {
+        job.ctx.err.line(e.number() == qt::err::kPermissionDenied ? msg::kAccessDenied : msg::kFileCreationError);
+        return;
+    }
+    dos::StagedFile staged(target);
+    if (staged.error()) return report_errno(job, staged.error());
+    if (const int rc = dos::append_file(source.host_path, staged.fd(), dos::CopyMode::Binary)) return report_errno(job, rc);
+    if (const int rc = staged.commit(source.host_path)) return report_errno(job, rc);
+    if (job.verify && !dos::same_contents(source.host_path, target)) {
+        job.ctx.err.line("Verify error");
+        return;
+    }
+    ++job.copied;
+}
+
+bool first_visit(XcopyJob& job, const std::string& host_path) {
+    if (!inside_drive(job.files, job.drive, host_path)) return false;
+    std::error_code ec;
+    const std::string real = std::filesystem::canonical(host_path, ec).string();
+    return !ec && job.walked.insert(real).second;
+}
+
+// One source directory: its matching files, then (with /S) the directories
+// below it into the same names under the target.
+void copy_directory(XcopyJob& job, const std::string& source_dir, const std::string& pattern,
+                    const std::string& shown_prefix, const std::string& target_dir, int level) {
+    std::vector<dos::DirEntry> matching;
+    try {
+        matching = job.files.list(source_dir, pattern);
+    } catch (const qt::BasicError&) {
+        return;  // gone meanwhile, or refused
+    }
+    for (const dos::DirEntry& e : matching) {
+        if (job.stop) return;
+        if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden | dos::attr::kVolume)) continue;
+        copy_file(job, e, shown_prefix + e.name, joined(target_dir, e.name));
+    }
+    if (!job.subdirs || level >= kMostLevels) return;
+    std::vector<dos::DirEntry> entries;
+    try {
+        entries = job.files.list(source_dir);
+    } catch (const qt::BasicError&) {
+        return;
+    }
+    for (const dos::DirEntry& e : entries) {
+        if (job.stop) return;
+        if (!(e.attributes & dos::attr::kDirectory) || e.name == "." || e.name == ".." ||
+            (e.attributes & dos::attr::kHidden))
+            continue;
+        if (!first_visit(job, e.host_path)) continue;
+        const std::string sub_target = joined(target_dir, e.name);
+        job.pending.push_back(sub_target);
+        if (job.empty && !make_pending(job)) return;
+        copy_directory(job, joined(source_dir, e.name), pattern, shown_prefix + e.name + "\\", sub_target, level + 1);
+        // A directory with nothing copied into it is not made (without /E).
+        if (!job.pending.empty() && job.pending.back() == sub_target) job.pending.pop_back();
+    }
+}
+
+// True when the target directory is the source directory or below it.
+bool within(const dos::ResolvedPath& target, const dos::ResolvedPath& source) {
+    if (target.drive != source.drive) return false;
+    if (source.dos_path == "\\" || target.dos_path == source.dos_path) return true;
+    return target.dos_path.rfind(source.dos_path + "\\", 0) == 0;
+}
+
+bool matches_a_file(dos::FileView& files, const dos::FileSpec& source) {
+    try {
+        for (const dos::DirEntry& e : files.list(dos::FileView::dos_text(source.directory), source.pattern))
+            if (!(e.attributes & (dos::attr::kDirectory | dos::attr::kHidden))) return true;
+    } catch (const qt::BasicError&) {
+    }
+    return false;
+}
+
+}  // namespace
+
+Status cmd_xcopy(Context& ctx, const Invocation& inv) {
+    dos::FileView& files = ctx.machine.files;
+    XcopyJob job{ctx, files};
+    job.subdirs = inv.has_switch("S") || inv.has_switch("E");
+    job.empty = inv.has_switch("E");
+    job.prompt = inv.has_switch("P");
+    job.verify = inv.has_switch("V") || ctx.machine.verify;
+    dos::FileSpec source;
+    dos::ResolvedPath target;
+    std::string target_name;  // set when the target names one file
+    const std::string target_text = inv.args.size() > 1 ? inv.args[1] : std::string(".");
+    try {
+        source = files.parse_file_spec(inv.args[0]);
+        job.drive = source.directory.drive;
+        const dos::ResolvedPath t = files.resolve(target_text);
+        const bool one_source = !dos::has_wildcards(source.pattern) && !source.names_directory && !job.subdirs;
+        const char last = target_text.back();
+        if (t.exists ? !t.is_directory : (one_source && last != '\\' && last != ':')) {
+            const dos::FileSpec file_target = files.parse_file_spec(target_text);
+            target = file_target.directory;
+            target_name = file_target.pattern;
+        } else {
+            if (job.subdirs && within(t, source.directory)) {
+                ctx.err.line(kCyclic);
+                return Status::Failed;
+            }
+            if (!t.exists) files.make_directory(target_text);
+            target = files.resolve_directory(target_text);
+        }
+    } catch (const qt::BasicError& e) {
+        ctx.err.line(message_for(e, files.drive_of(inv.args[0]), msg::kInvalidDirectory));
+        return Status::Failed;
+    }
+    ctx.out.line(kReading);
+    first_visit(job, source.directory.host_path);
+    const std::string source_dir = dos::FileView::dos_text(source.directory);
+    if (!target_name.empty()) {
+        try {
+            for (const dos::DirEntry& e : files.list(source_dir, source.pattern))
+                if (!(e.attributes & (dos::attr::kDirectory | dos::attr::kHidden)))
+                    copy_file(job, e, source.typed_prefix + e.name, joined(dos::FileView::dos_text(target), target_name));
+        } catch (const qt::BasicError&) {
+        }
+    } else {
+        copy_directory(job, source_dir, source.pattern, source.typed_prefix, dos::FileView::dos_text(target), 0);
+    }
+    if (job.copied == 0 && !job.stop && !job.prompt && !job.subdirs && !matches_a_file(files, source))
+        ctx.err.line(std::string(msg::kFileNotFound) + " - " + inv.args[0]);
+    ctx.out.line(right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
+    return job.copied > 0 ? Status::Done : Status::Failed;
+}
+
+}  // namespace cmd
