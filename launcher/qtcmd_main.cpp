@@ -66,6 +66,17 @@ Arguments parse_arguments(int argc, char** argv) {
     return args;
 }
 
+// Inside a session (the menu's jump to DOS, a child run) qtcmd draws on
+// the session's screen. Started from a host shell on a terminal it is a
+// line console on the terminal's normal screen, so what it prints stays
+// there; with its output going elsewhere it prints plain text.
+qt::SessionMode console_mode() {
+    if (!qt::stdout_is_terminal()) return qt::SessionMode::Plain;
+    if (qt::inside_session()) return qt::SessionMode::Terminal;
+    if (!::isatty(STDIN_FILENO)) return qt::SessionMode::Plain;
+    return qt::SessionMode::Line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,16 +97,18 @@ int main(int argc, char** argv) {
     // processor before it has deleted its pipe files; the writes just fail.
     // Programs it starts get the default action back.
     ::signal(SIGPIPE, SIG_IGN);
-    const bool plain = !qt::stdout_is_terminal();
+    const qt::SessionMode mode = console_mode();
+    const bool plain = mode != qt::SessionMode::Terminal;
     std::unique_ptr<qt::SessionRun> run;
     try {
-        run = qt::open_session(plain ? qt::SessionMode::Plain : qt::SessionMode::Terminal);
+        run = qt::open_session(mode);
     } catch (const qt::BasicError& e) {
         std::cerr << "qtcmd: " << e.what() << "\n";
         return 1;
     }
     cmd::set_plain_console(run->machine(), plain, !::isatty(STDIN_FILENO));
     run->machine().command_console.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
+    run->machine().command_console.line = mode == qt::SessionMode::Line;
     qt::register_system_programs(run->machine());
     int errorlevel = 0;
     try {

@@ -65,6 +65,9 @@ public:
         // end is then only an empty answer where a command asks for one,
         // not a terminal gone away.
         bool input_is_terminal = true;
+        // qtcmd on a host terminal's normal screen: the plain text is the
+        // screen itself, so the echo of typed keys goes there too.
+        bool line = false;
         std::chrono::steady_clock::time_point last_shown{};
     };
     CommandConsole command_console;

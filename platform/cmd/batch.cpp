@@ -230,8 +230,15 @@ void Processor::run_batch_loop(BatchFrame& frame) {
         bool hidden = i < line.size() && line[i] == '@';
         if (hidden) line.erase(i, 1);
         if (trim(line).empty()) continue;
-        if (session.echo && !hidden) echo_batch_line(line);
-        execute_line(line);
+        try {
+            if (session.echo && !hidden) echo_batch_line(line);
+            execute_line(line);
+        } catch (const CtrlBreak&) {
+            if (ask_terminate_batch()) {
+                session.stop_batches = true;
+                break;
+            }
+        }
         if (frame.transfer_source) {
             frame.source = std::move(frame.transfer_source);
             frame.params = std::move(frame.transfer_params);
@@ -242,30 +249,27 @@ void Processor::run_batch_loop(BatchFrame& frame) {
 }
 
 bool Processor::batch_interrupted() {
-    // Ctrl-C is looked for among the keys typed ahead; the others stay in
-    // the buffer in their order.
     try {
-        machine.pump_input();
+        check_break(machine);
+    } catch (const CtrlBreak&) {
+        return ask_terminate_batch();
     } catch (const qt::TerminalClosed&) {
-        note_terminal_closed(machine);
-        if (terminal_gone(machine)) return true;
+        return true;
     }
-    std::vector<std::string> kept;
-    bool interrupted = false;
-    while (machine.keyboard.key_waiting()) {
-        std::string key = machine.keyboard.inkey();
-        if (key == "\x03")
-            interrupted = true;
-        else
-            kept.push_back(std::move(key));
-    }
-    for (const std::string& key : kept) machine.keyboard.push(key);
-    if (!interrupted) return false;
+    return false;
+}
+
+bool Processor::ask_terminate_batch() {
     err.line("^C");
-    Context ctx{machine, out, err, in, errorlevel, &session};
     while (true) {
         err.write(msg::kTerminateBatch);
-        const std::string key = ctx.wait_key();
+        std::string key;
+        try {
+            while (!terminal_closed(machine) && (key = poll_key_raw(machine)).empty()) machine.pass();
+        } catch (const qt::ScriptEnded&) {
+        } catch (const qt::TerminalClosed&) {
+            note_terminal_closed(machine);
+        }
         const char answer = key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
         if (key.empty() || answer == 'Y' || answer == 'N') {
             err.line(answer ? std::string(1, answer) : std::string{});

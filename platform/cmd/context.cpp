@@ -20,6 +20,32 @@ void clear_terminal_closed(qt::Machine& machine) {
 // One key, or "" when none is waiting. The keys that arrived before the
 // terminal closed are still handed out; after them the close is passed on.
 std::string poll_key(qt::Machine& machine) {
+    std::string key = poll_key_raw(machine);
+    if (key == "\x03") throw CtrlBreak{};
+    return key;
+}
+
+void check_break(qt::Machine& machine) {
+    try {
+        machine.pump_input();
+    } catch (const qt::TerminalClosed&) {
+        note_terminal_closed(machine);
+        if (terminal_gone(machine)) throw;
+    }
+    std::vector<std::string> kept;
+    bool interrupted = false;
+    while (machine.keyboard.key_waiting()) {
+        std::string key = machine.keyboard.inkey();
+        if (key == "\x03")
+            interrupted = true;
+        else
+            kept.push_back(std::move(key));
+    }
+    for (const std::string& key : kept) machine.keyboard.push(key);
+    if (interrupted) throw CtrlBreak{};
+}
+
+std::string poll_key_raw(qt::Machine& machine) {
     if (!machine.command_console.close_pending) {
         try {
             return machine.inkey();

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/cmd/messages.h"
+#include "platform/cmd/processor.h"
 #include "platform/error.h"
 #include "platform/machine.h"
 #include "platform/codec/cp437.h"
@@ -31,8 +32,24 @@ void plain_echo_typed(qt::Machine& machine, std::string_view line) {
 // --- the console ---------------------------------------------------------
 
 void ConsoleOutput::write(std::string_view text) {
-    put_screen(text);
-    if (m_machine.command_console.plain && m_stream != Stream::Screen) put_plain(text);
+    const auto& console = m_machine.command_console;
+    const bool plain = console.plain && (m_stream != Stream::Screen || console.line);
+    // Long output goes out a few lines at a time; between them a Ctrl-C
+    // typed or a terminal gone away stops the command, so TYPE of an
+    // endless file can be stopped and never outlives its terminal.
+    while (!text.empty()) {
+        std::size_t end = 0;
+        for (unsigned lines = 0; end < text.size() && lines < kLinesPerBreakCheck; ++lines) {
+            const std::size_t lf = text.find('\n', end);
+            end = lf == std::string_view::npos ? text.size() : lf + 1;
+        }
+        const std::string_view piece = text.substr(0, end);
+        put_screen(piece);
+        if (plain) put_plain(piece);
+        text.remove_prefix(end);
+        if (m_stream == Stream::Out && (!text.empty() || ++m_writes % kWritesPerBreakCheck == 0))
+            check_break(m_machine);
+    }
     // A long command shows its output as it goes, a few frames a second,
     // without drawing once per line.
     auto& last_shown = m_machine.command_console.last_shown;
@@ -40,6 +57,7 @@ void ConsoleOutput::write(std::string_view text) {
     if (now - last_shown >= std::chrono::milliseconds(40)) {
         last_shown = now;
         m_machine.host.present();
+        if (m_stream == Stream::Out) check_break(m_machine);
     }
 }
 
@@ -105,8 +123,11 @@ void ConsoleOutput::put_plain(std::string_view text) {
         case '\r': m_pending_cr = true; break;
         case '\n':
         case '\t': out.push_back(c); break;
-        case '\a':
         case '\b':
+            // The line console edits the typed line in place.
+            if (m_machine.command_console.line) out.push_back(c);
+            break;
+        case '\a':
         case '\x1a': break;
         default: out += qt::cp437_to_utf8(std::string_view(&c, 1)); break;
         }

@@ -36,9 +36,15 @@ private:
     void put_screen(std::string_view text);
     void put_plain(std::string_view text);
 
+    // Ctrl-C is looked for at each frame shown and at least every so many
+    // writes, so a command that writes fast is stopped as promptly.
+    static constexpr unsigned kWritesPerBreakCheck = 32;
+    static constexpr unsigned kLinesPerBreakCheck = 32;
+
     qt::Machine& m_machine;
     Stream m_stream;
     bool m_pending_cr = false;
+    unsigned m_writes = 0;
 };
 
 class NullOutput : public Output {

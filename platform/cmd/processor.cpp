@@ -295,12 +295,17 @@ void Processor::interactive() {
     out.line(msg::kBanner);
     out.write("\r\n");
     while (!stopping()) {
-        if (session.echo) out.write(prompt());
-        std::string line = read_typed_line(machine, kMaxLineLength, last_typed);
-        plain_echo_typed(machine, line);
-        if (trim(line).empty()) continue;
-        last_typed = line;
-        execute_line(line);
+        try {
+            if (session.echo) out.write(prompt());
+            std::string line = read_typed_line(machine, kMaxLineLength, last_typed);
+            plain_echo_typed(machine, line);
+            if (trim(line).empty()) continue;
+            last_typed = line;
+            execute_line(line);
+        } catch (const CtrlBreak&) {
+            // The line typed so far, or the command running, is dropped.
+            err.line("^C");
+        }
         if (!stopping()) out.write("\r\n");
     }
 }
@@ -311,6 +316,8 @@ int run_guarded(qt::Machine& machine, const std::function<void(Processor&)>& wor
         work(processor);
     } catch (const std::exception& e) {
         processor.report_error(e);
+    } catch (const CtrlBreak&) {
+        processor.err.line("^C");
     } catch (const qt::TerminalClosed&) {
         clear_terminal_closed(machine);
         throw;

@@ -83,6 +83,9 @@ private:
     void run_batch_loop(BatchFrame& frame);
     // Ctrl-C typed while a batch file runs: asks whether to end it.
     bool batch_interrupted();
+    // "Terminate batch job (Y/N)?" after a Ctrl-C: true to end the batch
+    // files (Y, or the input ended).
+    bool ask_terminate_batch();
     void echo_batch_line(std::string_view line);
     // A program: a batch file (run, CALLed or handed control), a program of
     // the system or a host executable.
@@ -102,6 +105,16 @@ std::vector<std::string> batch_arguments(std::string_view tail);
 // the input has ended.
 std::string read_typed_line(qt::Machine& machine, std::size_t max_length, std::string_view previous = {});
 
+// Ctrl-C typed at the console: thrown from the console's reads and writes
+// (as DOS checks it with BREAK OFF) and caught by the processor, which
+// drops the line at the prompt, asks whether to end a batch file, or ends
+// a single command line.
+struct CtrlBreak {};
+// Looks for a Ctrl-C among the keys typed ahead (the others keep their
+// order) and throws CtrlBreak when there is one; a terminal that has gone
+// is noted (and passed on as qt::TerminalClosed when it was a terminal).
+void check_break(qt::Machine& machine);
+
 // The terminal went away while a command waited for a key; the waits of
 // commands report it as an ended input and the processor stops at the next
 // step, then passes qt::TerminalClosed on to its caller.
@@ -109,6 +122,8 @@ void note_terminal_closed(qt::Machine& machine);
 // One key without waiting ("" when none); throws qt::TerminalClosed once
 // the input has ended and the keys typed before the end are used up.
 std::string poll_key(qt::Machine& machine);
+// The same, with Ctrl-C an ordinary key (the batch file's question).
+std::string poll_key_raw(qt::Machine& machine);
 bool terminal_closed(const qt::Machine& machine);
 // The input has ended and it was a terminal: nothing more can be typed, so
 // the processor stops. The end of a file or pipe as input only answers

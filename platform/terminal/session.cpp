@@ -13,6 +13,7 @@
 
 #include "platform/cups_printer.h"
 #include "platform/error.h"
+#include "platform/terminal/line_host.h"
 #include "platform/terminal/plain_host.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_host.h"
@@ -66,6 +67,8 @@ std::string create_session_file() {
 
 bool stdout_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
+bool inside_session() { return !joinable_session().empty(); }
+
 std::unique_ptr<SessionRun> open_session(SessionMode mode) {
     std::unique_ptr<SessionRun> run(new SessionRun);
     run->m_mode = mode;
@@ -99,6 +102,9 @@ std::unique_ptr<SessionRun> open_session(SessionMode mode) {
         }
         if (run->m_owner) terminal::remove_on_signal(run->m_path);
         run->m_host = std::make_unique<TerminalHost>(TerminalHostOptions{config.escape_timeout, {}, -1});
+    } else if (mode == SessionMode::Line) {
+        if (!LineHost::take_terminal()) raise_error(err::kDeviceUnavailable, "no terminal on standard input");
+        run->m_host = std::make_unique<LineHost>();
     } else {
         if (!joined.empty()) {
             run->m_path = joined;

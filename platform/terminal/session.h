@@ -34,7 +34,16 @@ enum class SessionMode {
     // session's when QUINTREL_SESSION names one, else this process's own.
     // For qtcmd printing plain UTF-8 when its output is not a terminal.
     Plain,
+    // qtcmd started from a host shell on a terminal (not a program of a
+    // session): plain UTF-8 on the terminal's normal screen, keys read one
+    // by one from it (platform/terminal/line_host.h). Raises when standard
+    // input is not that terminal.
+    Line,
 };
+
+// True when the environment names a session of the system that this
+// process would join (it was started by a program of a Quintrel run).
+bool inside_session();
 
 class SessionRun {
 public:

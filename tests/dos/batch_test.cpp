@@ -5,6 +5,8 @@
 // about files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cmd_fixture.h"
 #include "platform/cmd/batch.h"
 
@@ -128,6 +130,51 @@ TEST_F(Batch, SubstituteParametersOnItsOwn) {
 namespace {
 
 class BatchBreak : public cmdtest::CmdFixture {};
+
+// Ctrl-C is seen at every read of the console, as DOS does with BREAK OFF:
+// PAUSE in a batch file asks whether to end it; N goes on with the next line.
+TEST_F(BatchBreak, CtrlCAtPauseAsksToTerminate) {
+    write("STEPS.BAT", "@ECHO one\r\n@PAUSE\r\n@ECHO two\r\n@PAUSE\r\n@ECHO three\r\n");
+    hm.host().wait_passes(2).key("\x03").key("n").wait_passes(2).key("\x03").key("y");
+    run("STEPS");
+    const Lines rows = text_rows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "two"), rows.end());
+    EXPECT_EQ(std::find(rows.begin(), rows.end(), "three"), rows.end());
+    EXPECT_EQ(rows.back(), "Terminate batch job (Y/N)? Y");
+}
+
+// Commands that read the console stop at a Ctrl-C: the line is given up
+// and nothing is left half done.
+TEST_F(BatchBreak, CtrlCStopsTheCommandsThatReadTheConsole) {
+    struct Case {
+        const char* line;
+        const char* keys;
+    };
+    for (const Case& c : {Case{"COPY CON NEW.TXT", "typed\r\x03"}, Case{"DATE", "\x03"}, Case{"TIME", "12\x03"},
+                          Case{"FIND \"x\"", "x\r\x03"}}) {
+        SCOPED_TRACE(c.line);
+        machine().console.cls();
+        type(c.keys);
+        run(c.line);
+        const std::string last = text_rows().back();
+        EXPECT_EQ(last.substr(last.size() - 2), "^C") << last;
+        EXPECT_TRUE(hm.host().script_done());
+    }
+    EXPECT_FALSE(exists("NEW.TXT"));
+}
+
+TEST_F(BatchBreak, CtrlCStopsOutputToTheConsole) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "line " + std::to_string(i) + "\r\n";
+    write("LONG.TXT", text);
+    // The Ctrl-C has reached the machine before the output begins (a
+    // scripted key arrives at a wait, and TYPE never waits).
+    type("\x03");
+    hm.host().wait(std::chrono::microseconds(1));
+    run("TYPE LONG.TXT");
+    EXPECT_EQ(text_rows().back(), "^C");
+    EXPECT_FALSE(hm.screen_contains("line 1999"));
+}
 
 TEST_F(BatchBreak, CtrlCAsksToTerminateAnEndlessBatchFile) {
     write("LOOP.BAT", "@ECHO OFF\r\n:TOP\r\nGOTO TOP\r\n");

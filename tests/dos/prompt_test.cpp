@@ -69,6 +69,16 @@ TEST_F(Prompt, F1AndF2CopyFromTheLastLine) {
               (Lines{"abcdef", "C:\\QUINTREL>ECHO abc", "abc", "C:\\QUINTREL>EXIT"}));
 }
 
+TEST_F(Prompt, CtrlCDropsTheTypedLineAndGivesANewPrompt) {
+    type("ECHO never\x03");
+    type("ECHO shown\rEXIT\r");
+    run("");
+    const Lines rows = text_rows();
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(Lines(rows.end() - 4, rows.end()),
+              (Lines{"C:\\QUINTREL>ECHO never^C", "C:\\QUINTREL>ECHO shown", "shown", "C:\\QUINTREL>EXIT"}));
+}
+
 TEST_F(Prompt, AClosedTerminalEndsTheCommandProcessorAndIsPassedOn) {
     write("WAIT.BAT", "@PAUSE\r\n@ECHO > AFTER.TXT\r\n");
     hm.host().close_terminal();

@@ -58,6 +58,11 @@ Status cmd_type(Context& ctx, const Invocation& inv) {
         ctx.err.line(errno == EACCES ? msg::kAccessDenied : msg::kFileNotFound);
         return Status::Failed;
     }
+    // A Ctrl-C at the console ends the command from inside a write.
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     TabExpander tabs;
     const bool expand = ctx.out.is_console();
     std::vector<char> buffer(1 << 16);
@@ -71,7 +76,6 @@ Status cmd_type(Context& ctx, const Invocation& inv) {
         ctx.out.write(expand ? std::string_view(tabs.expand(chunk)) : chunk);
         if (eof != std::string_view::npos) break;
     }
-    ::close(fd);
     return Status::Done;
 }
 
