@@ -13,6 +13,7 @@ constexpr std::string_view kFileCreationError = "File creation error";
 constexpr std::string_view kAccessDenied = "Access denied";
 constexpr std::string_view kInsufficientDiskSpace = "Insufficient disk space";
 constexpr std::string_view kPipeError = "Intermediate file error during pipe";
+constexpr std::string_view kSameFileInAndOut = "Input and output are the same file";
 constexpr std::string_view kSyntaxError = "Syntax error";
 constexpr std::string_view kLabelNotFound = "Label not found";
 constexpr std::string_view kBatchMissing = "Batch file missing";

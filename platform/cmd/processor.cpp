@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/cmd/builtins.h"
+#include "platform/dos/copy_data.h"
 #include "platform/cmd/command_processor.h"
 #include "platform/cmd/commands/for.h"
 #include "platform/cmd/environment.h"
@@ -165,6 +166,23 @@ bool open_output(qt::Machine& machine, const OutputRedirect& target, StageStream
     return true;
 }
 
+// "FIND "a" < A.TXT > A.TXT" would empty A.TXT before FIND read it: such a
+// line is refused before anything is opened.
+bool reads_and_writes_one_file(qt::Machine& machine, const ParsedLine& parsed) {
+    for (const Segment& segment : parsed.segments) {
+        if (!segment.input || !segment.output) continue;
+        if (device_name(*segment.input) || device_name(segment.output->target)) continue;
+        try {
+            const dos::ResolvedPath in = machine.files.resolve(*segment.input);
+            const dos::ResolvedPath out = machine.files.resolve(segment.output->target);
+            if (in.exists && out.exists && dos::same_file(in.host_path, out.host_path)) return true;
+        } catch (const qt::BasicError&) {
+            // A name that does not resolve is reported when it is opened.
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void Processor::execute_line(std::string_view line) {
@@ -175,6 +193,10 @@ void Processor::execute_line(std::string_view line) {
     ParsedLine parsed = parse_line(line);
     if (parsed.syntax_error) {
         err.line(msg::kSyntaxError);
+        return;
+    }
+    if (reads_and_writes_one_file(machine, parsed)) {
+        err.line(msg::kSameFileInAndOut);
         return;
     }
     PipeFiles pipes(machine);

@@ -76,8 +76,11 @@ TEST_F(CopyTest, ConcatenationIsTextWithAnEndMark) {
     run_line("COPY /B A.TXT+B.TXT BIN.DAT");
     EXPECT_EQ(read(q("BIN.DAT")), "aaab\x1a" "b");
     make_file(q("ALL.TXT"), "old");
-    run(cmd::cmd_copy, "COPY", {"*.TXT", "ALL.TXT"});
+    r = run(cmd::cmd_copy, "COPY", {"*.TXT", "ALL.TXT"});
     EXPECT_EQ(read(q("ALL.TXT")), "aaab" "aaabbb\x1a");  // A.TXT, B.TXT, BOTH.TXT
+    // The old target's place in the list says that its contents are gone.
+    EXPECT_EQ(r.out, "A.TXT\r\nALL.TXT\r\nB.TXT\r\nBOTH.TXT\r\n        1 File(s) copied\r\n");
+    EXPECT_EQ(r.err, "Content of destination lost before copy\r\n");
 }
 
 TEST_F(CopyTest, RefusalsLeaveFilesAlone) {

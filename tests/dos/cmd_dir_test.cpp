@@ -194,8 +194,15 @@ TEST_F(DirTest, UnreadableDirectoryIsAccessDenied) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
     ::chmod(host('C', "QUINTREL/Sub").c_str(), 0);
     const auto r = run(cmd::cmd_dir, "DIR", {"SUB"});
+    // Readable but not searchable: names without sizes or dates.
+    ::chmod(host('C', "QUINTREL/Sub").c_str(), 0644);
+    const auto unsearchable = run(cmd::cmd_dir, "DIR", {"SUB"});
+    const auto cd = run(cmd::cmd_cd, "CD", {"SUB"});
     ::chmod(host('C', "QUINTREL/Sub").c_str(), 0755);
     EXPECT_EQ(r.err, "Access denied\r\n");
+    EXPECT_EQ(unsearchable.err, "Access denied\r\n");
+    EXPECT_EQ(cd.err, "Access denied\r\n");
+    EXPECT_EQ(files().current_directory('C'), "\\QUINTREL");
 }
 
 }  // namespace

@@ -44,6 +44,23 @@ TEST_F(Redirection, InputFromAFileAndAMissingFile) {
     EXPECT_EQ(text_rows(), Lines{"File not found"});
 }
 
+// A filter reading the file it writes would find it emptied: the line is
+// refused before anything is truncated, whatever the names' case or path.
+TEST_F(Redirection, InputAndOutputOfOneFileAreRefusedBeforeAnythingRuns) {
+    write("A.TXT", "alpha\r\nbeta\r\n");
+    for (const char* line : {"FIND \"a\" < A.TXT > A.TXT", "MORE < a.txt >> C:\\QUINTREL\\A.TXT",
+                             "ECHO x > B.TXT | FIND \"x\" < A.TXT > ..\\QUINTREL\\a.txt"}) {
+        SCOPED_TRACE(line);
+        machine().console.cls();
+        run(line);
+        EXPECT_EQ(text_rows(), Lines{"Input and output are the same file"});
+        EXPECT_EQ(read("A.TXT"), "alpha\r\nbeta\r\n");
+    }
+    EXPECT_FALSE(exists("B.TXT"));  // nothing of the line ran
+    run("FIND \"a\" < A.TXT > OTHER.TXT");
+    EXPECT_EQ(read("OTHER.TXT"), "alpha\r\nbeta\r\n");
+}
+
 TEST_F(Redirection, PipeWithoutBlanksAndItsTemporaryFileIsDeleted) {
     run("VER|FIND \"Version\">OUT.TXT");
     EXPECT_EQ(read("OUT.TXT"), "Quintrel DOS Version 3.30\r\n");

@@ -1,5 +1,7 @@
 // CD and CHDIR: shows or changes the current directory of a drive; never
 // the current drive.
+#include <unistd.h>
+
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/command_support.h"
@@ -21,7 +23,10 @@ Status cmd_cd(Context& ctx, const Invocation& inv) {
             ctx.out.line(std::string(1, drive) + ":" + files.current_directory(drive));
             return Status::Done;
         }
-        if (files.resolve_directory(arg).dos_path.size() > kLongestPath) qt::raise_error(qt::err::kPathNotFound, arg);
+        const dos::ResolvedPath target = files.resolve_directory(arg);
+        if (target.dos_path.size() > kLongestPath) qt::raise_error(qt::err::kPathNotFound, arg);
+        // A directory the user may not enter is no current directory.
+        if (::access(target.host_path.c_str(), X_OK) != 0) qt::raise_error(qt::err::kPermissionDenied, arg);
         files.change_directory(arg);
     } catch (const qt::BasicError& e) {
         ctx.err.line(cmd::message_for(e, drive, msg::kInvalidDirectory));

@@ -23,6 +23,7 @@ namespace {
 
 constexpr std::string_view kCopied = " File(s) copied";
 constexpr std::string_view kOntoItself = "File cannot be copied onto itself";
+constexpr std::string_view kDestinationLost = "Content of destination lost before copy";
 constexpr std::string_view kVerifyError = "Verify error";
 
 struct Source {
@@ -131,17 +132,20 @@ void copy_each(CopyJob& job, const std::vector<Source>& sources, const dos::File
 // lost a later one's content; here it is read before being replaced).
 void concatenate(CopyJob& job, const std::vector<Source>& sources, const std::string& target, bool show) {
     const dos::ResolvedPath t = job.files.resolve(target);
-    if (show) {
-        for (const Source& s : sources) job.ctx.out.line(s.shown);
-    }
     if (sources.size() == 1 && t.exists && dos::same_file(t.host_path, sources[0].host_path)) {
+        if (show) job.ctx.out.line(sources[0].shown);
         job.ctx.err.line(kOntoItself);
         return;
     }
-    // COPY *.TXT ALL.TXT does not take the old ALL.TXT in again.
+    // COPY *.TXT ALL.TXT does not take the old ALL.TXT in again: its old
+    // contents are replaced, and DOS says so where it would have been read.
     std::vector<Source> parts;
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        if (i > 0 && sources[i].by_wildcard && t.exists && dos::same_file(t.host_path, sources[i].host_path)) continue;
+        if (show) job.ctx.out.line(sources[i].shown);
+        if (i > 0 && sources[i].by_wildcard && t.exists && dos::same_file(t.host_path, sources[i].host_path)) {
+            job.ctx.err.line(kDestinationLost);
+            continue;
+        }
         parts.push_back(sources[i]);
     }
     write_target(job, parts, target, job.text_target);

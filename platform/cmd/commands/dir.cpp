@@ -3,6 +3,8 @@
 // <DIR> 14-18, size ending at 21, date 24-31, time 34-39).
 #include <algorithm>
 
+#include <unistd.h>
+
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/command_support.h"
@@ -84,6 +86,10 @@ Status cmd_dir(Context& ctx, const Invocation& inv) {
         filespec = files.parse_file_spec(typed.text);
         if (typed.add_any_extension && !filespec.names_directory) filespec.pattern += ".*";
         label = files.volume_label(filespec.directory.drive);
+        // A directory that can be read but not searched gives names without
+        // sizes or dates: DOS would not list it at all.
+        if (!filespec.directory.host_path.empty() && ::access(filespec.directory.host_path.c_str(), R_OK | X_OK) != 0)
+            qt::raise_error(qt::err::kPermissionDenied, arg);
         entries = files.list(dos::FileView::dos_text(filespec.directory), filespec.pattern);
         space = files.disk_space(filespec.directory.drive);
     } catch (const qt::BasicError& e) {
