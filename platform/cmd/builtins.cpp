@@ -15,6 +15,7 @@ constexpr std::string_view kNumber = "Invalid number of parameters";
 // One row per command word: the word, the command, what it accepts. A new
 // command is one file in commands/ and one row here.
 constexpr std::array kBuiltins = {
+    Builtin{"ATTRIB", cmd_attrib},  // reads its +R -R +A -A +H -H itself
     Builtin{"BACKUP", cmd_backup, takes("SMA", 2, 2, kNumber, kNumber)},
     Builtin{"BREAK", cmd_break},
     Builtin{"CD", cmd_cd, takes("", 0, 1)},

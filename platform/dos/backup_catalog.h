@@ -15,6 +15,8 @@ public:
     BackupCatalogue(const std::string& data_root, char drive);
     bool changed(const std::string& dos_path, const struct stat& st) const;
     void mark(const std::string& dos_path, const struct stat& st);
+    // Takes a file out of the catalogue: it counts as changed (ATTRIB +A).
+    void forget(const std::string& dos_path) { m_files.erase(dos_path); }
     // Writes the catalogue (to a new file, then moved over the old one).
     bool save() const;
 

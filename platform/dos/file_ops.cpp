@@ -12,6 +12,7 @@
 
 #include "platform/dos/dos_names.h"
 #include "platform/dos/file_view.h"
+#include "platform/dos/hidden_marks.h"
 #include "platform/dos/host_dir.h"
 #include "platform/error.h"
 
@@ -51,9 +52,11 @@ std::vector<DirEntry> FileView::list(std::string_view dos_directory, std::string
             entries.push_back(e);
         }
     }
+    const HiddenMarks hidden(m_config.data_root);
     for (const host::NamedEntry& named : host::read_directory(dir.host_path)) {
         if (!matches_pattern(named.dos_name, upper_pattern)) continue;
         entries.push_back(host::make_entry(dir.host_path, named));
+        hidden.apply(entries.back());
     }
     std::sort(entries.begin(), entries.end(), dos_order);
     return entries;
@@ -70,7 +73,10 @@ DirEntry FileView::entry_of(const ResolvedPath& path) const {
     const std::string dir = parent_of(path.host_path);
     const std::string host_name = path.host_path.substr(dir.size() + (dir == "/" ? 0 : 1));
     for (const host::NamedEntry& named : host::read_directory(dir)) {
-        if (named.host_name == host_name) return host::make_entry(dir, named);
+        if (named.host_name != host_name) continue;
+        DirEntry entry = host::make_entry(dir, named);
+        HiddenMarks(m_config.data_root).apply(entry);
+        return entry;
     }
     qt::raise_error(qt::err::kFileNotFound, path.dos_path);
 }

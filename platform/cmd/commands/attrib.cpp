@@ -1,0 +1,137 @@
+// ATTRIB [+R|-R] [+A|-A] [+H|-H] [file]: shows or changes the attributes
+// of the files a specification matches (every file of the current
+// directory when none is named). On the host: read-only is the lack of
+// write permission, hidden a dot-file or a file marked +H, archive a file
+// BACKUP's catalogue does not hold as it is now.
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/cmd/command_support.h"
+#include "platform/cmd/commands/commands.h"
+#include "platform/cmd/messages.h"
+#include "platform/dos/backup_catalog.h"
+#include "platform/dos/hidden_marks.h"
+#include "platform/error.h"
+#include "platform/machine.h"
+
+namespace cmd {
+
+namespace {
+
+// One attribute to set (+) or clear (-); unset when not typed.
+struct Change {
+    bool given = false;
+    bool on = false;
+};
+
+struct AttribRequest {
+    Change read_only, archive, hidden;
+    std::string filespec;
+    bool changes() const { return read_only.given || archive.given || hidden.given; }
+};
+
+bool parse_request(const Invocation& inv, AttribRequest& request) {
+    if (!inv.switches.empty()) return false;
+    for (const std::string& arg : inv.args) {
+        if (arg.size() == 2 && (arg[0] == '+' || arg[0] == '-')) {
+            const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(arg[1])));
+            Change* change = letter == 'R' ? &request.read_only : letter == 'A' ? &request.archive
+                             : letter == 'H'                    ? &request.hidden
+                                                                : nullptr;
+            if (!change) return false;
+            *change = {true, arg[0] == '+'};
+        } else if (request.filespec.empty()) {
+            request.filespec = arg;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "  A  HR     C:\PATH\NAME.EXT", the letters in their columns.
+std::string attribute_line(int attributes, bool archive, const std::string& dos_path) {
+    std::string line = "  ";
+    line += archive ? 'A' : ' ';
+    line += "   ";
+    line += (attributes & dos::attr::kHidden) ? 'H' : ' ';
+    line += (attributes & dos::attr::kReadOnly) ? 'R' : ' ';
+    return line + "     " + dos_path;
+}
+
+// The write bits: +R takes all of them away, -R gives the owner's back.
+bool set_read_only(const std::string& host_path, bool on) {
+    struct stat st {};
+    if (::stat(host_path.c_str(), &st) != 0) return false;
+    const mode_t mode = on ? (st.st_mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : (st.st_mode | S_IWUSR);
+    return ::chmod(host_path.c_str(), mode & 07777) == 0;
+}
+
+}  // namespace
+
+Status cmd_attrib(Context& ctx, const Invocation& inv) {
+    dos::FileView& files = ctx.machine.files;
+    AttribRequest request;
+    if (!parse_request(inv, request)) {
+        ctx.err.line(msg::kInvalidParameter);
+        return Status::Failed;
+    }
+    std::vector<dos::DirEntry> targets;
+    dos::FileSpec spec;
+    try {
+        spec = files.parse_file_spec(request.filespec.empty() ? std::string("*.*") : request.filespec);
+        for (const dos::DirEntry& e : files.list(dos::FileView::dos_text(spec.directory), spec.pattern))
+            if (!(e.attributes & dos::attr::kDirectory)) targets.push_back(e);
+    } catch (const qt::BasicError& e) {
+        ctx.err.line(message_for(e, files.drive_of(request.filespec), msg::kFileNotFound));
+        return Status::Failed;
+    }
+    if (targets.empty()) {
+        ctx.err.line(msg::kFileNotFound);
+        return Status::Failed;
+    }
+    const char drive = spec.directory.drive;
+    const std::string dir = spec.directory.dos_path == "\\" ? "\\" : spec.directory.dos_path + "\\";
+    dos::BackupCatalogue catalogue(files.config().data_root, drive);
+    dos::HiddenMarks hidden(files.config().data_root);
+    Status status = Status::Done;
+    bool catalogue_changed = false;
+    for (const dos::DirEntry& e : targets) {
+        const std::string dos_path = dir + e.name;
+        struct stat st {};
+        if (!request.changes()) {
+            ::stat(e.host_path.c_str(), &st);
+            ctx.out.line(attribute_line(e.attributes, catalogue.changed(dos_path, st), std::string(1, drive) + ":" + dos_path));
+            continue;
+        }
+        if (!inside_drive(files, drive, e.host_path) || ::stat(e.host_path.c_str(), &st) != 0) {
+            ctx.err.line(msg::kAccessDenied);
+            status = Status::Failed;
+            continue;
+        }
+        bool ok = true;
+        if (request.read_only.given) ok = set_read_only(e.host_path, request.read_only.on) && ok;
+        if (request.hidden.given) ok = hidden.set(e.host_path, request.hidden.on, !e.host_name.empty() && e.host_name[0] == '.') && ok;
+        if (request.archive.given) {
+            ::stat(e.host_path.c_str(), &st);
+            if (request.archive.on)
+                catalogue.forget(dos_path);
+            else
+                catalogue.mark(dos_path, st);
+            catalogue_changed = true;
+        }
+        if (!ok) {
+            ctx.err.line(msg::kAccessDenied);
+            status = Status::Failed;
+        }
+    }
+    if (catalogue_changed && !catalogue.save()) {
+        ctx.err.line(msg::kAccessDenied);
+        status = Status::Failed;
+    }
+    return status;
+}
+
+}  // namespace cmd
