@@ -83,6 +83,7 @@ TEST_F(Xcopy, MistakesGiveTheirMessagesAndCopyNothing) {
     EXPECT_NE(std::find(rows.begin(), rows.end(), "File cannot be copied onto itself"), rows.end());
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Invalid drive specification"), rows.end());
     EXPECT_FALSE(fs::exists(d("SRC/INNER")));
+    EXPECT_FALSE(fs::exists(d("DEST")));
     EXPECT_EQ(content("SRC/A.TXT"), "a");
 }
 

@@ -183,6 +183,12 @@ Status cmd_xcopy(Context& ctx, const Invocation& inv) {
     try {
         source = files.parse_file_spec(inv.args[0]);
         job.drive = source.directory.drive;
+        if (!job.subdirs && !matches_a_file(files, source)) {
+            // Nothing to copy: no target directory is made for it.
+            ctx.err.line(std::string(msg::kFileNotFound) + " - " + inv.args[0]);
+            ctx.out.line(right_aligned(0, 9) + std::string(kCopied));
+            return Status::Failed;
+        }
         const dos::ResolvedPath t = files.resolve(target_text);
         const bool one_source = !dos::has_wildcards(source.pattern) && !source.names_directory && !job.subdirs;
         const char last = target_text.back();
@@ -215,8 +221,6 @@ Status cmd_xcopy(Context& ctx, const Invocation& inv) {
     } else {
         copy_directory(job, source_dir, source.pattern, source.typed_prefix, dos::FileView::dos_text(target), 0);
     }
-    if (job.copied == 0 && !job.stop && !job.prompt && !job.subdirs && !matches_a_file(files, source))
-        ctx.err.line(std::string(msg::kFileNotFound) + " - " + inv.args[0]);
     ctx.out.line(right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
     return job.copied > 0 ? Status::Done : Status::Failed;
 }
