@@ -26,6 +26,7 @@ protected:
 TEST_F(BackupTest, AllFilesWithSubdirectories) {
     const auto r = run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S"}, " ");
     ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.errorlevel, 0);
     const auto lines = r.lines();
     EXPECT_EQ(lines[1], "Insert backup diskette 01 in drive A:");
     EXPECT_EQ(lines[3], "WARNING! Files in the target drive");
@@ -61,6 +62,7 @@ TEST_F(BackupTest, NothingChangedKeepsTheBackupOnTheDiskette) {
     // nothing to copy the diskette keeps the set it holds.
     const auto r = run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S", "M"}, " ");
     EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.errorlevel, 1);  // BACKUP's "no files" exit code
     EXPECT_NE(r.out.find("WARNING! No files were found to back up"), std::string::npos);
     EXPECT_EQ(r.out.find("*** Backing up"), std::string::npos);
     EXPECT_EQ(host_names(host('A')), (std::vector<std::string>{"BACKUP.001", "CONTROL.001"}));
@@ -70,6 +72,7 @@ TEST_F(BackupTest, NothingChangedKeepsTheBackupOnTheDiskette) {
 TEST_F(BackupTest, AddingNeedsABackupDiskette) {
     const auto r = run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S", "A"}, " ");
     EXPECT_EQ(r.err, "Target can not be used for backup\r\n");
+    EXPECT_EQ(r.errorlevel, 4);  // ended by an error
     EXPECT_EQ(read(host('A', "STALE.TXT")), "stale");
 }
 

@@ -23,6 +23,7 @@ namespace dostest {
 
 struct CommandResult {
     int rc = 0;
+    int errorlevel = 0;  // what the command left for IF ERRORLEVEL
     std::string out;
     std::string err;
     // The lines of standard output without their CR LF.
@@ -122,6 +123,7 @@ protected:
         CommandResult result;
         try {
             result.rc = cmd::run_builtin(fn, ctx, inv) == cmd::Status::Done ? 0 : 1;
+            result.errorlevel = errorlevel;
         } catch (const qt::ScriptEnded&) {
             result.rc = -1;
         }

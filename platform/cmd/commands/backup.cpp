@@ -112,20 +112,31 @@ void erase_root_files(const std::string& target_root) {
     }
 }
 
+// BACKUP's exit codes, which batch files and the menu test with IF
+// ERRORLEVEL: 0 done, 1 nothing to back up, 4 ended by an error.
+constexpr int kNoFilesLevel = 1;
+constexpr int kErrorLevel = 4;
+
+Status failed(Context& ctx) {
+    ctx.errorlevel = kErrorLevel;
+    return Status::Failed;
+}
+
 }  // namespace
 
 Status cmd_backup(Context& ctx, const Invocation& inv) {
+    ctx.errorlevel = 0;
     dos::FileView& files = ctx.machine.files;
     const std::string& target_arg = inv.args[1];
     if (target_arg.size() < 2 || target_arg[1] != ':' || target_arg.find_first_not_of("\\", 2) != std::string::npos) {
         ctx.err.line(msg::kInvalidParameter);
-        return Status::Failed;
+        return failed(ctx);
     }
     const char source_drive = files.drive_of(inv.args[0]);
     const char target = static_cast<char>(std::toupper(static_cast<unsigned char>(target_arg[0])));
     if (source_drive == target) {
         ctx.err.line(kSameDrives);
-        return Status::Failed;
+        return failed(ctx);
     }
     dos::FileSpec filespec;
     try {
@@ -133,9 +144,9 @@ Status cmd_backup(Context& ctx, const Invocation& inv) {
         if (!files.drive_mapped(target)) qt::raise_error(qt::err::kDeviceUnavailable, target_arg);
     } catch (const qt::BasicError& e) {
         ctx.err.line(cmd::message_for(e, source_drive, msg::kInvalidDirectory));
-        return Status::Failed;
+        return failed(ctx);
     }
-    if (!wait_for_diskette(ctx, inv, target)) return Status::Failed;
+    if (!wait_for_diskette(ctx, inv, target)) return failed(ctx);
     std::string target_root;
     int set = 1;
     try {
@@ -144,13 +155,13 @@ Status cmd_backup(Context& ctx, const Invocation& inv) {
             set = existing_set(target_root);
             if (set == 0 && !dos::host::read_directory(target_root).empty()) {
                 ctx.err.line(kNotBackupSet);
-                return Status::Failed;
+                return failed(ctx);
             }
             set = std::max(set, 1);
         }
     } catch (const qt::BasicError& e) {
         ctx.err.line(cmd::message_for(e, target, msg::kInvalidDrive));
-        return Status::Failed;
+        return failed(ctx);
     }
 
     std::vector<Candidate> candidates;
@@ -171,6 +182,7 @@ Status cmd_backup(Context& ctx, const Invocation& inv) {
     if (candidates.empty()) {
         ctx.out.line();
         ctx.out.line(kNoFiles);
+        ctx.errorlevel = kNoFilesLevel;
         return Status::Failed;
     }
     if (!inv.has_switch("A")) {
@@ -178,7 +190,7 @@ Status cmd_backup(Context& ctx, const Invocation& inv) {
             erase_root_files(target_root);
         } catch (const qt::BasicError& e) {
             ctx.err.line(cmd::message_for(e, target, msg::kInvalidDrive));
-            return Status::Failed;
+            return failed(ctx);
         }
     }
     ctx.out.line();
@@ -194,7 +206,7 @@ Status cmd_backup(Context& ctx, const Invocation& inv) {
     if (data < 0 || !control) {
         if (data >= 0) ::close(data);
         ctx.err.line(kNotAbleToBackup);
-        return Status::Failed;
+        return failed(ctx);
     }
     Status result = Status::Done;
     for (const Candidate& c : candidates) {
@@ -219,6 +231,7 @@ Status cmd_backup(Context& ctx, const Invocation& inv) {
     ::close(data);
     control.close();
     catalogue.save();
+    if (result == Status::Failed) ctx.errorlevel = kErrorLevel;
     return result;
 }
 
