@@ -4,6 +4,7 @@
 // Wildcard commands run at several sizes so that growth shows; pass --full
 // for the 10,000-file sizes. Each pair runs alternately several times and
 // the best times are compared. Scratch data lives in a temporary root.
+// Any other argument runs only the rows whose names begin with it ("TYPE").
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -28,6 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+std::string g_only;
 
 // Runs a host tool with its standard output sent to out_path.
 int run_host(const std::vector<std::string>& argv, const std::string& out_path = "/dev/null") {
@@ -68,6 +72,7 @@ double seconds(const std::function<void()>& f) {
 
 void compare(const std::string& what, int rounds, const std::function<void()>& ours, const char* tool,
              const std::function<void()>& theirs, const std::function<void()>& between = {}) {
+    if (what.rfind(g_only, 0) != 0) return;
     double best_ours = 1e9, best_theirs = 1e9;
     for (int i = 0; i < rounds; ++i) {
         if (between) between();
@@ -128,7 +133,13 @@ void rename_loop(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool full = argc > 1 && std::string(argv[1]) == "--full";
+    bool full = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--full")
+            full = true;
+        else
+            g_only = argv[i];
+    }
     qt::HeadlessMachine hm;
     qt::Machine& machine = hm.machine();
     cmd::set_plain_console(machine, true, false);
@@ -168,7 +179,7 @@ int main(int argc, char** argv) {
 
     // TYPE and FIND of 100 MB to a file.
     write_file(c + "/BIG.TXT", text_of(100u << 20));
-    const std::string out = hm.root() + "/out.txt";
+    const std::string out = std::getenv("BENCH_OUT") ? std::getenv("BENCH_OUT") : hm.root() + "/out.txt";
     compare("TYPE of 100 MB to a file", 3, [&] { run_dos(machine, "TYPE C:\\BIG.TXT", out); }, "cat",
             [&] { run_host({"cat", c + "/BIG.TXT"}, out); });
     compare("FIND \"x\" in 100 MB to a file", 3, [&] { run_dos(machine, "FIND \"x\" C:\\BIG.TXT", out); },

@@ -107,6 +107,7 @@ std::string shown_as(char ch) { return ch == '\x1a' ? std::string("^Z") : std::s
 }  // namespace
 
 std::string read_typed_line(qt::Machine& machine, std::size_t max_length, std::string_view previous) {
+    flush_plain_console(machine);
     ConsoleOutput screen(machine, ConsoleOutput::Stream::Screen);
     bool cursor_was = machine.video.state().cursor_visible != 0;
     machine.console.cursor(true);

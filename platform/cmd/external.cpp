@@ -229,6 +229,7 @@ void Processor::run_program(std::string_view word, std::string_view tail, Stream
     } else {
         command.stdin_path = io.in_host_path;
         command.stdout_path = io.out_host_path;
+        flush_plain_console(machine);
         rc = machine.host.run_host_program(command);
     }
     if (rc < 0) {

@@ -1,8 +1,14 @@
 // Console, file, device and memory ends of the command processor's streams.
 #include "platform/cmd/io.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -34,31 +40,42 @@ void plain_echo_typed(qt::Machine& machine, std::string_view line) {
 void ConsoleOutput::write(std::string_view text) {
     const auto& console = m_machine.command_console;
     const bool plain = console.plain && (m_stream != Stream::Screen || console.line);
+    // Output that is not on a terminal (a pipe, a file) leaves the video
+    // memory alone and goes out in blocks.
+    const bool screen = !console.plain || console.line || m_stream == Stream::Screen;
     // Long output goes out a few lines at a time; between them a Ctrl-C
     // typed or a terminal gone away stops the command, so TYPE of an
     // endless file can be stopped and never outlives its terminal.
     while (!text.empty()) {
-        std::size_t end = 0;
-        for (unsigned lines = 0; end < text.size() && lines < kLinesPerBreakCheck; ++lines) {
+        // Off the screen a piece is a block of bytes rather than of lines.
+        std::size_t end = screen ? 0 : std::min(text.size(), kBytesPerBreakCheck);
+        for (unsigned lines = 0; end < text.size() && screen && lines < kLinesPerBreakCheck; ++lines) {
             const std::size_t lf = text.find('\n', end);
             end = lf == std::string_view::npos ? text.size() : lf + 1;
         }
         const std::string_view piece = text.substr(0, end);
-        put_screen(piece);
+        if (screen) put_screen(piece);
         if (plain) put_plain(piece);
         text.remove_prefix(end);
         if (m_stream == Stream::Out && (!text.empty() || ++m_writes % kWritesPerBreakCheck == 0))
             check_break(m_machine);
     }
     // A long command shows its output as it goes, a few frames a second,
-    // without drawing once per line.
+    // without drawing (or flushing) once per line.
     auto& last_shown = m_machine.command_console.last_shown;
     const auto now = std::chrono::steady_clock::now();
     if (now - last_shown >= std::chrono::milliseconds(40)) {
         last_shown = now;
-        m_machine.host.present();
+        if (screen)
+            m_machine.host.present();
+        else
+            std::fflush(stdout);
         if (m_stream == Stream::Out) check_break(m_machine);
     }
+}
+
+void flush_plain_console(const qt::Machine& machine) {
+    if (machine.command_console.plain) std::fflush(stdout);
 }
 
 // The BIOS teletype: a character at the cursor, then the cursor moves on,
@@ -106,19 +123,49 @@ void ConsoleOutput::put_screen(std::string_view text) {
     console.locate(row, column);
 }
 
+namespace {
+
+// The length of the run of printable ASCII (20h-7Eh) at the front of
+// text, eight bytes at a time where it can.
+std::size_t printable_run(const char* text, std::size_t size) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        const std::uint64_t below_blank = (word - kOnes * 0x20) & ~word & kHighs;
+        const std::uint64_t above_tilde = ((word + kOnes) | word) & kHighs;
+        if (below_blank | above_tilde) break;
+    }
+    while (i < size && static_cast<unsigned char>(text[i]) >= 0x20 && static_cast<unsigned char>(text[i]) < 0x7f) ++i;
+    return i;
+}
+
+}  // namespace
+
 void ConsoleOutput::put_plain(std::string_view text) {
     std::string out;
-    for (char c : text) {
+    out.reserve(text.size() + 16);
+    std::size_t i = 0;
+    while (i < text.size()) {
         if (m_pending_cr) {
             m_pending_cr = false;
-            if (c == '\n') {
+            if (text[i] == '\n') {
                 out.push_back('\n');
+                ++i;
                 continue;
             }
             // A carriage return alone goes back over the line, as FORMAT's
             // progress line and MORE's prompt do.
             out.push_back('\r');
         }
+        const std::size_t run = printable_run(text.data() + i, text.size() - i);
+        if (run > 0) {
+            out.append(text.data() + i, run);
+            i += run;
+            continue;
+        }
+        const char c = text[i++];
         switch (c) {
         case '\r': m_pending_cr = true; break;
         case '\n':
@@ -129,12 +176,20 @@ void ConsoleOutput::put_plain(std::string_view text) {
             break;
         case '\a':
         case '\x1a': break;
-        default: out += qt::cp437_to_utf8(std::string_view(&c, 1)); break;
+        default: qt::cp437::append_utf8(out, qt::cp437::to_unicode(static_cast<std::uint8_t>(c))); break;
         }
     }
-    std::FILE* stream = m_stream == Stream::Err ? stderr : stdout;
-    std::fwrite(out.data(), 1, out.size(), stream);
-    std::fflush(stream);
+    if (m_stream == Stream::Err) {
+        // Errors stay in their place among the output when both go to one
+        // file or pipe.
+        std::fflush(stdout);
+        std::fwrite(out.data(), 1, out.size(), stderr);
+        std::fflush(stderr);
+    } else {
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        // On a terminal (the line console) text shows at once.
+        if (m_machine.command_console.line) std::fflush(stdout);
+    }
 }
 
 // --- files -----------------------------------------------------------------
@@ -204,41 +259,65 @@ std::optional<std::string> TextInput::read_line() {
     return line;
 }
 
-FileInput::FileInput(const std::string& host_path) {
-    m_file = std::fopen(host_path.c_str(), "rb");
+FileInput::FileInput(const std::string& host_path) : m_buffer(64 * 1024, '\0') {
+    m_fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+    errno = 0;
     // A directory opens on Linux but cannot be read.
-    if (m_file && std::fgetc(m_file) == EOF && std::ferror(m_file)) {
-        std::fclose(m_file);
-        m_file = nullptr;
-    } else if (m_file) {
-        std::rewind(m_file);
+    if (m_fd >= 0 && !fill() && m_end == 0 && errno == EISDIR) {
+        ::close(m_fd);
+        m_fd = -1;
     }
 }
 
 FileInput::~FileInput() {
-    if (m_file) std::fclose(m_file);
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+// The next block of the file; false at its end or on an error.
+bool FileInput::fill() {
+    m_pos = m_end = 0;
+    for (;;) {
+        const ssize_t n = ::read(m_fd, m_buffer.data(), m_buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        m_end = static_cast<std::size_t>(n);
+        return true;
+    }
 }
 
 std::optional<std::string> FileInput::read_line() {
-    if (!m_file || m_ended) return std::nullopt;
+    if (m_fd < 0 || m_ended) return std::nullopt;
     std::string line;
     while (true) {
-        const int c = std::fgetc(m_file);
-        if (c == EOF || c == 0x1a) {
+        if (m_pos == m_end && !fill()) {
             m_ended = true;
             if (line.empty()) return std::nullopt;
             return line;
         }
-        if (c == '\n') return line;
-        if (c == '\r') {
-            const int next = std::fgetc(m_file);
-            if (next != '\n' && next != EOF) std::ungetc(next, m_file);
-            return line;
-        }
-        line.push_back(static_cast<char>(c));
         // A file without line ends (a disk image, a 5 GiB log) is handed
         // out in pieces rather than held in memory whole.
-        if (line.size() >= kLongestLine) return line;
+        const std::size_t limit = std::min(m_end - m_pos, kLongestLine - line.size());
+        const char* start = m_buffer.data() + m_pos;
+        std::size_t length = 0;
+        while (length < limit && start[length] != '\n' && start[length] != '\r' && start[length] != '\x1a') ++length;
+        line.append(start, length);
+        m_pos += length;
+        if (length == limit) {
+            if (line.size() >= kLongestLine) return line;
+            continue;
+        }
+        const char end = m_buffer[m_pos++];
+        if (end == '\x1a') {
+            m_ended = true;
+            if (line.empty()) return std::nullopt;
+            return line;
+        }
+        if (end == '\r') {
+            // CR LF is one line end, even when a block ends between them.
+            if (m_pos == m_end && !fill()) return line;
+            if (m_buffer[m_pos] == '\n') ++m_pos;
+        }
+        return line;
     }
 }
 

@@ -21,6 +21,9 @@ void set_plain_console(qt::Machine& machine, bool plain, bool echo_typed);
 bool plain_console(const qt::Machine& machine);
 // Writes text typed at the console to the plain output (no-op otherwise).
 void plain_echo_typed(qt::Machine& machine, std::string_view line);
+// Plain console output is buffered; this sends what is held to standard
+// output (before input is read, a host program runs, or a line ends).
+void flush_plain_console(const qt::Machine& machine);
 
 // The console: CP437 text at the cursor with CR, LF, TAB, BS and BEL
 // understood, wrapping at column 80 and scrolling at row 25.
@@ -40,6 +43,7 @@ private:
     // writes, so a command that writes fast is stopped as promptly.
     static constexpr unsigned kWritesPerBreakCheck = 32;
     static constexpr unsigned kLinesPerBreakCheck = 32;
+    static constexpr std::size_t kBytesPerBreakCheck = 64 * 1024;
 
     qt::Machine& m_machine;
     Stream m_stream;
@@ -126,11 +130,14 @@ public:
     ~FileInput() override;
     FileInput(const FileInput&) = delete;
     FileInput& operator=(const FileInput&) = delete;
-    bool ok() const { return m_file != nullptr; }
+    bool ok() const { return m_fd >= 0; }
     std::optional<std::string> read_line() override;
 
 private:
-    std::FILE* m_file = nullptr;
+    bool fill();
+    int m_fd = -1;
+    std::string m_buffer;
+    std::size_t m_pos = 0, m_end = 0;
     bool m_ended = false;
 };
 

@@ -333,6 +333,11 @@ void Processor::interactive() {
 }
 
 int run_guarded(qt::Machine& machine, const std::function<void(Processor&)>& work) {
+    // What a plain console holds goes out however the line ends.
+    struct FlushAtEnd {
+        qt::Machine& machine;
+        ~FlushAtEnd() { flush_plain_console(machine); }
+    } flush_at_end{machine};
     Processor processor(machine);
     try {
         work(processor);

@@ -75,4 +75,18 @@ TEST_F(Find, AFileWithoutLineEndsIsReadInPieces) {
     EXPECT_EQ(*in.read_line(), "DOS end");
 }
 
+TEST_F(Find, LineEndsAreFoundAcrossTheBlocksAFileIsReadIn) {
+    // The file is read in blocks of 64 KiB: a CR LF split between two
+    // blocks is one line end, and a Ctrl-Z in a later block ends the text.
+    const std::size_t block = 64 * 1024;
+    const std::string first(block - 1, 'a');
+    write("SPLIT.TXT", first + "\r\nb\rc\nd\r\n" + std::string(block, 'e') + "\x1a" "after\r\n");
+    cmd::FileInput in(hm.quintrel_dir() + "/SPLIT.TXT");
+    EXPECT_EQ(*in.read_line(), first);
+    for (const char* expected : {"b", "c", "d"}) EXPECT_EQ(*in.read_line(), expected);
+    EXPECT_EQ(*in.read_line(), std::string(block, 'e'));
+    EXPECT_EQ(in.read_line(), std::nullopt);
+    EXPECT_EQ(in.read_line(), std::nullopt);
+}
+
 }  // namespace

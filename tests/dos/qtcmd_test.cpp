@@ -108,6 +108,22 @@ TEST_F(Qtcmd, MessagesGoToStandardErrorAndRedirectionWorks) {
     EXPECT_EQ(text.str(), "caf\x82 \r\n");  // stored in code page 437
 }
 
+TEST_F(Qtcmd, TypedTextComesOutAsUtf8InBlocks) {
+    // Runs of ASCII between glyphs, tabs to 8-column stops, CR LF as LF,
+    // and a text longer than one block of the output, all in order.
+    std::string text = "caf\x82\tx\r\n\x01\x7f\r\n";
+    std::string expected = "caf\xc3\xa9    x\n\xe2\x98\xba\xe2\x8c\x82\n";
+    for (int i = 0; i < 5000; ++i) {
+        text += "line " + std::to_string(i) + "\r\n";
+        expected += "line " + std::to_string(i) + "\n";
+    }
+    fs::create_directories(root + "/drives/C");
+    std::ofstream(root + "/drives/C/GLYPHS.TXT", std::ios::binary) << text;
+    const Result r = run({"/C", "TYPE", "C:\\GLYPHS.TXT"});
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, "");
+}
+
 TEST_F(Qtcmd, ThePromptReadsLinesFromStandardInputUntilExit) {
     // More keys than the BIOS keyboard buffer holds arrive at once.
     const Result r = run({}, "VER\nECHO done with a longer line\nEXIT\nECHO never\n");

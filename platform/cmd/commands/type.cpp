@@ -17,27 +17,35 @@ namespace cmd {
 
 namespace {
 
-// Tab expansion keeps its column across chunks.
+// Tab expansion keeps its column across chunks. A chunk without tabs
+// goes out as it is.
 class TabExpander {
 public:
-    std::string expand(std::string_view text) {
-        std::string out;
-        out.reserve(text.size());
+    std::string_view expand(std::string_view text) {
+        if (text.find('\t') == std::string_view::npos) {
+            const std::size_t line_end = text.find_last_of("\r\n");
+            const std::size_t after = line_end == std::string_view::npos ? m_column + text.size() : text.size() - line_end - 1;
+            m_column = static_cast<int>(after % 8);
+            return text;
+        }
+        m_out.clear();
+        m_out.reserve(text.size() + 64);
         for (char c : text) {
             if (c == '\t') {
                 const int blanks = 8 - m_column % 8;
-                out.append(static_cast<std::size_t>(blanks), ' ');
-                m_column += blanks;
+                m_out.append(static_cast<std::size_t>(blanks), ' ');
+                m_column = 0;
                 continue;
             }
-            out.push_back(c);
-            m_column = (c == '\r' || c == '\n') ? 0 : m_column + 1;
+            m_out.push_back(c);
+            m_column = (c == '\r' || c == '\n') ? 0 : (m_column + 1) % 8;
         }
-        return out;
+        return m_out;
     }
 
 private:
-    int m_column = 0;
+    int m_column = 0;  // within its tab stop
+    std::string m_out;
 };
 
 }  // namespace
@@ -73,7 +81,7 @@ Status cmd_type(Context& ctx, const Invocation& inv) {
         std::string_view chunk(buffer.data(), static_cast<std::size_t>(n));
         const auto eof = chunk.find('\x1a');
         if (eof != std::string_view::npos) chunk = chunk.substr(0, eof);
-        ctx.out.write(expand ? std::string_view(tabs.expand(chunk)) : chunk);
+        ctx.out.write(expand ? tabs.expand(chunk) : chunk);
         if (eof != std::string_view::npos) break;
     }
     return Status::Done;
