@@ -34,6 +34,14 @@ public:
     virtual ~Input() = default;
     // A line without its line end; nothing at the end of the input.
     virtual std::optional<std::string> read_line() = 0;
+    // The same into line, whose storage is reused; false at the end. A
+    // filter reading many lines (FIND) takes them this way.
+    virtual bool next_line(std::string& line) {
+        std::optional<std::string> read = read_line();
+        if (!read) return false;
+        line = std::move(*read);
+        return true;
+    }
     virtual bool is_console() const { return false; }
 };
 

@@ -286,13 +286,18 @@ bool FileInput::fill() {
 }
 
 std::optional<std::string> FileInput::read_line() {
-    if (m_fd < 0 || m_ended) return std::nullopt;
     std::string line;
+    if (!next_line(line)) return std::nullopt;
+    return line;
+}
+
+bool FileInput::next_line(std::string& line) {
+    line.clear();
+    if (m_fd < 0 || m_ended) return false;
     while (true) {
         if (m_pos == m_end && !fill()) {
             m_ended = true;
-            if (line.empty()) return std::nullopt;
-            return line;
+            return !line.empty();
         }
         // A file without line ends (a disk image, a 5 GiB log) is handed
         // out in pieces rather than held in memory whole.
@@ -303,21 +308,20 @@ std::optional<std::string> FileInput::read_line() {
         line.append(start, length);
         m_pos += length;
         if (length == limit) {
-            if (line.size() >= kLongestLine) return line;
+            if (line.size() >= kLongestLine) return true;
             continue;
         }
         const char end = m_buffer[m_pos++];
         if (end == '\x1a') {
             m_ended = true;
-            if (line.empty()) return std::nullopt;
-            return line;
+            return !line.empty();
         }
         if (end == '\r') {
             // CR LF is one line end, even when a block ends between them.
-            if (m_pos == m_end && !fill()) return line;
+            if (m_pos == m_end && !fill()) return true;
             if (m_buffer[m_pos] == '\n') ++m_pos;
         }
-        return line;
+        return true;
     }
 }
 

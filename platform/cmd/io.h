@@ -132,6 +132,7 @@ public:
     FileInput& operator=(const FileInput&) = delete;
     bool ok() const { return m_fd >= 0; }
     std::optional<std::string> read_line() override;
+    bool next_line(std::string& line) override;
 
 private:
     bool fill();

@@ -43,14 +43,15 @@ std::optional<std::string> quoted_string(std::string_view arg) {
 
 void search(Context& ctx, const FindOptions& options, Input& input) {
     long matches = 0, number = 0;
-    while (std::optional<std::string> line = input.read_line()) {
+    std::string line;
+    while (input.next_line(line)) {
         ++number;
-        const bool found = line->find(options.needle) != std::string::npos;
+        const bool found = line.find(options.needle) != std::string::npos;
         if (found == options.invert) continue;
         ++matches;
         if (options.count) continue;
         if (options.number) ctx.out.write("[" + std::to_string(number) + "]");
-        ctx.out.line(*line);
+        ctx.out.line(line);
     }
     if (options.count) ctx.out.line(std::to_string(matches));
 }
