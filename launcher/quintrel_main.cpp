@@ -2,9 +2,13 @@
 // (data root, drives, C:\QUINTREL with the program links and the manual),
 // then plays the wrapper of the menu: qtmenu, and L2.BAT whenever qtmenu
 // leaves one behind, until qtmenu ends without it.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +18,11 @@
 #include "launcher/install.h"
 #include "platform/cmd/command_processor.h"
 #include "platform/config.h"
+#include "platform/data_root.h"
+#include "platform/settings_check.h"
 #include "platform/terminal/session.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_host.h"
 
 namespace fs = std::filesystem;
 
@@ -93,7 +101,20 @@ std::optional<int> run_qtmenu(qt::Machine& machine, std::string& problem) {
         problem = "cannot start " + found->host_path;
         return std::nullopt;
     }
+    if (int signal = qt::last_child_signal()) {
+        problem = "the menu crashed with signal " + std::to_string(signal);
+        return std::nullopt;
+    }
     return code;
+}
+
+// The launch batch is run only when this run's qtmenu wrote it: a file
+// older than the start of that qtmenu came from somewhere else.
+bool written_since(qt::Machine& machine, fs::file_time_type since) {
+    std::error_code ec;
+    fs::path batch = fs::path(machine.files.current_host_directory()) / kLaunchBatch;
+    auto written = fs::last_write_time(batch, ec);
+    return !ec && written >= since;
 }
 
 // The wrapper's work: qtmenu, and after every qtmenu that left L2.BAT the
@@ -105,8 +126,14 @@ int wrap_menu(qt::Machine& machine, std::string& problem) {
     // user's next exit would start a program nobody asked for.
     go_home(machine);
     if (machine.files.exists(kLaunchBatch)) machine.files.remove_file(kLaunchBatch);
-    while (std::optional<int> code = run_qtmenu(machine, problem)) {
+    while (true) {
+        // File times are coarser than the clock on some file systems.
+        auto started = fs::file_time_type::clock::now() - std::chrono::seconds(2);
+        std::optional<int> code = run_qtmenu(machine, problem);
+        if (!code) break;
         go_home(machine);
+        if (machine.files.exists(kLaunchBatch) && !written_since(machine, started))
+            machine.files.remove_file(kLaunchBatch);
         if (!machine.files.exists(kLaunchBatch)) {
             // The code is qtmenu's, or that of a program it started in its
             // place (Rostavo, Zephrin, qtfiles).
@@ -120,6 +147,37 @@ int wrap_menu(qt::Machine& machine, std::string& problem) {
     return 1;
 }
 
+// Says on standard error which settings were held to their range, and
+// which drive settings the installation cannot start with (false then).
+bool settings_usable(qt::Config& config) {
+    std::ifstream in(config.conf_path(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& notice : qt::clamp_settings(config, text)) std::cerr << "quintrel: " << notice << "\n";
+    std::vector<std::string> errors = qt::drive_setting_errors(config, text);
+    for (const std::string& error : errors) std::cerr << "quintrel: " << error << "\n";
+    return errors.empty();
+}
+
+// The data root ready for this run: made or found usable, and not in use
+// by another run. Prints the reason and returns false when it is not.
+bool take_data_root(const std::string& root, qt::DataRootLock& lock) {
+    if (std::string reason = qt::prepare_data_root(root); !reason.empty()) {
+        std::cerr << "quintrel: cannot use the data root " << root << ": " << reason << "\n";
+        return false;
+    }
+    switch (lock.take(root)) {
+    case qt::DataRootLock::Result::Taken: return true;
+    case qt::DataRootLock::Result::Busy:
+        std::cerr << "quintrel: Quintrel is already running on this data root (" << root;
+        if (lock.holder() > 0) std::cerr << ", process " << lock.holder();
+        std::cerr << ")\n";
+        return false;
+    case qt::DataRootLock::Result::Failed: break;
+    }
+    std::cerr << "quintrel: cannot use the data root " << root << ": " << lock.error() << "\n";
+    return false;
+}
+
 // Creates what the first run needs and renews what the installed binaries
 // ship. Returns false (with the reason printed) when the data root cannot
 // be made.
@@ -131,6 +189,7 @@ bool install(const std::string& data_root) {
         std::cerr << "quintrel: cannot set up " << data_root << ": " << e.what() << "\n";
         return false;
     }
+    if (!settings_usable(config)) return false;
     fs::path quintrel_dir = quintrel_directory(config);
     std::error_code ec;
     fs::create_directories(quintrel_dir, ec);
@@ -167,7 +226,14 @@ int main(int argc, char** argv) {
         fs::path root = fs::absolute(options.root, ec);
         setenv("QUINTREL_ROOT", (ec ? fs::path(options.root) : root).c_str(), 1);
     }
-    if (!install(qt::default_data_root())) return 1;
+    if (!qt::terminal::locale_is_utf8()) {
+        std::cerr << "quintrel: Quintrel needs a UTF-8 locale (set LANG, for example LANG=C.UTF-8)\n";
+        return 1;
+    }
+    const std::string root = qt::default_data_root();
+    qt::DataRootLock lock;
+    if (!take_data_root(root, lock)) return 1;
+    if (!install(root)) return 1;
 
     std::unique_ptr<qt::SessionRun> session;
     try {

@@ -12,6 +12,7 @@
 #include "menu/screen_util.h"
 #include "menu/services.h"
 #include "menu/start.h"
+#include "platform/error.h"
 #include "platform/machine.h"
 #include "platform/record_file.h"
 
@@ -40,21 +41,36 @@ bool location_launchable(const std::string& location) {
 }
 
 // The commands of a child launch, each run through the command processor in
-// the drive and directory the one before left. An empty line is skipped: the
-// command processor would take it as a request for its interactive prompt.
+// the drive and directory the one before left. An empty drive or directory
+// line is skipped, since the command processor would take it as a request
+// for its interactive prompt; a blank command is that request (an entry
+// for the DOS prompt, open until EXIT).
 void run_child_commands(qt::Machine& machine, const QtMenu& s, const qt::MenuEntry& entry) {
-    const std::string lines[] = {launch_drive(entry.location),
-                                 launch_directory_command(entry.location),
-                                 qt::rtrim(entry.command),
-                                 "MODE CO80",
-                                 s.home_drive,
-                                 "CD\\QUINTREL"};
-    for (const std::string& line : lines)
+    auto run_unless_blank = [&machine](const std::string& line) {
         if (!qt::trim_blanks(line).empty()) machine.run_command(line);
+    };
+    run_unless_blank(launch_drive(entry.location));
+    run_unless_blank(launch_directory_command(entry.location));
+    machine.run_command(qt::rtrim(entry.command));
+    machine.run_command("MODE CO80");
+    run_unless_blank(s.home_drive);
+    machine.run_command("CD\\QUINTREL");
+}
+
+// After a child the menu's files are in \QUINTREL on the home drive; when
+// that directory is gone, qtmenu ends with the standard error message
+// (no handler: its menu initialisation would make a fresh set of files
+// wherever the child left the current directory).
+void require_install_directory(qt::Machine& machine, QtMenu& s) {
+    const std::string expected = s.home_drive.substr(0, 1) + ":\\QUINTREL";
+    if (machine.files.current_path() == expected) return;
+    s.handler_installed = false;
+    qt::raise_error(qt::err::kPathNotFound, expected);
 }
 
 Next launch_child(qt::Machine& machine, QtMenu& s) {
     run_child_commands(machine, s, s.launch.current);
+    require_install_directory(machine, s);
     load_screen_image(machine);
     draw_add_or_launch_hint(machine, s);
     draw_clock_and_date(machine, s);
@@ -66,9 +82,25 @@ Next launch_child(qt::Machine& machine, QtMenu& s) {
     return Next::LoopHead;
 }
 
+// A launch batch that cannot be written (a full disk) starts nothing: the
+// log record already written gets the time of the failure as its time
+// off, and the message line says why before the menu comes back.
+Next launch_batch_failed(qt::Machine& machine, QtMenu& s, const qt::BasicError& error) {
+    qt::files::close_last_log(machine.files, machine.clock.time_text());
+    clear_message_line(machine, s);
+    machine.console.color(15, 4);
+    machine.console.print_at(8, 6, "Launch failed: " + qt::basic_error_text(error.number()));
+    machine.wait_seconds(3);
+    return Next::MenuInit;
+}
+
 Next launch_through_batch(qt::Machine& machine, QtMenu& s) {
-    write_launch_batch(machine.files,
-                       launch_batch_text(s.launch.current, s.dos_version_flag, s.home_drive));
+    try {
+        write_launch_batch(machine.files,
+                           launch_batch_text(s.launch.current, s.dos_version_flag, s.home_drive));
+    } catch (const qt::BasicError& error) {
+        return launch_batch_failed(machine, s, error);
+    }
     reset_working_values(s);
     s.exit_code = 0;
     return Next::End;

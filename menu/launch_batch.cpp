@@ -1,9 +1,6 @@
 // The launch batch L2.BAT: the seven lines that let a program run with all
 // memory after qtmenu has ended. The launcher runs it, removes it and starts
 // qtmenu again; qtmenu never removes it itself.
-#include <cerrno>
-#include <fstream>
-
 #include "menu/launch.h"
 #include "platform/dos/file_view.h"
 #include "platform/error.h"
@@ -32,12 +29,10 @@ std::string launch_batch_text(const qt::MenuEntry& entry, int dos_version_flag,
     return text;
 }
 
+// Whole or not at all: an empty or cut-off L2.BAT left by a full disk would
+// be run by the launcher at the next exit.
 void write_launch_batch(dos::FileView& files, const std::string& text) {
-    std::string path = files.open_or_create(kLaunchBatch);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) qt::raise_error(qt::basic_error_from_errno(errno ? errno : EIO), "L2.BAT");
+    qt::replace_host_file(files.writable_file(kLaunchBatch), text);
 }
 
 }  // namespace qtmenu

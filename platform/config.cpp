@@ -1,6 +1,8 @@
 // Reading and first-run writing of quintrel.conf.
 #include "platform/config.h"
 
+#include "platform/settings_check.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -50,8 +52,15 @@ const DriveMapping& Config::drive(char letter) const {
 }
 
 std::string default_data_root() {
-    if (const char* root = std::getenv("QUINTREL_ROOT"); root && *root) return root;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quintrel";
+    // A relative root is taken from the current directory now, as --root
+    // does: quintrel.conf must hold drive paths that work from anywhere.
+    if (const char* root = std::getenv("QUINTREL_ROOT"); root && *root) {
+        std::error_code ec;
+        fs::path absolute = fs::absolute(root, ec);
+        return ec ? std::string(root) : absolute.lexically_normal().string();
+    }
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/quintrel";
     return home_directory() + "/.local/share/quintrel";
 }
 
@@ -132,16 +141,25 @@ Config parse_config(const std::string& data_root, const std::string& text) {
 
 Config load_config(const std::string& data_root) {
     std::error_code ec;
-    fs::create_directories(data_root, ec);
+    // The data root holds the user's menu, log and printouts: only its
+    // owner may look in, as with ~/.ssh.
+    if (!fs::exists(data_root, ec) && fs::create_directories(data_root, ec))
+        fs::permissions(data_root, fs::perms::owner_all, ec);
     std::string path = data_root + "/quintrel.conf";
     if (!fs::exists(path)) {
         fs::create_directories(data_root + "/drives/A", ec);
         fs::create_directories(data_root + "/drives/C/QUINTREL", ec);
         std::ofstream(path) << default_config_text(data_root);
     }
-    Config config = parse_config(data_root, read_file(path));
+    std::string text = read_file(path);
+    Config config = parse_config(data_root, text);
+    clamp_settings(config, text);
+    // \QUINTREL is made on a home drive that exists; a home drive whose
+    // directory is missing or relative is the launcher's to report, never
+    // created on a guess.
     const DriveMapping& home = config.drive(config.home_drive);
-    if (!home.host_directory.empty()) fs::create_directories(home.host_directory + "/QUINTREL", ec);
+    if (!home.host_directory.empty() && home.host_directory[0] == '/' && fs::is_directory(home.host_directory, ec))
+        fs::create_directories(home.host_directory + "/QUINTREL", ec);
     return config;
 }
 

@@ -112,6 +112,14 @@ struct Fd {
     }
 };
 
+// The record files hold the user's menu, log and settings: a file just
+// made (still empty) is for its owner only, as files under ~/.ssh are.
+void keep_private(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && (st.st_mode & 077) != 0)
+        ::chmod(path.c_str(), st.st_mode & 0600);
+}
+
 void check_record_number(long n) {
     if (n < 1) raise_error(err::kBadRecordNumber, std::to_string(n));
 }
@@ -119,11 +127,13 @@ void check_record_number(long n) {
 }  // namespace
 
 RecordFile::RecordFile(dos::FileView& files, std::string_view name, RecordLayout layout)
-    : m_path(files.open_or_create(name)), m_layout(std::move(layout)) {}
+    : m_path(files.open_or_create(name)), m_layout(std::move(layout)) {
+    keep_private(m_path);
+}
 
 RecordFile::RecordFile(std::string host_path, RecordLayout layout)
     : m_path(std::move(host_path)), m_layout(std::move(layout)) {
-    Fd f{::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)};
+    Fd f{::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
     if (f.fd < 0) raise_error(basic_error_from_errno(errno), m_path);
 }
 
@@ -168,7 +178,7 @@ void RecordFile::write_raw(long n, std::string_view bytes) {
     check_record_number(n);
     std::size_t length = m_layout.length();
     std::string record = fit_field(bytes, length);
-    Fd f{::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)};
+    Fd f{::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
     if (f.fd < 0) raise_error(basic_error_from_errno(errno), m_path);
     long records = count();
     // A file whose length is not a whole number of records keeps its
@@ -181,6 +191,43 @@ void RecordFile::write_raw(long n, std::string_view bytes) {
     ssize_t put = ::pwrite(f.fd, record.data(), length, static_cast<off_t>(n - 1) * static_cast<off_t>(length));
     if (put < 0) raise_error(basic_error_from_errno(errno), m_path);
     if (static_cast<std::size_t>(put) != length) raise_error(err::kDiskFull, m_path);
+}
+
+void replace_host_file(const std::string& path, std::string_view bytes) {
+    std::string::size_type slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    std::string temp = dir + ".quintrel-new-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) raise_error(basic_error_from_errno(errno), path);
+    int failure = 0;
+    for (std::size_t at = 0; at < bytes.size() && !failure;) {
+        ssize_t put = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) failure = put < 0 ? errno : ENOSPC;
+        else at += static_cast<std::size_t>(put);
+    }
+    if (!failure && ::fsync(fd) != 0 && errno != EINVAL) failure = errno;
+    if (::close(fd) != 0 && !failure) failure = errno;
+    if (!failure && ::rename(temp.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure) {
+        ::unlink(temp.c_str());
+        raise_error(basic_error_from_errno(failure), path);
+    }
+}
+
+void RecordFile::replace_first(std::string_view bytes) {
+    std::string content = fit_field(bytes, m_layout.length());
+    Fd f{::open(m_path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (f.fd >= 0) {
+        char buf[4096];
+        off_t at = static_cast<off_t>(m_layout.length());
+        ssize_t got;
+        while ((got = ::pread(f.fd, buf, sizeof buf, at)) > 0) {
+            content.append(buf, static_cast<std::size_t>(got));
+            at += got;
+        }
+    }
+    replace_host_file(m_path, content);
 }
 
 void RecordFile::write(long n, const Record& record) {

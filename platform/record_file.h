@@ -46,6 +46,12 @@ struct Record {
     std::string& operator[](std::size_t i) { return fields.at(i); }
 };
 
+// Writes a host file whole or not at all: the bytes go to a new file in the
+// same directory (mode 0600), which is renamed over path once it is all
+// written. Raises the error of the failed write (61 for a full disk) and
+// leaves path as it was.
+void replace_host_file(const std::string& path, std::string_view bytes);
+
 class RecordFile {
 public:
     // Opens (creating it empty when absent) a file by DOS name in the current
@@ -64,6 +70,11 @@ public:
     // is filled with blank records. n < 1 raises 63.
     void write(long n, const Record& record);
     void write_raw(long n, std::string_view bytes);
+    // Writes record 1 so that the file holds either its old bytes or the
+    // new ones, never an empty or cut-off record (a new file is written
+    // beside it and renamed over it): for the files that hand work to the
+    // next program. Later records are kept.
+    void replace_first(std::string_view bytes);
     // Writes one field of record n, keeping the other fields.
     void write_field(long n, std::size_t field, std::string_view text);
     // Cuts the file to n records.

@@ -128,13 +128,19 @@ PendingLaunch read_pending_launch(dos::FileView& fv) {
 }
 
 void write_pending_launch(dos::FileView& fv, const PendingLaunch& p) {
-    RecordFile(fv, "QTL.10", kPendingLayout).write(1, Record{{p.pending, p.at_once, p.entry}});
+    RecordFile(fv, "QTL.10", kPendingLayout)
+        .replace_first(fit_field(p.pending, 1) + fit_field(p.at_once, 1) + fit_field(p.entry, 3));
 }
 
 std::string read_qttools_mode(dos::FileView& fv) { return read_one(fv, "QTL.19", kQttoolsModeLayout); }
-void write_qttools_mode(dos::FileView& fv, const std::string& mode) { write_one(fv, "QTL.19", kQttoolsModeLayout, mode); }
+// The mode files hand work to the next program: written whole or not at all.
+void write_qttools_mode(dos::FileView& fv, const std::string& mode) {
+    RecordFile(fv, "QTL.19", kQttoolsModeLayout).replace_first(mode);
+}
 std::string read_qthelp_mode(dos::FileView& fv) { return read_one(fv, "qtl.21", kQthelpModeLayout); }
-void write_qthelp_mode(dos::FileView& fv, const std::string& mode) { write_one(fv, "qtl.21", kQthelpModeLayout, mode); }
+void write_qthelp_mode(dos::FileView& fv, const std::string& mode) {
+    RecordFile(fv, "qtl.21", kQthelpModeLayout).replace_first(mode);
+}
 
 MemoAlarm read_memo_alarm(dos::FileView& fv) {
     Record r = RecordFile(fv, "QTL.4", kMemoAlarmLayout).read(1);
@@ -194,7 +200,15 @@ int read_spooler_flag(dos::FileView& fv) {
 }
 void write_spooler_flag(dos::FileView& fv, int flag) { write_one(fv, "QTL.7", kSpoolerLayout, number_text(flag)); }
 
-std::string read_home_drive(dos::FileView& fv) { return read_one(fv, "QTL.0", kHomeLayout); }
+// A QTL.0 that does not hold "C:" to "H:" (empty, damaged, or copied in
+// from another installation with its menu) reads as the home drive of
+// quintrel.conf: a program must never go on to an entry's drive instead.
+std::string read_home_drive(dos::FileView& fv) {
+    std::string drive = read_one(fv, "QTL.0", kHomeLayout);
+    const char letter = drive[0];
+    if (letter >= 'C' && letter <= 'H' && drive[1] == ':') return drive;
+    return std::string(1, fv.config().home_drive) + ":";
+}
 void write_home_drive(dos::FileView& fv, const std::string& drive) { write_one(fv, "QTL.0", kHomeLayout, drive); }
 
 std::string read_title_delay(dos::FileView& fv) { return read_one(fv, "SPEED.QTL", kTitleDelayLayout); }

@@ -179,7 +179,9 @@ void FileView::remove_directory(std::string_view dos_path) {
 void FileView::empty_drive(char drive) {
     if (!drive_removable(drive)) qt::raise_error(qt::err::kPermissionDenied, std::string(1, drive) + ":");
     const std::string root = drive_host_root(drive);
-    if (root == "/" || root.empty()) qt::raise_error(qt::err::kPermissionDenied, root);
+    // The real path counts: "/.", "//" or a link to / are the host's root
+    // as much as "/" is.
+    if (root.empty() || host::is_host_root(root)) qt::raise_error(qt::err::kPermissionDenied, root);
     require_writable_directory(root);
     for (const host::NamedEntry& named : host::read_directory(root)) {
         std::error_code ec;

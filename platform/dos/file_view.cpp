@@ -156,7 +156,11 @@ std::string FileView::checked_directory(char drive) const {
             found = host::find(host::read_directory(host), part);
         } catch (const qt::BasicError&) {
         }
-        if (!found || !is_directory(host::join(host, found->host_name))) break;
+        if (!found || !is_directory(host::join(host, found->host_name))) {
+            if (kept.empty() && m_guard_install && drive == m_config.home_drive && part == "QUINTREL")
+                qt::raise_error(qt::err::kPathNotFound, std::string(1, drive) + ":\\QUINTREL");
+            break;
+        }
         host = host::join(host, found->host_name);
         kept.push_back(found->dos_name);
     }

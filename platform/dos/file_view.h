@@ -139,6 +139,10 @@ public:
     // for handing to a program started as a separate process.
     std::string state_text() const;
     void set_state_text(std::string_view text);
+    // For the programs of the system: a current directory in \QUINTREL on
+    // the home drive that has vanished raises 76 instead of giving way to
+    // its parent, so no program makes its record files in the drive's root.
+    void guard_install_directory(bool on) { m_guard_install = on; }
 
 private:
     void load_state() const;
@@ -154,6 +158,7 @@ private:
     mutable char m_drive = 'C';
     mutable std::string m_directories[8];  // DOS paths from the root, per drive
     mutable std::string m_seen_state;
+    bool m_guard_install = false;
 };
 
 // True when name is a valid DOS 8.3 name (characters DOS allows).

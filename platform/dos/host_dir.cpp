@@ -2,6 +2,8 @@
 // attributes from host metadata, and host errors as BASIC error numbers.
 #include "platform/dos/host_dir.h"
 
+#include <filesystem>
+
 #include <dirent.h>
 #include <unistd.h>
 
@@ -82,6 +84,12 @@ DirEntry make_entry(const std::string& host_dir, const NamedEntry& named) {
     entry.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
     entry.modified = st.st_mtime;
     return entry;
+}
+
+bool is_host_root(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(path.empty() ? "/" : path, ec);
+    return ec || real == "/";
 }
 
 }  // namespace dos::host

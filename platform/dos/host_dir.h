@@ -37,6 +37,9 @@ DirEntry make_entry(const std::string& host_dir, const NamedEntry& named);
 int attributes_of(const std::string& host_name, const struct stat& st);
 
 std::string join(const std::string& dir, const std::string& name);
+// True when the path is the host's root directory by its real path ("/.",
+// "//", "/tmp/..", a link to /), or cannot be resolved at all.
+bool is_host_root(const std::string& path);
 
 // Raises the BASIC error for a host errno, with the path as detail.
 [[noreturn]] void raise_errno(int host_errno, const std::string& path);

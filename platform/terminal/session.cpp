@@ -2,6 +2,7 @@
 // program binaries.
 #include "platform/terminal/session.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/cups_printer.h"
 #include "platform/error.h"
@@ -25,6 +27,8 @@ namespace {
 constexpr char kSessionVariable[] = "QUINTREL_SESSION";
 constexpr char kOwnerVariable[] = "QUINTREL_SESSION_OWNER";
 constexpr int kClosedExitCode = 129;  // as a hang-up would end it
+constexpr char kSessionPrefix[] = "quintrel-session-";
+constexpr char kMessageSuffix[] = ".msg";
 
 // The process id of the session's owner, or 0 when the variable is not a
 // live process of this user.
@@ -36,6 +40,26 @@ pid_t live_owner() {
     if (*end || pid <= 0) return 0;
     if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return 0;
     return static_cast<pid_t>(pid);
+}
+
+// Session files of this user whose owner no longer runs (killed with
+// kill -9, or a crash the handlers could not see), with their message files.
+void remove_stale_session_files(const std::string& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    const std::size_t prefix = std::strlen(kSessionPrefix);
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name.compare(0, prefix, kSessionPrefix) != 0) continue;
+        char* end = nullptr;
+        long pid = std::strtol(name.c_str() + prefix, &end, 10);
+        if (end == name.c_str() + prefix || *end != '-' || pid <= 0) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+        std::string path = dir + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) ::unlink(path.c_str());
+    }
+    ::closedir(d);
 }
 
 // The session named by the environment, when it is one to join: a regular
@@ -56,7 +80,10 @@ std::string create_session_file() {
     struct stat st {};
     if (runtime && *runtime && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && ::access(runtime, W_OK) == 0)
         dir = runtime;
-    std::string path = dir + "/quintrel-session-XXXXXX";
+    remove_stale_session_files(dir);
+    // The owner's process id is part of the name, so a later run can tell
+    // the file of a killed run from one in use.
+    std::string path = dir + "/" + kSessionPrefix + std::to_string(::getpid()) + "-XXXXXX";
     int fd = ::mkstemp(path.data());  // mode 0600
     if (fd < 0) raise_error(basic_error_from_errno(errno), path);
     ::close(fd);
@@ -85,6 +112,10 @@ std::unique_ptr<SessionRun> open_session(SessionMode mode) {
             if (!terminal::adopt(start_options, run->m_owner ? terminal::Role::Owner : terminal::Role::Joined))
                 raise_error(err::kDeviceUnavailable, "no terminal");
         } else {
+            // The locale cannot change while the program runs: a notice
+            // on the screen would only hide a menu that still takes keys.
+            if (!terminal::locale_is_utf8())
+                throw std::runtime_error("Quintrel needs a UTF-8 locale (set LANG, for example LANG=C.UTF-8)");
             run->m_path = create_session_file();
             run->m_owner = true;
             try {
@@ -100,7 +131,10 @@ std::unique_ptr<SessionRun> open_session(SessionMode mode) {
             ::setenv(kSessionVariable, run->m_path.c_str(), 1);
             ::setenv(kOwnerVariable, std::to_string(::getpid()).c_str(), 1);
         }
-        if (run->m_owner) terminal::remove_on_signal(run->m_path);
+        if (run->m_owner)
+            terminal::remove_on_signal(run->m_path);
+        else
+            terminal::end_with_parent();
         run->m_host = std::make_unique<TerminalHost>(TerminalHostOptions{config.escape_timeout, {}, -1});
     } else if (mode == SessionMode::Line) {
         if (!LineHost::take_terminal()) raise_error(err::kDeviceUnavailable, "no terminal on standard input");
@@ -135,7 +169,36 @@ void SessionRun::close() {
     if (m_owner && !m_path.empty()) {
         ::unlink(m_path.c_str());
         terminal::remove_on_signal("");
+        // What the programs of the session could not show on the screen
+        // they were leaving reaches the terminal now that it is back.
+        std::string messages = m_path + kMessageSuffix;
+        if (FILE* f = std::fopen(messages.c_str(), "r")) {
+            char buf[4096];
+            std::size_t got;
+            while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) std::fwrite(buf, 1, got, stderr);
+            std::fclose(f);
+            ::unlink(messages.c_str());
+        }
     }
+}
+
+void SessionRun::report_fatal(const std::string& text) {
+    std::string line = text + "\n";
+    if (m_owner || m_path.empty() || m_mode != SessionMode::Terminal) {
+        close();
+        std::fputs(line.c_str(), stderr);
+        return;
+    }
+    // A program that joined the session writes on the owner's screen,
+    // which the owner is about to leave: the owner prints it afterwards.
+    std::string messages = m_path + kMessageSuffix;
+    if (FILE* f = std::fopen(messages.c_str(), "a")) {
+        std::fputs(line.c_str(), f);
+        std::fclose(f);
+    } else {
+        std::fputs(line.c_str(), stderr);
+    }
+    close();
 }
 
 int SessionRun::finish(int exit_code) {
@@ -195,6 +258,7 @@ int run_program_binary_with(const std::string& dos_name, const ProgramEntry& ent
         if (register_programs) register_programs(machine);
         if (!machine.program(dos_name)) machine.register_program(dos_name, entry);
         if (run->owner()) start_in_install_directory(machine);
+        machine.files.guard_install_directory(true);
         int code = entry(machine);
         return run->finish(code);
     } catch (const TerminalClosed&) {
@@ -202,8 +266,7 @@ int run_program_binary_with(const std::string& dos_name, const ProgramEntry& ent
         run->close();
         return kClosedExitCode;
     } catch (const std::exception& e) {
-        run->close();
-        std::fprintf(stderr, "%s: %s\n", dos_name.c_str(), e.what());
+        run->report_fatal(dos_name + ": " + e.what());
         return 1;
     }
 }

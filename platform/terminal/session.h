@@ -67,8 +67,15 @@ public:
     // this process owns it and returns exit_code.
     int finish(int exit_code);
     // Ends the session now (also done by the destructor): the terminal is
-    // stopped and the file removed when this process owns them.
+    // stopped and the file removed when this process owns them, and the
+    // messages the session's programs left for the terminal are printed
+    // on standard error.
     void close();
+    // The message of an error that ends the program ("QTMENU.EXE: File not
+    // found: ..."), for the user's terminal once the screen is given back:
+    // printed after close() by the owner, passed to the owner by a program
+    // that joined. Closes the run.
+    void report_fatal(const std::string& text);
 
 private:
     friend std::unique_ptr<SessionRun> open_session(SessionMode mode);

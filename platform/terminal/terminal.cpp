@@ -8,6 +8,8 @@
 #include <locale.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <strings.h>
 
 namespace qt::terminal {
@@ -39,6 +42,11 @@ volatile sig_atomic_t g_closed = 0;
 bool g_mouse = true;
 int g_pipe[2] = {-1, -1};
 char g_remove_path[4096] = {};
+volatile sig_atomic_t g_waited_child = 0;
+volatile sig_atomic_t g_waited_group = 0;  // the child leads a process group of its own
+// A joined program restores the terminal on a fatal signal too: it may be
+// the last of the session once the launcher above it is gone.
+volatile sig_atomic_t g_restore_joined = 0;
 
 void write_raw(const char* data, std::size_t length) {
     while (length > 0) {
@@ -78,10 +86,33 @@ void on_hangup(int) {
     notify();
 }
 
+// Passes an ending signal on to the waited child (its whole group when it
+// is a host program with a group of its own), then waits a moment (at
+// most about a second) for it to end.
+void end_children() {
+    pid_t child = static_cast<pid_t>(g_waited_child);
+    if (child <= 0) return;
+    ::kill(g_waited_group ? -child : child, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        int status = 0;
+        pid_t r = ::waitpid(child, &status, WNOHANG);
+        if (r == child || (r < 0 && errno == ECHILD)) return;
+        struct timespec pause {0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
 void on_fatal(int sig) {
+    int saved_errno = errno;
+    const bool ending = sig == SIGINT || sig == SIGTERM || sig == SIGQUIT;
+    if (ending) end_children();
+    if (g_restore_joined && ending && g_fd >= 0) g_started = 1;
     restore_now();
     if (g_remove_path[0]) ::unlink(g_remove_path);
+    // SIGQUIT ends the session as SIGTERM does, without a core dump.
+    if (sig == SIGQUIT) sig = SIGTERM;
     std::signal(sig, SIG_DFL);
+    errno = saved_errno;
     ::raise(sig);
 }
 
@@ -114,7 +145,7 @@ void install_restore() {
     if (done) return;
     done = true;
     std::atexit(stop_at_exit);
-    for (int sig : {SIGINT, SIGTERM}) install(sig, on_fatal, SA_RESETHAND);
+    for (int sig : {SIGINT, SIGTERM, SIGQUIT}) install(sig, on_fatal, SA_RESETHAND);
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) install(sig, on_fatal, SA_RESETHAND | SA_NODEFER);
 }
 
@@ -290,6 +321,19 @@ bool take_resized() {
 bool hung_up() { return g_hung_up != 0; }
 void mark_closed() { g_closed = 1; }
 bool closed() { return g_closed != 0; }
+
+void set_waited_child(int pid, bool own_group) {
+    g_waited_group = own_group ? 1 : 0;
+    g_waited_child = pid;
+}
+
+void end_with_parent() {
+    g_restore_joined = 1;
+    install_restore();
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // The parent may have gone before the request took effect.
+    if (::getppid() == 1) ::raise(SIGTERM);
+}
 
 void remove_on_signal(const std::string& path) {
     std::snprintf(g_remove_path, sizeof g_remove_path, "%s", path.c_str());

@@ -62,4 +62,13 @@ bool closed();
 // file); an empty path forgets it.
 void remove_on_signal(const std::string& path);
 
+// The child this process waits for (0: none), and whether it leads a
+// process group of its own. A SIGINT, SIGTERM or SIGQUIT that ends this
+// process is passed on to it (as SIGTERM) before the terminal is given
+// back, so nothing of the session is left running on the user's shell.
+void set_waited_child(int pid, bool own_group);
+// A program that joined a session ends, giving the terminal back, when
+// the process that started it dies (a parent-death signal).
+void end_with_parent();
+
 }  // namespace qt::terminal

@@ -23,6 +23,8 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+int g_last_child_signal = 0;
+
 constexpr const char* kSessionVariables[] = {"QUINTREL_SESSION", "QUINTREL_SESSION_OWNER", "QUINTREL_TERMIOS"};
 
 std::string variable_name(const std::string& assignment) { return assignment.substr(0, assignment.find('=')); }
@@ -65,6 +67,8 @@ std::string position(int row, int column) {
 }
 
 }  // namespace
+
+int last_child_signal() { return g_last_child_signal; }
 
 int spawn_and_wait(const HostCommand& command, ChildGroup group, SessionEnvironment environment) {
     if (command.argv.empty()) return -1;
@@ -112,6 +116,7 @@ int spawn_and_wait(const HostCommand& command, ChildGroup group, SessionEnvironm
         ::setpgid(pid, pid);  // also here, so the group exists whoever runs first
         set_foreground(fd, pid);
     }
+    terminal::set_waited_child(pid, group == ChildGroup::Foreground);
     int status = 0;
     while (true) {
         pid_t r = ::waitpid(pid, &status, WUNTRACED);
@@ -127,10 +132,15 @@ int spawn_and_wait(const HostCommand& command, ChildGroup group, SessionEnvironm
         }
         break;
     }
+    terminal::set_waited_child(0, false);
     if (foreground) set_foreground(fd, ::getpgrp());
+    g_last_child_signal = 0;
     if (status == -1) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    if (WIFSIGNALED(status)) {
+        g_last_child_signal = WTERMSIG(status);
+        return 128 + WTERMSIG(status);
+    }
     return -1;
 }
 

@@ -79,5 +79,8 @@ private:
 enum class ChildGroup { Same, Foreground };
 enum class SessionEnvironment { Keep, Strip };
 int spawn_and_wait(const HostCommand& command, ChildGroup group, SessionEnvironment environment);
+// The signal that ended the last child spawn_and_wait waited for; 0 when
+// it exited (so a code of 129 can be told from a death by SIGHUP).
+int last_child_signal();
 
 }  // namespace qt

@@ -112,14 +112,18 @@ TEST_F(ConsoleEndToEnd, SmallTerminalShowsANoticeUntilItIsBigEnough) {
     EXPECT_EQ(pty->wait_exit(), 0);
 }
 
-TEST_F(ConsoleEndToEnd, LocaleWithoutUtf8ShowsANotice) {
+// The locale cannot change while the program runs: it ends before it takes
+// the terminal, so no hidden screen is left taking keys.
+TEST_F(ConsoleEndToEnd, LocaleWithoutUtf8EndsBeforeTakingTheTerminal) {
     auto pty = std::make_unique<test::PtyScreen>(
         std::vector<std::string>{QUINTREL_BIN_DIR "/qtconsole_demo"},
         std::vector<std::string>{"QUINTREL_ROOT=" + m_dir + "/root", "XDG_RUNTIME_DIR=" + m_dir + "/runtime",
                                  "TERM=xterm", "LANG=C", "LC_ALL=C", "LC_CTYPE=", "QUINTREL_SESSION="});
-    EXPECT_TRUE(pty->wait_for_text("Quintrel needs a UTF-8 locale")) << pty->dump();
-    pty->send("\x1b");
-    EXPECT_EQ(pty->wait_exit(), 0);
+    EXPECT_EQ(pty->wait_exit(), 1);
+    pty->pump(std::chrono::milliseconds(100));
+    EXPECT_TRUE(pty->screen().contains("Quintrel needs a UTF-8 locale")) << pty->dump();
+    EXPECT_EQ(pty->output().find("\x1b[?1049h"), std::string::npos);
+    EXPECT_TRUE(pty->line_mode());
 }
 
 TEST_F(ConsoleEndToEnd, TerminationSignalRestoresTheTerminal) {

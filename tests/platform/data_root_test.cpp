@@ -1,0 +1,215 @@
+// The data root and quintrel.conf under real conditions: a relative root, a
+// root that cannot be used, the lock of one run, settings out of range or
+// naming drives that are not there, and the modes of what is made.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/config.h"
+#include "platform/data_root.h"
+#include "platform/dos/host_dir.h"
+#include "platform/record_file.h"
+#include "platform/settings_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataRoot : public ::testing::Test {
+protected:
+    DataRoot() {
+        char pattern[] = "/tmp/qt-data-root-XXXXXX";
+        m_dir = ::mkdtemp(pattern);
+    }
+    ~DataRoot() override {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+    std::string m_dir;
+};
+
+int mode_of(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TEST_F(DataRoot, RelativeRootIsTakenFromTheCurrentDirectory) {
+    const char* old = std::getenv("QUINTREL_ROOT");
+    std::string saved = old ? old : "";
+    ::setenv("QUINTREL_ROOT", "relroot/./x", 1);
+    const std::string root = qt::default_data_root();
+    ::setenv("QUINTREL_ROOT", saved.c_str(), 1);
+    EXPECT_EQ(root, (fs::current_path() / "relroot/x").string());
+}
+
+TEST_F(DataRoot, NewRootIsForItsOwnerOnly) {
+    const std::string root = m_dir + "/a/b/root";
+    EXPECT_EQ(qt::prepare_data_root(root), "");
+    EXPECT_EQ(mode_of(root), 0700);
+    // An existing root readable by others is closed again.
+    ::chmod(root.c_str(), 0755);
+    EXPECT_EQ(qt::prepare_data_root(root), "");
+    EXPECT_EQ(mode_of(root), 0700);
+}
+
+TEST_F(DataRoot, UnusableRootsSayWhyAndMakeNothing) {
+    std::ofstream(m_dir + "/file") << "x";
+    fs::create_directories(m_dir + "/theirs");
+    ASSERT_EQ(::chown((m_dir + "/theirs").c_str(), 54321, 54321), 0);
+    struct Case {
+        std::string root;
+        std::string reason;
+    } cases[] = {
+        {m_dir + "/file", "not a directory"},
+        {m_dir + "/file/below", "Not a directory"},
+        {m_dir + "/theirs", "it belongs to another user"},
+        {"/proc/x", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root);
+        EXPECT_EQ(qt::prepare_data_root(c.root), c.reason);
+    }
+    EXPECT_TRUE(fs::is_empty(m_dir + "/theirs"));
+    EXPECT_FALSE(fs::exists("/proc/x"));
+}
+
+TEST_F(DataRoot, LockIsHeldByOneRunAndGoesWithItsProcess) {
+    qt::DataRootLock first;
+    ASSERT_EQ(first.take(m_dir), qt::DataRootLock::Result::Taken);
+    qt::DataRootLock second;
+    EXPECT_EQ(second.take(m_dir), qt::DataRootLock::Result::Busy);
+    EXPECT_EQ(second.holder(), ::getpid());
+    EXPECT_EQ(mode_of(m_dir + "/quintrel.lock"), 0600);
+}
+
+TEST_F(DataRoot, LockOfAKilledRunIsFree) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        qt::DataRootLock lock;
+        lock.take(m_dir);
+        char c = 1;
+        [[maybe_unused]] ssize_t n = ::write(ready[1], &c, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    qt::DataRootLock busy;
+    EXPECT_EQ(busy.take(m_dir), qt::DataRootLock::Result::Busy);
+    EXPECT_EQ(busy.holder(), child);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    qt::DataRootLock after;
+    EXPECT_EQ(after.take(m_dir), qt::DataRootLock::Result::Taken);
+}
+
+TEST_F(DataRoot, NewRecordFilesAreForTheirOwnerOnly) {
+    const std::string path = m_dir + "/QTL.2";
+    qt::RecordFile file(path, qt::RecordLayout{25});
+    file.write(1, qt::Record{{"Editor"}});
+    EXPECT_EQ(mode_of(path), 0600);
+}
+
+TEST_F(DataRoot, HostRootIsKnownByItsRealPath) {
+    fs::create_directory_symlink("/", m_dir + "/to-root");
+    for (const std::string& path : {std::string("/"), std::string("/."), std::string("//"), std::string("/tmp/.."),
+                                    m_dir + "/to-root", m_dir + "/missing"}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(dos::host::is_host_root(path));
+    }
+    EXPECT_FALSE(dos::host::is_host_root(m_dir));
+    EXPECT_FALSE(dos::host::is_host_root("/tmp"));
+}
+
+// --- quintrel.conf ------------------------------------------------------------
+
+struct ClampCase {
+    const char* line;
+    long long pass_step_us, count_unit_us, escape_timeout_ms;
+    const char* notice;  // "" for none
+};
+
+TEST(SettingsClamp, OutOfRangeValuesAreHeldAndNamedWithTheirLine) {
+    const ClampCase cases[] = {
+        {"escape_timeout_ms = 9223372036854775807", 5000, 25, 1000,
+         "quintrel.conf line 3: escape_timeout_ms = 9223372036854775807 is out of range (1 to 1000); 1000 is used"},
+        {"escape_timeout_ms = 99999999999999999999999", 5000, 25, 1000,
+         "quintrel.conf line 3: escape_timeout_ms = 99999999999999999999999 is out of range (1 to 1000); 1000 is used"},
+        {"pass_step_us = 9223372036854775807", 100000, 25, 40,
+         "quintrel.conf line 3: pass_step_us = 9223372036854775807 is out of range (100 to 100000); 100000 is used"},
+        {"count_unit_us = -5", 5000, 1, 40,
+         "quintrel.conf line 3: count_unit_us = -5 is out of range (1 to 10000); 1 is used"},
+        {"count_unit_us = 0", 5000, 1, 40,
+         "quintrel.conf line 3: count_unit_us = 0 is out of range (1 to 10000); 1 is used"},
+        {"pass_step_us = fast", 5000, 25, 40, "quintrel.conf line 3: pass_step_us = fast is not a number; 5000 is used"},
+        {"escape_timeout_ms = 80", 5000, 25, 80, ""},
+    };
+    for (const ClampCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string text = std::string("# settings\n[timing]\n") + c.line + "\n";
+        qt::Config config = qt::parse_config("/r", text);
+        std::vector<std::string> notices = qt::clamp_settings(config, text);
+        EXPECT_EQ(config.timing.pass_step.count(), c.pass_step_us);
+        EXPECT_EQ(config.timing.count_unit.count(), c.count_unit_us);
+        EXPECT_EQ(config.escape_timeout.count(), c.escape_timeout_ms);
+        if (*c.notice) {
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0], c.notice);
+        } else {
+            EXPECT_TRUE(notices.empty());
+        }
+    }
+}
+
+TEST_F(DataRoot, DriveSettingsThatCannotStartAreNamedWithTheirLine) {
+    fs::create_directories(m_dir + "/c");
+    std::ofstream(m_dir + "/plain") << "x";
+    struct Case {
+        std::string drives;
+        std::string home;
+        std::string error;
+    } cases[] = {
+        {"C = " + m_dir + "/c", "Z", "quintrel.conf line 4: home = Z names no drive of the [drives] section"},
+        {"C = " + m_dir + "/c", "D", "quintrel.conf line 4: home = D names no drive of the [drives] section"},
+        {"C = relative/c", "C", "quintrel.conf line 2: c = relative/c is not an absolute path"},
+        {"C = " + m_dir + "/none", "C", "quintrel.conf line 2: c = " + m_dir + "/none: no such directory"},
+        {"C = " + m_dir + "/plain", "C", "quintrel.conf line 2: c = " + m_dir + "/plain: no such directory"},
+        {"C = " + m_dir + "/c", "C", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drives + " home " + c.home);
+        const std::string text = "[drives]\n" + c.drives + "\n[system]\nhome = " + c.home + "\n";
+        std::vector<std::string> errors = qt::drive_setting_errors(qt::parse_config(m_dir, text), text);
+        if (c.error.empty()) {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        } else {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0], c.error);
+        }
+    }
+}
+
+// A home drive whose directory does not exist is reported by the launcher;
+// reading the settings must not make it (as root, even at /).
+TEST_F(DataRoot, LoadingSettingsMakesNoMissingHomeDrive) {
+    std::ofstream(m_dir + "/quintrel.conf") << "[drives]\nC = " << m_dir << "/gone/c\n[system]\nhome = C\n";
+    qt::load_config(m_dir);
+    EXPECT_FALSE(fs::exists(m_dir + "/gone"));
+    // The first run's defaults are still made.
+    const std::string fresh = m_dir + "/fresh";
+    qt::load_config(fresh);
+    EXPECT_TRUE(fs::is_directory(fresh + "/drives/C/QUINTREL"));
+    EXPECT_EQ(mode_of(fresh), 0700);
+}
+
+}  // namespace
