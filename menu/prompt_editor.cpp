@@ -29,6 +29,8 @@ constexpr int kF1Key = -1;  // F1, kept apart from a typed ";" (code 59)
 int read_accepted_key(qt::Machine& m, const EditorState& e) {
     while (true) {
         const std::string key = m.inkey();
+        // A typed character that no key can carry is refused as any other.
+        if (m.keyboard.take_refused()) refuse_beep(m);
         if (key.empty()) {
             m.pass();
             continue;

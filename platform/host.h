@@ -18,8 +18,13 @@ struct MouseReport {
 };
 
 struct InputEvent {
-    enum class Kind { Key, Mouse, Closed };
+    // Refused: a character was typed that no key can carry (outside code
+    // page 437, or not UTF-8 at all); prompts answer it with their refusal.
+    enum class Kind { Key, Mouse, Refused, Closed };
     Kind kind = Kind::Key;
+    // Closed: the terminal is gone, so the keys typed ahead go with it
+    // (input that merely ended, such as a script's, is still read).
+    bool typed_ahead_lost = false;
     // A BIOS key: one character, or character 0 and the scan code.
     std::string key;
     MouseReport mouse;

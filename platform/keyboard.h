@@ -35,6 +35,15 @@ public:
     static constexpr std::size_t kBufferKeys = 15;
     void clear() { m_buffer.clear(); }
 
+    // A character was typed that no key can carry; line inputs take the
+    // note and sound their refusal. Reading clears it.
+    void note_refused() { m_refused = true; }
+    bool take_refused() {
+        bool refused = m_refused;
+        m_refused = false;
+        return refused;
+    }
+
     // The F9/F10 trap: while armed, a press of either key is noted when it
     // arrives; the program asks for it at its next step.
     void trap_f9_f10(bool armed) { m_trap_armed = armed; }
@@ -44,6 +53,7 @@ public:
 private:
     std::deque<std::string> m_buffer;
     bool m_trap_armed = false;
+    bool m_refused = false;
     int m_trapped = 0;
 };
 

@@ -20,10 +20,34 @@ Machine::Machine(Config cfg, Host& h, VideoMemory vm, std::unique_ptr<Speaker> s
     mouse.set_pump([this] { pump_input(); });
 }
 
+// Arrived input joins the queue, but at most kTypeAheadKeys keys wait there:
+// a paste of many kilobytes must not keep a prompt busy for minutes. The
+// first key dropped beeps (without waiting out the tone); a gone terminal
+// takes what was typed ahead with it.
+void Machine::take_arrived(std::vector<InputEvent>& events) {
+    for (InputEvent& e : events) {
+        if (e.kind == InputEvent::Kind::Closed && e.typed_ahead_lost) {
+            keyboard.clear();
+            m_arrived.clear();
+            m_arrived_keys = 0;
+            throw TerminalClosed{};
+        }
+        if (e.kind == InputEvent::Kind::Key) {
+            if (m_arrived_keys >= kTypeAheadKeys) {
+                if (!m_overflow_beeped) m_speaker->tone(Tone{800, 4.55});
+                m_overflow_beeped = true;
+                continue;
+            }
+            ++m_arrived_keys;
+        }
+        m_arrived.push_back(std::move(e));
+    }
+}
+
 void Machine::pump_input() {
     std::vector<InputEvent> events;
     host.poll_input(events);
-    m_arrived.insert(m_arrived.end(), events.begin(), events.end());
+    take_arrived(events);
     // Events are taken in order; a key waits while the buffer is full, and
     // a closed terminal counts only once everything typed before it is read.
     while (!m_arrived.empty()) {
@@ -31,8 +55,12 @@ void Machine::pump_input() {
         if (e.kind == InputEvent::Kind::Key) {
             if (!keyboard.has_room()) break;
             keyboard.push(e.key);
+            --m_arrived_keys;
+            if (m_arrived_keys == 0) m_overflow_beeped = false;
         } else if (e.kind == InputEvent::Kind::Mouse) {
             mouse.report(e.mouse);
+        } else if (e.kind == InputEvent::Kind::Refused) {
+            keyboard.note_refused();
         } else {
             // A program that stops reading keys must still end once the
             // terminal is gone.
@@ -65,11 +93,17 @@ void Machine::tone(double frequency, double ticks) {
 
 void Machine::beep() { tone(800, 4.55); }
 
+void Machine::refusal_beep(bool& in_run) {
+    if (!in_run) beep();
+    in_run = true;
+}
+
 std::string Machine::line_input(std::string_view prompt, std::size_t max_length) {
     console.print(prompt);
     bool cursor_was = video.state().cursor_visible != 0;
     console.cursor(true);
     std::string line;
+    bool refusing = false;  // in a run of refused keys
     auto erase_last = [&] {
         line.pop_back();
         int row = console.row(), column = console.column();
@@ -88,20 +122,27 @@ std::string Machine::line_input(std::string_view prompt, std::size_t max_length)
     };
     while (true) {
         std::string key = inkey();
+        if (keyboard.take_refused()) refusal_beep(refusing);
         if (key.empty()) {
+            refusing = false;
             pass();
             continue;
         }
         if (key.size() == 2 && key[0] == '\0') continue;  // extended keys do nothing here
         unsigned char ch = static_cast<unsigned char>(key[0]);
         if (ch == 13) break;
+        if (ch < 32 || line.size() >= max_length) {
+            if (ch != 8 && ch != 27) {
+                refusal_beep(refusing);
+                continue;
+            }
+        }
+        refusing = false;
         if (ch == 8) {
             if (!line.empty()) erase_last();
         } else if (ch == 27) {
             // Esc clears what was typed, as the BIOS line editor does.
             while (!line.empty()) erase_last();
-        } else if (ch < 32 || line.size() >= max_length) {
-            beep();
         } else {
             line.push_back(static_cast<char>(ch));
             console.print(key.substr(0, 1));

@@ -78,7 +78,10 @@ public:
     // Moves arrived host input into the keyboard buffer and the mouse driver.
     void pump_input();
     // One pass of a polling loop (see Clock::pass).
-    void pass() { clock.pass(); }
+    void pass() {
+        mouse.end_pass();
+        clock.pass();
+    }
     // Waits n seconds or until a key is pressed; true when a key ended it.
     bool wait_seconds(double seconds);
 
@@ -86,6 +89,11 @@ public:
     void tone(double frequency, double ticks);
     // BEEP.
     void beep();
+    // The refusal of a line input: one BEEP for a run of refused keys that
+    // follow one another, so a paste past the end of the line beeps once.
+    // in_run is the caller's: set here, cleared by the caller when a key
+    // is taken or none is waiting.
+    void refusal_beep(bool& in_run);
     Speaker& speaker() { return *m_speaker; }
     Printer& printer() { return *m_printer; }
     void replace_printer(std::unique_ptr<Printer> printer) { m_printer = std::move(printer); }
@@ -150,6 +158,12 @@ private:
     // typed-ahead or pasted text waits here rather than being lost.
     std::deque<InputEvent> m_arrived;
     static constexpr int kClosedPumpsBeforeEnd = 5000;
+    // Keys that may wait beyond the BIOS buffer; the rest of a paste is
+    // dropped with one beep.
+    static constexpr std::size_t kTypeAheadKeys = 256;
+    std::size_t m_arrived_keys = 0;
+    bool m_overflow_beeped = false;
+    void take_arrived(std::vector<InputEvent>& events);
     int m_closed_pumps = 0;
     std::map<std::string, Program, std::less<>> m_programs;
     CommandProcessor m_processor;

@@ -19,6 +19,8 @@ int MouseDriver::y() const { return cell_corner(m_y); }
 
 void MouseDriver::reset() {
     m_presses[0] = m_presses[1] = m_presses[2] = 0;
+    m_releases[0] = m_releases[1] = m_releases[2] = 0;
+    m_pressed_unseen = m_unseen_clicks = m_seen_clicks = 0;
     m_min_x = 0;
     m_max_x = 639;
     m_min_y = 0;
@@ -61,7 +63,12 @@ void MouseDriver::interrupt(MouseRegisters& regs) {
         update_pointer_cell();
         break;
     case 3:
-        regs.bx = m_buttons;
+        // A click that came and went since the last poll still reads as
+        // held, for the rest of this pass.
+        m_seen_clicks |= m_unseen_clicks;
+        m_unseen_clicks = 0;
+        m_pressed_unseen = 0;
+        regs.bx = m_buttons | m_seen_clicks;
         regs.cx = x();
         regs.dx = y();
         break;
@@ -75,6 +82,15 @@ void MouseDriver::interrupt(MouseRegisters& regs) {
         regs.cx = x();
         regs.dx = y();
         m_presses[button] = 0;
+        break;
+    }
+    case 6: {
+        int button = std::clamp(regs.bx, 0, 2);
+        regs.ax = m_buttons;
+        regs.bx = m_releases[button];
+        regs.cx = x();
+        regs.dx = y();
+        m_releases[button] = 0;
         break;
     }
     case 7:
@@ -92,6 +108,8 @@ void MouseDriver::interrupt(MouseRegisters& regs) {
     }
 }
 
+void MouseDriver::end_pass() { m_seen_clicks = 0; }
+
 MouseRegisters MouseDriver::call(int ax, int bx, int cx, int dx) {
     MouseRegisters regs{ax, bx, cx, dx};
     interrupt(regs);
@@ -102,8 +120,18 @@ void MouseDriver::report(const MouseReport& report) {
     if (!m_present) return;
     // Buttons map to the driver's bits: 1 left, 2 right, 4 middle.
     static const int kBit[3] = {1, 2, 4};
-    for (int i = 0; i < 3; ++i)
-        if ((report.buttons & kBit[i]) && !(m_buttons & kBit[i])) ++m_presses[i];
+    for (int i = 0; i < 3; ++i) {
+        const bool down = report.buttons & kBit[i], was_down = m_buttons & kBit[i];
+        if (down && !was_down) {
+            ++m_presses[i];
+            m_pressed_unseen |= kBit[i];
+        }
+        if (!down && was_down) {
+            ++m_releases[i];
+            // Released before any poll saw it held: keep it for the next poll.
+            if (m_pressed_unseen & kBit[i]) m_unseen_clicks |= kBit[i];
+        }
+    }
     m_buttons = report.buttons & 7;
     move_to(8 * (report.column - 1), 8 * (report.row - 1));
 }

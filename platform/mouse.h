@@ -23,6 +23,11 @@ public:
 
     // A report from the host (position in text cells, buttons held).
     void report(const MouseReport& report);
+    // The end of a pass of the program's polling loop. A button pressed and
+    // released between two polls (a tap whose press and release arrived in
+    // one read) reads as held until the pass after the one that saw it, as
+    // with a real driver that saw the press at its own interrupt.
+    void end_pass();
     bool present() const { return m_present; }
     // Called before every function, so the driver sees the host's latest
     // reports (the machine moves arrived input in).
@@ -45,6 +50,10 @@ private:
     int m_x = 0, m_y = 0;
     int m_buttons = 0;
     int m_presses[3] = {0, 0, 0};
+    int m_releases[3] = {0, 0, 0};
+    int m_pressed_unseen = 0;  // pressed since the last poll of function 3
+    int m_unseen_clicks = 0;  // buttons released before function 3 saw them down
+    int m_seen_clicks = 0;    // those that function 3 has reported, held for this pass
     int m_min_x = 0, m_max_x = 639, m_min_y = 0, m_max_y = 199;
     int m_shown = 0;  // the driver's show counter: visible when 1
     std::function<void()> m_pump;

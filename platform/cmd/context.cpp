@@ -118,9 +118,12 @@ std::string read_typed_line(qt::Machine& machine, std::size_t max_length, std::s
         for (char c : text) screen.write(shown_as(c));
         line += text;
     };
+    bool refusing = false;  // in a run of refused keys
     while (true) {
         std::string key = poll_key(machine);
+        if (machine.keyboard.take_refused()) machine.refusal_beep(refusing);
         if (key.empty()) {
+            refusing = false;
             machine.pass();
             continue;
         }
@@ -150,10 +153,12 @@ std::string read_typed_line(qt::Machine& machine, std::size_t max_length, std::s
             screen.write("\\\r\n");
             line.clear();
         } else if (line.size() >= max_length || (ch < 32 && ch != 0x1a)) {
-            machine.beep();
+            machine.refusal_beep(refusing);
+            continue;
         } else {
             append(std::string(1, static_cast<char>(ch)));
         }
+        refusing = false;
     }
     screen.write("\r\n");
     machine.console.cursor(cursor_was);

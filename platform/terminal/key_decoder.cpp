@@ -17,6 +17,9 @@ constexpr std::size_t kMaxSequence = 48;  // longer sequences are dropped
 // as it stands, so a terminal sending endless parameters cannot grow the
 // buffer.
 constexpr std::size_t kMaxPartial = 1024;
+// Terminal replies (OSC, DCS, APC strings) can be long (a clipboard reply);
+// one longer than this is dropped as it stands.
+constexpr std::size_t kMaxString = 65536;
 
 bool is_final_byte(char c) { return c >= 0x40 && c <= 0x7E; }
 
@@ -165,6 +168,21 @@ Decoded dropped(std::size_t length) {
     return d;
 }
 
+Decoded refused(std::size_t length) {
+    Decoded d;
+    d.status = DecodeStatus::Event;
+    d.length = length;
+    d.event.kind = InputEvent::Kind::Refused;
+    return d;
+}
+
+Decoded partial(std::size_t length) {
+    Decoded d;
+    d.status = DecodeStatus::Partial;
+    d.length = length;
+    return d;
+}
+
 Decoded partial_or_dropped(std::size_t length, bool timed_out) {
     if (timed_out || length >= kMaxPartial) return dropped(length);
     Decoded d;
@@ -207,8 +225,9 @@ Decoded key_from_code(std::size_t length, int code, int mods) {
     }
     if ((mods & kCtrl) && code < 128 && std::isalpha(code))
         return event_key(length, std::string(1, static_cast<char>(std::toupper(code) - '@')));
-    int cp = code >= 32 ? cp437::from_unicode(static_cast<char32_t>(code)) : -1;
-    return cp > 0 ? event_key(length, std::string(1, static_cast<char>(cp))) : dropped(length);
+    if (code < 32) return dropped(length);
+    int cp = cp437::from_unicode(static_cast<char32_t>(code));
+    return cp > 0 ? event_key(length, std::string(1, static_cast<char>(cp))) : refused(length);
 }
 
 }  // namespace
@@ -258,10 +277,12 @@ Decoded KeyDecoder::decode(std::string_view bytes, bool timed_out) {
     if (b == 0) return dropped(1);
     if (b < 0x80) return event_key(1, std::string(1, static_cast<char>(b)));
     cp437::Utf8Char c = cp437::decode_utf8(bytes);
-    if (c.status == cp437::Utf8Status::Partial) return partial_or_dropped(bytes.size(), timed_out);
-    if (c.status == cp437::Utf8Status::Invalid) return dropped(c.length);
+    if (c.status == cp437::Utf8Status::Partial) return timed_out ? refused(bytes.size()) : partial(bytes.size());
+    // A character that code page 437 lacks (an emoji, the euro sign) or bytes
+    // that are not UTF-8 are no key at all, not even code 0.
+    if (c.status == cp437::Utf8Status::Invalid) return refused(c.length);
     int code = cp437::from_unicode(c.ch);
-    if (code <= 0) return dropped(c.length);
+    if (code <= 0) return refused(c.length);
     return event_key(c.length, std::string(1, static_cast<char>(code)));
 }
 
@@ -275,6 +296,11 @@ Decoded KeyDecoder::decode_escape(std::string_view bytes, bool timed_out) {
         return decode_ss3(bytes, timed_out);
     }
     if (next == kEsc) return event_key(1, "\x1b");  // the second Esc starts afresh
+    // OSC, DCS and APC strings: replies a host program asked the terminal
+    // for just before it ended. ESC P alone is still Alt+P once the timeout
+    // has passed.
+    if ((next == ']' || next == 'P' || next == '_') && (bytes.size() > 2 || !timed_out))
+        return decode_string(bytes, timed_out);
     // Esc and a key within the timeout: Alt with that key.
     Decoded key = decode(bytes.substr(1), timed_out);
     if (key.status == DecodeStatus::Partial) return key;
@@ -284,6 +310,19 @@ Decoded KeyDecoder::decode_escape(std::string_view bytes, bool timed_out) {
         if (scan) return event_key(length, extended(scan));
     }
     return dropped(length);
+}
+
+Decoded KeyDecoder::decode_string(std::string_view bytes, bool timed_out) {
+    // Ended by ST (ESC \), an OSC also by BEL; an ESC that starts anything
+    // else cuts the string off there. Consumed whole and ignored.
+    for (std::size_t at = 2; at < bytes.size() && at < kMaxString; ++at) {
+        if (bytes[at] == '\a' && bytes[1] == ']') return dropped(at + 1);
+        if (bytes[at] != kEsc) continue;
+        if (at + 1 >= bytes.size()) return timed_out ? dropped(at + 1) : partial(bytes.size());
+        return bytes[at + 1] == '\\' ? dropped(at + 2) : dropped(at);
+    }
+    if (timed_out || bytes.size() >= kMaxString) return dropped(std::min(bytes.size(), kMaxString));
+    return partial(bytes.size());
 }
 
 Decoded KeyDecoder::decode_csi(std::string_view bytes, bool timed_out) {
@@ -376,6 +415,10 @@ Decoded KeyDecoder::decode_sgr_mouse(std::string_view bytes, bool timed_out) {
 
 Decoded KeyDecoder::decode_x10_mouse(std::string_view bytes, bool timed_out) {
     // ESC [ M and three bytes, each a value plus 32 (terminals without SGR).
+    // A byte below 32 among them (the ESC of the next sequence, a key) means
+    // the prefix was broken: it is dropped and what follows decoded as usual.
+    for (std::size_t at = 3; at < bytes.size() && at < 6; ++at)
+        if (static_cast<unsigned char>(bytes[at]) < 32) return dropped(3);
     if (bytes.size() < 6) return partial_or_dropped(bytes.size(), timed_out);
     int code = static_cast<unsigned char>(bytes[3]) - 32;
     int column = static_cast<unsigned char>(bytes[4]) - 32;

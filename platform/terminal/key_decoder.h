@@ -58,6 +58,7 @@ private:
     Decoded decode_escape(std::string_view bytes, bool timed_out);
     Decoded decode_csi(std::string_view bytes, bool timed_out);
     Decoded decode_ss3(std::string_view bytes, bool timed_out);
+    Decoded decode_string(std::string_view bytes, bool timed_out);
     Decoded decode_sgr_mouse(std::string_view bytes, bool timed_out);
     Decoded decode_x10_mouse(std::string_view bytes, bool timed_out);
     Decoded mouse_event(std::size_t length, int code, int column, int row, bool release);

@@ -23,6 +23,8 @@ std::vector<std::string> describe(const std::vector<InputEvent>& events) {
         else if (e.kind == InputEvent::Kind::Mouse)
             out.push_back("M " + std::to_string(e.mouse.row) + "," + std::to_string(e.mouse.column) + "," +
                           std::to_string(e.mouse.buttons));
+        else if (e.kind == InputEvent::Kind::Refused)
+            out.push_back("refused");
         else
             out.push_back("closed");
     }
@@ -110,8 +112,24 @@ TEST(KeyDecoder, SequencesBecomeBiosKeys) {
         {"csi u ctrl", "\x1b[99;5u", {"\x03"}},
         {"modifyOtherKeys alt", "\x1b[27;3;113~", {ext(16)}},
         {"unicode in cp437", "é☺╔", {"\x82", "\x01", "\xC9"}},
-        {"unicode outside cp437 dropped", "€x", {"x"}},
-        {"invalid utf8 dropped", "\xFF\xC3y", {"y"}},
+        // Characters no key can carry are refused, never typed (not even as 0).
+        {"unicode outside cp437 refused", "€x", {"refused", "x"}},
+        {"emoji refused", "\xF0\x9F\x98\x80z", {"refused", "z"}},
+        {"invalid utf8 refused", "\xFF\xC3y", {"refused", "refused", "y"}},
+        {"utf8 cut off at the end refused", "a\xE2\x95", {"a", "refused"}},
+        // A broken X10 prefix goes; the sequence after it is decoded as usual.
+        {"x10 prefix then sgr", "\x1b[M\x1b[<0;5;3M", {"M 3,5,1"}},
+        {"x10 prefix then arrow", "\x1b[M\x1b[A", {ext(72)}},
+        {"x10 prefix then a key", "\x1b[M\rq", {"\r", "q"}},
+        {"x10 whole", "\x1b[M #!", {"M 1,3,1"}},
+        // Terminal replies are consumed whole and ignored.
+        {"osc ended by bel", "\x1b]11;rgb:0000/0000/0000\x07x", {"x"}},
+        {"osc ended by st", "\x1b]52;c;aGVsbG8=\x1b\\x", {"x"}},
+        {"dcs", "\x1bP1$r0m\x1b\\y", {"y"}},
+        {"apc", "\x1b_Gi=1;OK\x1b\\z", {"z"}},
+        {"osc cut off by a key sequence", "\x1b]11;rgb\x1b[B", {ext(80)}},
+        {"osc never ended", "\x1b]11;rgb:00", {}},
+        {"alt shift p alone", "\x1bP", {ext(25)}},
         {"nul dropped", std::string("\0q", 2), {"q"}},
         {"unknown number dropped", "\x1b[99~", {}},
         {"private reply dropped", "\x1b[?1;2c", {}},
@@ -203,6 +221,7 @@ bool valid_event(const InputEvent& e) {
     if (e.kind == InputEvent::Kind::Mouse)
         return e.mouse.row >= 1 && e.mouse.row <= 25 && e.mouse.column >= 1 && e.mouse.column <= 80 &&
                e.mouse.buttons >= 0 && e.mouse.buttons <= 7;
+    if (e.kind == InputEvent::Kind::Refused) return e.key.empty();
     if (e.kind != InputEvent::Kind::Key) return false;
     if (e.key.size() == 1) return e.key[0] != 0;
     if (e.key.size() != 2 || e.key[0] != 0) return false;
