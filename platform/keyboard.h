@@ -2,6 +2,7 @@
 // character 0 and the scan code), line input with Backspace editing, and the
 // F9/F10 trap. Keys arrive from the host through Machine::pump_input.
 #pragma once
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -32,6 +33,7 @@ public:
     void push(const std::string& key);
     // The BIOS buffer holds 15 keys.
     bool has_room() const { return m_buffer.size() < kBufferKeys; }
+    std::size_t room() const { return kBufferKeys - std::min(kBufferKeys, m_buffer.size()); }
     static constexpr std::size_t kBufferKeys = 15;
     void clear() { m_buffer.clear(); }
 

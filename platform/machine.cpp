@@ -25,6 +25,7 @@ Machine::Machine(Config cfg, Host& h, VideoMemory vm, std::unique_ptr<Speaker> s
 // first key dropped beeps (without waiting out the tone); a gone terminal
 // takes what was typed ahead with it.
 void Machine::take_arrived(std::vector<InputEvent>& events) {
+    const std::size_t limit = kTypeAheadKeys + keyboard.room();
     for (InputEvent& e : events) {
         if (e.kind == InputEvent::Kind::Closed && e.typed_ahead_lost) {
             keyboard.clear();
@@ -33,7 +34,7 @@ void Machine::take_arrived(std::vector<InputEvent>& events) {
             throw TerminalClosed{};
         }
         if (e.kind == InputEvent::Kind::Key) {
-            if (m_arrived_keys >= kTypeAheadKeys) {
+            if (m_arrived_keys >= limit) {
                 if (!m_overflow_beeped) m_speaker->tone(Tone{800, 4.55});
                 m_overflow_beeped = true;
                 continue;

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -233,13 +234,34 @@ void TerminalHost::poll_input(std::vector<InputEvent>& out) {
     while (!just_quiet && !m_closed && poll_terminal(std::chrono::microseconds(0))) {
     }
     m_decoder.expire(SteadyClock::now(), m_queue);
-    for (auto& event : m_queue) out.push_back(std::move(event));
+    if (!m_size_ok) {
+        hold_back_input();
+    } else {
+        for (auto& event : m_queue) out.push_back(std::move(event));
+    }
     m_queue.clear();
     if (m_closed || terminal::closed()) {
         m_closed = true;
+        // Nobody is left to read what was typed ahead of the close.
         InputEvent closed;
         closed.kind = InputEvent::Kind::Closed;
+        closed.typed_ahead_lost = true;
         out.push_back(closed);
+    }
+}
+
+// While the size notice hides the screen, nothing typed reaches the
+// program, which would act on keys the user cannot see answered. Ctrl+C
+// ends the whole session, as the notice says.
+void TerminalHost::hold_back_input() {
+    for (const InputEvent& event : m_queue) {
+        if (event.kind != InputEvent::Kind::Key || event.key != "\x03") continue;
+        const char* owner = std::getenv("QUINTREL_SESSION_OWNER");
+        long pid = owner ? std::strtol(owner, nullptr, 10) : 0;
+        if (pid > 0 && pid != ::getpid())
+            ::kill(static_cast<pid_t>(pid), SIGTERM);
+        else
+            ::raise(SIGTERM);
     }
 }
 
@@ -247,7 +269,8 @@ std::string TerminalHost::blocking_message() const {
     if (!m_utf8) return "Quintrel needs a UTF-8 locale\r\n(set LANG, for example LANG=C.UTF-8)";
     if (!m_size_ok)
         return "Quintrel needs a terminal of at least 80 x 25 characters\r\n(this one is " +
-               std::to_string(m_columns) + " x " + std::to_string(m_rows) + ")";
+               std::to_string(m_columns) + " x " + std::to_string(m_rows) +
+               "; make it larger, or press Ctrl+C to quit)";
     return {};
 }
 

@@ -47,6 +47,7 @@ private:
     void note_closed();
     bool presented_current() const;
     void check_screen_size();
+    void hold_back_input();
     // The message shown instead of the screen when the terminal is too
     // small or the locale is not UTF-8; empty when the screen can show.
     std::string blocking_message() const;

@@ -105,11 +105,29 @@ TEST_F(ConsoleEndToEnd, SmallTerminalShowsANoticeUntilItIsBigEnough) {
     pty->resize(20, 60);
     EXPECT_TRUE(pty->wait_for_text("Quintrel needs a terminal of at least 80 x 25 characters")) << pty->dump();
     EXPECT_FALSE(pty->screen().contains("Quintrel console demo"));
+    EXPECT_TRUE(pty->screen().contains("press Ctrl+C to quit")) << pty->dump();
+    // Keys typed blind while the notice shows are held back: Esc would end
+    // the demo, "q" would show as its key.
+    pty->send("q");
+    pty->pump(std::chrono::milliseconds(200));
+    pty->send("\x1b");
+    pty->pump(std::chrono::milliseconds(200));
     pty->resize(25, 80);
     EXPECT_TRUE(pty->wait_for_text("Quintrel console demo")) << pty->dump();
     EXPECT_TRUE(pty->wait_for_text("Press a key (Esc ends)"));
+    EXPECT_FALSE(pty->screen().contains("Key:")) << pty->dump();
     pty->send("\x1b");
     EXPECT_EQ(pty->wait_exit(), 0);
+}
+
+TEST_F(ConsoleEndToEnd, CtrlCAtTheSizeNoticeQuits) {
+    auto pty = start();
+    pty->resize(20, 60);
+    ASSERT_TRUE(pty->wait_for_text("press Ctrl+C to quit")) << pty->dump();
+    pty->send("\x03");
+    EXPECT_EQ(pty->wait_exit(), 128 + SIGTERM);
+    expect_terminal_given_back(*pty);
+    EXPECT_TRUE(pty->line_mode());
 }
 
 // The locale cannot change while the program runs: it ends before it takes
