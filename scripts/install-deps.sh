@@ -3,9 +3,10 @@
 # only for what is missing, so a prepared machine starts at once.
 set -euo pipefail
 # dpkg-dev and file: cpack's Depends (dpkg-shlibdeps); man-db and groff-base:
-# the manual pages' check.
+# the manual pages' check; clang and libclang-rt-dev: the fuzz targets
+# (libFuzzer).
 packages=(build-essential cmake pkg-config libsodium-dev libcups2-dev libpulse-dev libvterm-dev libgtest-dev googletest
-          dpkg-dev file man-db groff-base)
+          dpkg-dev file man-db groff-base clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,72 @@
+// The record file readers over any bytes a file may hold: the shared files
+// of \QUINTREL read through the DOS view, and the number texts in them.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/config.h"
+#include "platform/dos/file_view.h"
+#include "platform/record_file.h"
+#include "platform/shared_files.h"
+#include "platform/video_memory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One data root for the whole run, with C:\QUINTREL current.
+struct Installation {
+    std::string root;
+    qt::Config config;
+    qt::VideoMemory video;
+    std::unique_ptr<dos::FileView> files;
+
+    Installation() {
+        char pattern[] = "/tmp/qt-fuzz-records-XXXXXX";
+        root = ::mkdtemp(pattern);
+        fs::create_directories(root + "/C/QUINTREL");
+        config = qt::parse_config(root, "[drives]\nC = " + root + "/C\n[system]\nhome = C\n");
+        files = std::make_unique<dos::FileView>(config, video.state());
+        files->set_current_drive('C');
+        files->change_directory("\\QUINTREL");
+    }
+    ~Installation() {
+        files.reset();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+const char* const kFiles[] = {"QTL.2", "QTL.5", "QTL.6", "MEMRES.QTL", "QTL.18", "QTL.14", "QTL.10",
+                              "QTL.LOG", "QTL.0", "QTL.3", "QTL.7", "QTL.1", "ALARMS.QTL", "QTL.4"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Installation install;
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    for (const char* name : kFiles) {
+        std::ofstream(install.root + "/C/QUINTREL/" + name, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    dos::FileView& fv = *install.files;
+    long entries = qt::files::menu_count_names(fv);
+    for (long n = 1; n <= std::min(entries, 3L); ++n) qt::files::read_menu_entry(fv, n);
+    qt::files::read_colour_scheme(fv);
+    qt::files::read_menu_flags(fv);
+    qt::files::read_pending_launch(fv);
+    std::string home = qt::files::read_home_drive(fv);
+    if (home.size() != 2 || home[1] != ':' || home[0] < 'A' || home[0] > 'H') std::abort();
+    long logs = qt::files::log_count(fv);
+    if (logs > 0) qt::files::read_log(fv, logs);
+    qt::files::read_timer(fv);
+    qt::files::read_spooler_flag(fv);
+    qt::numeric_value(bytes);
+    qt::numeric_int(bytes);
+    return 0;
+}
