@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/cmd/command_processor.h"
@@ -21,14 +23,10 @@ namespace cmd {
 
 namespace {
 
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    TextInput reader(text);
-    while (auto line = reader.read_line()) lines.push_back(std::move(*line));
-    return lines;
-}
-
-// Reads the file again whenever its size or time changed, so that a batch
+// A batch file read a line at a time, never whole: a line keeps at most
+// what a command line can hold and one byte more (so it is still refused as
+// "Line too long"), the rest of it is skipped unread into memory. The file
+// is looked at again whenever its size or time changed, so that a batch
 // file rewritten while it runs goes on with the new text, as on DOS.
 class HostBatchFile : public BatchSource {
 public:
@@ -36,25 +34,59 @@ public:
     Status line_at(std::size_t n, std::string& line) override {
         struct stat st {};
         if (::stat(m_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::Missing;
-        if (!m_loaded || st.st_size != m_size || st.st_mtim.tv_sec != m_mtime.tv_sec ||
-            st.st_mtim.tv_nsec != m_mtime.tv_nsec) {
-            auto text = read_host_file(m_path);
-            if (!text) return Status::Missing;
-            m_lines = split_lines(*text);
+        if (st.st_size != m_size || st.st_mtim.tv_sec != m_mtime.tv_sec || st.st_mtim.tv_nsec != m_mtime.tv_nsec) {
+            m_starts.assign(1, 0);  // where each line begins, as far as known
+            m_ended_at = -1;
             m_size = st.st_size;
             m_mtime = st.st_mtim;
-            m_loaded = true;
         }
-        if (n >= m_lines.size()) return Status::End;
-        line = m_lines[n];
-        return Status::Line;
+        std::FILE* file = std::fopen(m_path.c_str(), "rb");
+        if (!file) return Status::Missing;
+        Status status = read_line(file, n, line);
+        std::fclose(file);
+        return status;
     }
 
 private:
+    static constexpr std::size_t kKept = kMaxLineLength + 1;
+
+    // Reads the line at the file position into line (cut to kKept); false at
+    // the end of the text (the end of the file or a Ctrl-Z).
+    static bool next_line(std::FILE* file, std::string& line) {
+        line.clear();
+        int c = std::fgetc(file);
+        if (c == EOF || c == 0x1a) return false;
+        while (c != EOF && c != 0x1a && c != '\n' && c != '\r') {
+            if (line.size() < kKept) line.push_back(static_cast<char>(c));
+            c = std::fgetc(file);
+        }
+        if (c == '\r') {
+            int next = std::fgetc(file);
+            if (next != '\n' && next != EOF) std::ungetc(next, file);
+        } else if (c == 0x1a) {
+            std::ungetc(c, file);
+        }
+        return true;
+    }
+
+    Status read_line(std::FILE* file, std::size_t n, std::string& line) {
+        std::size_t known = std::min(n, m_starts.size() - 1);
+        if (m_ended_at >= 0 && n >= static_cast<std::size_t>(m_ended_at)) return Status::End;
+        if (std::fseek(file, m_starts[known], SEEK_SET) != 0) return Status::Missing;
+        for (std::size_t i = known;; ++i) {
+            if (!next_line(file, line)) {
+                m_ended_at = static_cast<long>(i);
+                return Status::End;
+            }
+            if (i + 1 == m_starts.size()) m_starts.push_back(std::ftell(file));
+            if (i == n) return Status::Line;
+        }
+    }
+
     std::string m_path;
-    std::vector<std::string> m_lines;
-    bool m_loaded = false;
-    off_t m_size = 0;
+    std::vector<long> m_starts;
+    long m_ended_at = -1;
+    off_t m_size = -1;
     timespec m_mtime{};
 };
 
