@@ -103,9 +103,38 @@ Next start_format_menu(qt::Machine& machine, QtMenu& s) {
     return run_in_place_logged(machine, "QTTOOLS.EXE", "Format");
 }
 
+// The program of a tool, by its DOS name.
+const char* tool_program(Tool which) {
+    switch (which) {
+        case Tool::Manual:
+        case Tool::BatchBuilder: return "QTHELP.EXE";
+        case Tool::FileManager: return "QTFILES.EXE";
+        case Tool::MemoPad:
+        case Tool::HelpScreen:
+        case Tool::FormatMenu: return "QTTOOLS.EXE";
+        case Tool::Rostavo: return "ROSTAVO.EXE";
+        case Tool::Zephrin: return "ZEPHRIN.EXE";
+    }
+    return "";
+}
+
+// A tool whose program cannot be found (not built, not installed) says so
+// on the message line, and the menu stays as it is.
+bool tool_missing(qt::Machine& machine, QtMenu& s, Tool which) {
+    const std::string program = tool_program(which);
+    if (machine.find_program(program)) return false;
+    s.pass_counter = 0;
+    s.idle_count = 0;
+    clear_message_line(machine, s);
+    on_background(machine, s, s.colours.text);
+    machine.console.print_at(8, 6, program + " is not part of this installation");
+    return true;
+}
+
 }  // namespace
 
 Next start_tool(qt::Machine& machine, QtMenu& s, Tool which) {
+    if (tool_missing(machine, s, which)) return Next::LoopHead;
     switch (which) {
         case Tool::Manual:
             return start_qthelp(machine, s, s.batch_flag ? "F" : "M");

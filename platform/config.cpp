@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,53 +91,121 @@ std::string default_config_text(const std::string& data_root) {
     return text.str();
 }
 
+namespace {
+
+// A setting that is not used, named with its line for standard error.
+void note_problem(Config& config, int line_number, const std::string& what) {
+    config.problems.push_back("quintrel.conf line " + std::to_string(line_number) + ": " + what +
+                              "; the default is used");
+}
+
+void parse_drive(Config& config, int n, const std::string& key, std::string value) {
+    DriveMapping mapping;
+    auto comma = value.rfind(',');
+    if (comma != std::string::npos) {
+        const std::string flag = lower(trim(value.substr(comma + 1)));
+        if (flag != "removable") {
+            note_problem(config, n, "unknown drive flag \"" + flag + "\"");
+            return;
+        }
+        mapping.removable = true;
+        value = trim(value.substr(0, comma));
+    }
+    if (!value.empty() && value[0] == '~') value = home_directory() + value.substr(1);
+    mapping.host_directory = value;
+    config.drives[static_cast<std::size_t>(key[0] - 'a')] = mapping;
+}
+
+void parse_system(Config& config, int n, const std::string& key, const std::string& value) {
+    const std::string v = lower(value);
+    auto unknown_value = [&] { note_problem(config, n, "unknown value \"" + value + "\" for " + key); };
+    if (key == "home") {
+        if (v.size() == 1 && v[0] >= 'a' && v[0] <= 'h') config.home_drive = static_cast<char>(std::toupper(v[0]));
+        else unknown_value();
+    } else if (key == "sound") {
+        if (v == "off") config.sound = SoundOutput::Off;
+        else if (v == "bell") config.sound = SoundOutput::Bell;
+        else if (v == "audio") config.sound = SoundOutput::Audio;
+        else unknown_value();
+    } else if (key == "printer") {
+        if (v == "file" || v == "cups") config.printer = v;
+        else unknown_value();
+    } else if (key == "printer_file") {
+        config.printer_file = value;
+    } else if (key == "printer_queue") {
+        config.printer_queue = value;
+    } else if (key == "machine") {
+        if (v == "pc") config.machine_class = MachineClass::PC;
+        else if (v == "at") config.machine_class = MachineClass::AT;
+        else unknown_value();
+    } else if (key == "mouse") {
+        if (v == "off" || v == "no") config.mouse = false;
+        else if (v == "on" || v == "yes") config.mouse = true;
+        else unknown_value();
+    } else {
+        note_problem(config, n, "unknown key \"" + key + "\" in [system]");
+    }
+}
+
+void parse_timing(Config& config, int n, const std::string& key, const std::string& value) {
+    if (key != "pass_step_us" && key != "count_unit_us" && key != "escape_timeout_ms") {
+        note_problem(config, n, "unknown key \"" + key + "\" in [timing]");
+        return;
+    }
+    char* end = nullptr;
+    const long number = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || number <= 0) {
+        note_problem(config, n, "unknown value \"" + value + "\" for " + key);
+        return;
+    }
+    if (key == "pass_step_us") config.timing.pass_step = std::chrono::microseconds(number);
+    if (key == "count_unit_us") config.timing.count_unit = std::chrono::microseconds(number);
+    if (key == "escape_timeout_ms") config.escape_timeout = std::chrono::milliseconds(number);
+}
+
+}  // namespace
+
 Config parse_config(const std::string& data_root, const std::string& text) {
     Config config;
     config.data_root = data_root;
     config.printer_file = data_root + "/PRN.TXT";
     std::istringstream lines(text);
     std::string line, section;
+    int n = 0;
     while (std::getline(lines, line)) {
+        ++n;
         line = trim(line);
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         if (line.front() == '[' && line.back() == ']') {
             section = lower(trim(line.substr(1, line.size() - 2)));
+            if (section != "drives" && section != "system" && section != "timing")
+                note_problem(config, n, "unknown section [" + section + "]");
             continue;
         }
         auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
+        if (eq == std::string::npos) {
+            note_problem(config, n, "\"" + line + "\" is not a setting");
+            continue;
+        }
         std::string key = lower(trim(line.substr(0, eq)));
         std::string value = trim(line.substr(eq + 1));
-        if (section == "drives" && key.size() == 1 && key[0] >= 'a' && key[0] <= 'h') {
-            DriveMapping mapping;
-            auto comma = value.rfind(',');
-            if (comma != std::string::npos && lower(trim(value.substr(comma + 1))) == "removable") {
-                mapping.removable = true;
-                value = trim(value.substr(0, comma));
-            }
-            if (!value.empty() && value[0] == '~') value = home_directory() + value.substr(1);
-            mapping.host_directory = value;
-            config.drives[static_cast<std::size_t>(key[0] - 'a')] = mapping;
+        if (section == "drives") {
+            if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'h') parse_drive(config, n, key, value);
+            else note_problem(config, n, "unknown drive \"" + key + "\"");
         } else if (section == "system") {
-            if (key == "home" && !value.empty()) config.home_drive = static_cast<char>(std::toupper(value[0]));
-            if (key == "sound") {
-                std::string v = lower(value);
-                config.sound = v == "off" ? SoundOutput::Off : v == "bell" ? SoundOutput::Bell : SoundOutput::Audio;
-            }
-            if (key == "printer") config.printer = value;
-            if (key == "printer_file") config.printer_file = value;
-            if (key == "printer_queue") config.printer_queue = value;
-            if (key == "machine") config.machine_class = lower(value) == "pc" ? MachineClass::PC : MachineClass::AT;
-            if (key == "mouse") config.mouse = lower(value) != "off" && lower(value) != "no";
+            parse_system(config, n, key, value);
         } else if (section == "timing") {
-            long number = std::strtol(value.c_str(), nullptr, 10);
-            if (number <= 0) continue;
-            if (key == "pass_step_us") config.timing.pass_step = std::chrono::microseconds(number);
-            if (key == "count_unit_us") config.timing.count_unit = std::chrono::microseconds(number);
-            if (key == "escape_timeout_ms") config.escape_timeout = std::chrono::milliseconds(number);
+            parse_timing(config, n, key, value);
+        } else if (section.empty()) {
+            note_problem(config, n, "unknown key \"" + key + "\"");
         }
     }
     return config;
+}
+
+void report_config_problems(const Config& config, std::FILE* to) {
+    for (const std::string& problem : config.problems) std::fprintf(to, "%s\n", problem.c_str());
+    std::fflush(to);
 }
 
 Config load_config(const std::string& data_root) {

@@ -3,7 +3,9 @@
 #pragma once
 #include <array>
 #include <optional>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/devices.h"
@@ -27,6 +29,9 @@ struct Config {
     Timing timing;
     std::chrono::milliseconds escape_timeout{40};
     bool mouse = true;
+    // What quintrel.conf held that is not used (unknown keys and values),
+    // one text each with its line number.
+    std::vector<std::string> problems;
 
     const DriveMapping& drive(char letter) const;
     std::string conf_path() const { return data_root + "/quintrel.conf"; }
@@ -42,6 +47,8 @@ Config load_config(const std::string& data_root);
 // Parses the INI text of quintrel.conf over the defaults for data_root.
 Config parse_config(const std::string& data_root, const std::string& text);
 std::string default_config_text(const std::string& data_root);
+// Names every problem of the settings on the stream, one line each.
+void report_config_problems(const Config& config, std::FILE* to = stderr);
 
 // The DOS clock offset kept in the data root.
 std::int64_t load_clock_offset(const std::string& data_root);

@@ -159,9 +159,13 @@ int Machine::run_command(std::string_view line) {
     return m_processor.run_line(*this, line);
 }
 
+std::optional<Machine::InPlace> Machine::find_program(std::string_view dos_program) {
+    if (!m_processor.find_program) return std::nullopt;
+    return m_processor.find_program(*this, dos_program);
+}
+
 void Machine::run_in_place(std::string_view dos_program) {
-    std::optional<InPlace> found;
-    if (m_processor.find_program) found = m_processor.find_program(*this, dos_program);
+    std::optional<InPlace> found = find_program(dos_program);
     if (!found) raise_error(err::kFileNotFound, std::string(dos_program));
     m_in_place = std::move(found);
 }

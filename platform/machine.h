@@ -130,6 +130,8 @@ public:
         std::function<std::optional<InPlace>(Machine&, std::string_view)> find_program;
     };
     void install_command_processor(CommandProcessor processor) { m_processor = std::move(processor); }
+    // The program a DOS name finds, as run_in_place would find it.
+    std::optional<InPlace> find_program(std::string_view dos_program);
     bool has_command_processor() const { return static_cast<bool>(m_processor.run_line); }
 
     // The programs of the system (the program table of the programs

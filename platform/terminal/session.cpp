@@ -101,6 +101,9 @@ std::unique_ptr<SessionRun> open_session(SessionMode mode) {
     run->m_mode = mode;
     Config config = load_config(default_data_root());
     std::string joined = joinable_session();
+    // The first program of a run names what the settings got wrong before
+    // it takes the terminal; the programs that join the session keep quiet.
+    if (joined.empty()) report_config_problems(config);
     terminal::StartOptions start_options{config.mouse};
     VideoMemory video;
 

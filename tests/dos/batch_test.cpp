@@ -70,9 +70,11 @@ TEST_F(Batch, IfWithAnEmptySideOrNoCommandIsASyntaxError) {
 TEST_F(Batch, IfErrorlevelSeesTheExitCodeOfTheLastProgram) {
     make_executable("TOOL.COM");
     hm.host().host_program_exit_code = 4;
-    batch({"@ECHO OFF", "TOOL", "IF ERRORLEVEL 5 ECHO five", "IF ERRORLEVEL 4 ECHO four", "ECHO built-ins keep it",
+    // IF ERRORLEVEL n is true for n and every level below it.
+    batch({"@ECHO OFF", "TOOL", "IF ERRORLEVEL 5 ECHO five", "IF ERRORLEVEL 4 ECHO four",
+           "IF ERRORLEVEL 1 ECHO at least one", "IF NOT ERRORLEVEL 5 ECHO below five", "ECHO built-ins keep it",
            "IF ERRORLEVEL 4 ECHO still four"});
-    EXPECT_EQ(text_rows(), (Lines{"four", "built-ins keep it", "still four"}));
+    EXPECT_EQ(text_rows(), (Lines{"four", "at least one", "below five", "built-ins keep it", "still four"}));
 }
 
 TEST_F(Batch, CallReturnsAndRestoresTheEchoStateWhileAPlainNameHandsOverForGood) {

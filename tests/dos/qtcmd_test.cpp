@@ -96,6 +96,19 @@ TEST_F(Qtcmd, OneLineOnAnEmptyDataRootPrintsTheVersion) {
     EXPECT_TRUE(fs::exists(root + "/quintrel.conf"));
 }
 
+TEST_F(Qtcmd, AnUnknownSettingIsNamedOnStandardErrorBeforeTheLineRuns) {
+    run({"/C", "VER"});  // the first run writes the default settings
+    std::ofstream(root + "/quintrel.conf", std::ios::app) << "[system]\nsound = loud\n";
+    std::ifstream conf(root + "/quintrel.conf");
+    int lines = 0;
+    for (std::string line; std::getline(conf, line);) ++lines;
+    const Result r = run({"/C", "VER"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "quintrel.conf line " + std::to_string(lines) +
+                         ": unknown value \"loud\" for sound; the default is used\n");
+    EXPECT_EQ(r.out, "\nMS-DOS Version 3.30\n");
+}
+
 TEST_F(Qtcmd, MessagesGoToStandardErrorAndRedirectionWorks) {
     const Result bad = run({"/c", "NOSUCH"});
     EXPECT_EQ(bad.out, "");

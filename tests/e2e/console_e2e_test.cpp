@@ -47,7 +47,16 @@ protected:
         EXPECT_FALSE(pty.screen().alternate_screen());
         EXPECT_TRUE(pty.screen().cursor_visible());
         EXPECT_NE(pty.output().rfind("\x1b[?1049l"), std::string::npos);
-        EXPECT_NE(pty.output().rfind("\x1b[?1000l"), std::string::npos);
+        // Every mouse mode is off after the last time it was switched on.
+        for (const char* mode : {"1000", "1002", "1003", "1006"}) {
+            const std::string on = std::string("\x1b[?") + mode + "h", off = std::string("\x1b[?") + mode + "l";
+            const std::size_t last_off = pty.output().rfind(off);
+            EXPECT_NE(last_off, std::string::npos) << mode;
+            const std::size_t last_on = pty.output().rfind(on);
+            if (last_on != std::string::npos) {
+                EXPECT_GT(last_off, last_on) << mode;
+            }
+        }
         EXPECT_EQ(session_files(), 0);
     }
 
@@ -190,13 +199,16 @@ TEST_F(ConsoleEndToEnd, HostProgramGetsTheTerminalInLineModeAndGivesItBack) {
     EXPECT_TRUE(pty->wait_for_text("HOST []")) << pty->dump();
     EXPECT_FALSE(pty->screen().alternate_screen());
     EXPECT_TRUE(pty->line_mode());
-    pty->send("typed\r");
+    // The shell reads one line; the X typed after it is stray input that
+    // the program drops when it takes the terminal back.
+    pty->send("typed\rX");
     EXPECT_TRUE(pty->wait_for_text("Host program ended 0")) << pty->dump();
     EXPECT_TRUE(pty->screen().alternate_screen());
     EXPECT_TRUE(pty->screen().contains("Quintrel console demo"));  // repainted in full
     EXPECT_FALSE(pty->line_mode());
     pty->send("A");
     EXPECT_TRUE(pty->wait_for_text("Key: 65 "));
+    EXPECT_EQ(pty->output().find("Key: 88 "), std::string::npos) << "the stray X was read";
     pty->send("\x1b");
     EXPECT_EQ(pty->wait_exit(), 0);
     expect_terminal_given_back(*pty);

@@ -466,7 +466,7 @@ TEST_F(LaunchTest, FormatMenuWritesItsMode) {
 }
 
 // A machine that knows only qtmenu, so that ROSTAVO.EXE is nowhere.
-TEST(LaunchMissingTool, MissingInPlaceProgramRedrawsTheMenuAndLogsNothing) {
+TEST(LaunchMissingTool, MissingProgramSaysSoOnTheMessageLineAndLogsNothing) {
     qt::HeadlessMachine hm;
     hm.machine().register_program("QTMENU.EXE", qtmenu::run);
     hm.write_file("QTL.14", "NN 1");
@@ -474,6 +474,9 @@ TEST(LaunchMissingTool, MissingInPlaceProgramRedrawsTheMenuAndLogsNothing) {
     hm.write_file("dosver.qtl", "3.30");
     for (long n = 1; n <= 2; ++n)
         qt::files::write_menu_entry(hm.machine().files, n, {"PROGRAM " + std::to_string(n), "C:CD\\", "P.EXE", "0"});
+    // The message stays until the pass counter's cycle redraws the
+    // function-key row, so the script ends soon after.
+    hm.host().grace = std::chrono::milliseconds(100);
     hm.host().extended(kF8).wait_passes(2).type("\r").wait_passes(5);
     std::vector<std::string> ran = hm.run("QTMENU.EXE");
     ASSERT_TRUE(hm.script_ended) << "qtmenu keeps running";
@@ -481,6 +484,7 @@ TEST(LaunchMissingTool, MissingInPlaceProgramRedrawsTheMenuAndLogsNothing) {
     EXPECT_EQ(qt::files::log_count(hm.machine().files), 0);
     EXPECT_TRUE(hm.screen_contains("PROGRAM 1")) << hm.screen_dump();
     EXPECT_FALSE(hm.screen_contains("One moment please"));
+    EXPECT_EQ(hm.row_text(8, 6, 44), "ROSTAVO.EXE is not part of this installation");
 }
 
 }  // namespace

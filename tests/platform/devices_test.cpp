@@ -108,6 +108,36 @@ TEST(Config, ParsesDrivesAndSettings) {
     EXPECT_EQ(c.printer_file, "/root/q/PRN.TXT");
 }
 
+TEST(Config, UnknownKeysAndValuesAreNamedWithTheirLineAndTheDefaultKept) {
+    const qt::Config c = qt::parse_config("/root/q",
+                                          "[system]\n"              // 1
+                                          "sound = loud\n"          // 2
+                                          "colour = blue\n"         // 3
+                                          "machine = PC\n"          // 4
+                                          "[timing]\n"              // 5
+                                          "pass_step_us = fast\n"   // 6
+                                          "[drives]\n"              // 7
+                                          "A = /x/a, removeable\n"  // 8
+                                          "Q = /x/q\n"              // 9
+                                          "[extra]\n"               // 10
+                                          "stray line\n");          // 11
+    const std::vector<std::string> expected = {
+        "quintrel.conf line 2: unknown value \"loud\" for sound; the default is used",
+        "quintrel.conf line 3: unknown key \"colour\" in [system]; the default is used",
+        "quintrel.conf line 6: unknown value \"fast\" for pass_step_us; the default is used",
+        "quintrel.conf line 8: unknown drive flag \"removeable\"; the default is used",
+        "quintrel.conf line 9: unknown drive \"q\"; the default is used",
+        "quintrel.conf line 10: unknown section [extra]; the default is used",
+        "quintrel.conf line 11: \"stray line\" is not a setting; the default is used",
+    };
+    EXPECT_EQ(c.problems, expected);
+    EXPECT_EQ(c.sound, qt::SoundOutput::Audio);
+    EXPECT_EQ(c.machine_class, qt::MachineClass::PC);
+    EXPECT_EQ(c.timing.pass_step.count(), qt::Timing{}.pass_step.count());
+    EXPECT_TRUE(c.drive('A').host_directory.empty());
+    EXPECT_TRUE(qt::parse_config("/root/q", qt::default_config_text("/root/q")).problems.empty());
+}
+
 TEST(Config, FirstLoadWritesTheDefaultLayout) {
     auto root = std::filesystem::temp_directory_path() / ("qt-conf-" + std::to_string(::getpid()));
     qt::Config c = qt::load_config(root.string());
