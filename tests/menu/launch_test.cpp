@@ -472,6 +472,7 @@ TEST(LaunchMissingTool, MissingProgramSaysSoOnTheMessageLineAndLogsNothing) {
     hm.write_file("QTL.14", "NN 1");
     hm.write_file("QTL.0", "C:");
     hm.write_file("dosver.qtl", "3.30");
+    hm.write_file("QTL.4", "13-31-200099:99:99D");  // no memo alarm on the message line
     for (long n = 1; n <= 2; ++n)
         qt::files::write_menu_entry(hm.machine().files, n, {"PROGRAM " + std::to_string(n), "C:CD\\", "P.EXE", "0"});
     // The message stays until the pass counter's cycle redraws the
@@ -484,7 +485,7 @@ TEST(LaunchMissingTool, MissingProgramSaysSoOnTheMessageLineAndLogsNothing) {
     EXPECT_EQ(qt::files::log_count(hm.machine().files), 0);
     EXPECT_TRUE(hm.screen_contains("PROGRAM 1")) << hm.screen_dump();
     EXPECT_FALSE(hm.screen_contains("One moment please"));
-    EXPECT_EQ(hm.row_text(8, 6, 44), "ROSTAVO.EXE is not part of this installation");
+    EXPECT_EQ(hm.row_text(8, 6, 44), "ROSTAVO.EXE is not part of this installation") << hm.screen_dump();
 }
 
 }  // namespace
