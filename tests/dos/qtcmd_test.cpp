@@ -97,7 +97,7 @@ TEST_F(Qtcmd, OneLineOnAnEmptyDataRootPrintsTheVersion) {
 }
 
 TEST_F(Qtcmd, AnUnknownSettingIsNamedOnStandardErrorBeforeTheLineRuns) {
-    run({"/C", "VER"});  // the first run writes the default settings
+    const Result first = run({"/C", "VER"});  // the first run writes the default settings
     std::ofstream(root + "/quintrel.conf", std::ios::app) << "[system]\nsound = loud\n";
     std::ifstream conf(root + "/quintrel.conf");
     int lines = 0;
@@ -106,7 +106,7 @@ TEST_F(Qtcmd, AnUnknownSettingIsNamedOnStandardErrorBeforeTheLineRuns) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "quintrel.conf line " + std::to_string(lines) +
                          ": unknown value \"loud\" for sound; the default is used\n");
-    EXPECT_EQ(r.out, "\nMS-DOS Version 3.30\n");
+    EXPECT_EQ(r.out, first.out);
 }
 
 TEST_F(Qtcmd, MessagesGoToStandardErrorAndRedirectionWorks) {
