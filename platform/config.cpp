@@ -69,6 +69,8 @@ std::string default_config_text(const std::string& data_root) {
     std::ostringstream text;
     text << "# Quintrel settings. Drive letters A: to H: map onto host directories;\n"
          << "# a removable drive is the one FORMAT and BACKUP may write over.\n"
+         << "# A symbolic link that leads outside every drive is listed but gives\n"
+         << "# \"Access denied\"; add \", follow_links\" to a drive to let its links lead out.\n"
          << "[drives]\n"
          << "A = " << data_root << "/drives/A, removable\n"
          << "C = " << data_root << "/drives/C\n"
@@ -101,14 +103,17 @@ void note_problem(Config& config, int line_number, const std::string& what) {
 
 void parse_drive(Config& config, int n, const std::string& key, std::string value) {
     DriveMapping mapping;
-    auto comma = value.rfind(',');
-    if (comma != std::string::npos) {
+    // "DIR, removable, follow_links": the flags after the directory.
+    for (auto comma = value.rfind(','); comma != std::string::npos; comma = value.rfind(',')) {
         const std::string flag = lower(trim(value.substr(comma + 1)));
-        if (flag != "removable") {
+        if (flag == "removable") {
+            mapping.removable = true;
+        } else if (flag == "follow_links") {
+            mapping.follow_links = true;
+        } else {
             note_problem(config, n, "unknown drive flag \"" + flag + "\"");
             return;
         }
-        mapping.removable = true;
         value = trim(value.substr(0, comma));
     }
     if (!value.empty() && value[0] == '~') value = home_directory() + value.substr(1);

@@ -15,6 +15,9 @@ namespace qt {
 struct DriveMapping {
     std::string host_directory;  // empty: the drive is not mapped
     bool removable = false;
+    // Symbolic links in the drive may lead outside every mapped drive
+    // ("follow_links"); otherwise such a link is listed but not used.
+    bool follow_links = false;
 };
 
 struct Config {

@@ -2,11 +2,14 @@
 // %NAME%, GOTO, SHIFT, IF, CALL and the hand-over to another batch file.
 #include "platform/cmd/batch.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/cmd/command_processor.h"
@@ -23,79 +26,69 @@ namespace cmd {
 
 namespace {
 
-// A batch file read a line at a time, never whole: a line keeps at most
-// what a command line can hold and one byte more (so it is still refused as
-// "Line too long"), the rest of it is skipped unread into memory. The file
-// is looked at again whenever its size or time changed, so that a batch
-// file rewritten while it runs goes on with the new text, as on DOS.
+
+// Opens the file by its name for every line and reads it at the byte
+// offset where the last line ended.
 class HostBatchFile : public BatchSource {
 public:
     explicit HostBatchFile(std::string host_path) : m_path(std::move(host_path)) {}
-    Status line_at(std::size_t n, std::string& line) override {
+    Status line_from(std::size_t offset, std::string& line, std::size_t& next) override {
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return Status::Missing;
         struct stat st {};
-        if (::stat(m_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::Missing;
-        if (st.st_size != m_size || st.st_mtim.tv_sec != m_mtime.tv_sec || st.st_mtim.tv_nsec != m_mtime.tv_nsec) {
-            m_starts.assign(1, 0);  // where each line begins, as far as known
-            m_ended_at = -1;
-            m_size = st.st_size;
-            m_mtime = st.st_mtim;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return Status::Missing;
         }
-        std::FILE* file = std::fopen(m_path.c_str(), "rb");
-        if (!file) return Status::Missing;
-        Status status = read_line(file, n, line);
-        std::fclose(file);
+        const Status status = read_line_at(fd, offset, line, next);
+        ::close(fd);
         return status;
     }
 
 private:
-    static constexpr std::size_t kKept = kMaxLineLength + 1;
-
-    // Reads the line at the file position into line (cut to kKept); false at
-    // the end of the text (the end of the file or a Ctrl-Z).
-    static bool next_line(std::FILE* file, std::string& line) {
+    static Status read_line_at(int fd, std::size_t offset, std::string& line, std::size_t& next) {
         line.clear();
-        int c = std::fgetc(file);
-        if (c == EOF || c == 0x1a) return false;
-        while (c != EOF && c != 0x1a && c != '\n' && c != '\r') {
-            if (line.size() < kKept) line.push_back(static_cast<char>(c));
-            c = std::fgetc(file);
-        }
-        if (c == '\r') {
-            int next = std::fgetc(file);
-            if (next != '\n' && next != EOF) std::ungetc(next, file);
-        } else if (c == 0x1a) {
-            std::ungetc(c, file);
-        }
-        return true;
-    }
-
-    Status read_line(std::FILE* file, std::size_t n, std::string& line) {
-        std::size_t known = std::min(n, m_starts.size() - 1);
-        if (m_ended_at >= 0 && n >= static_cast<std::size_t>(m_ended_at)) return Status::End;
-        if (std::fseek(file, m_starts[known], SEEK_SET) != 0) return Status::Missing;
-        for (std::size_t i = known;; ++i) {
-            if (!next_line(file, line)) {
-                m_ended_at = static_cast<long>(i);
-                return Status::End;
+        char buf[4096];
+        std::size_t at = offset;
+        for (;;) {
+            const ssize_t got = ::pread(fd, buf, sizeof buf, static_cast<off_t>(at));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            for (ssize_t i = 0; i < got; ++i) {
+                const char c = buf[i];
+                const std::size_t here = at + static_cast<std::size_t>(i);
+                if (c == '\x1a') {
+                    next = static_cast<std::size_t>(-1);  // nothing is read after a Ctrl-Z
+                    return line.empty() ? Status::End : Status::Line;
+                }
+                if (c == '\n') {
+                    next = here + 1;
+                    return Status::Line;
+                }
+                if (c == '\r') {
+                    char after = 0;
+                    next = here + 1;
+                    if (::pread(fd, &after, 1, static_cast<off_t>(here + 1)) == 1 && after == '\n') ++next;
+                    return Status::Line;
+                }
+                if (line.size() <= kMaxLineLength) line.push_back(c);  // a longer line is refused whole
             }
-            if (i + 1 == m_starts.size()) m_starts.push_back(std::ftell(file));
-            if (i == n) return Status::Line;
+            at += static_cast<std::size_t>(got);
         }
+        next = at;
+        return line.empty() ? Status::End : Status::Line;
     }
 
     std::string m_path;
-    std::vector<long> m_starts;
-    long m_ended_at = -1;
-    off_t m_size = -1;
-    timespec m_mtime{};
 };
 
 class MemoryBatch : public BatchSource {
 public:
     explicit MemoryBatch(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
-    Status line_at(std::size_t n, std::string& line) override {
+    Status line_from(std::size_t n, std::string& line, std::size_t& next) override {
         if (n >= m_lines.size()) return Status::End;
         line = m_lines[n];
+        next = n + 1;
         std::size_t eof = line.find('\x1a');
         if (eof != std::string::npos) {
             line.resize(eof);
@@ -244,13 +237,14 @@ void Processor::echo_batch_line(std::string_view line) {
 void Processor::run_batch_loop(BatchFrame& frame) {
     while (!frame.ended && !stopping() && !session.stop_batches) {
         std::string raw;
-        const BatchSource::Status status = frame.source->line_at(frame.next_line, raw);
+        std::size_t after = 0;
+        const BatchSource::Status status = frame.source->line_from(frame.next_line, raw, after);
         if (status == BatchSource::Status::End) break;
         if (status == BatchSource::Status::Missing) {
             err.line(msg::kBatchMissing);
             break;
         }
-        ++frame.next_line;
+        frame.next_line = after;
         if (batch_interrupted()) {
             session.stop_batches = true;
             break;
@@ -317,8 +311,8 @@ void Processor::run_goto(std::string_view tail) {
     const std::string wanted = label_key(tail);
     if (!wanted.empty()) {
         std::string line;
-        for (std::size_t n = 0;; ++n) {
-            const BatchSource::Status status = frame->source->line_at(n, line);
+        for (std::size_t n = 0, after = 0;; n = after) {
+            const BatchSource::Status status = frame->source->line_from(n, line, after);
             if (status == BatchSource::Status::Missing) {
                 err.line(msg::kBatchMissing);
                 frame->ended = true;
@@ -326,7 +320,7 @@ void Processor::run_goto(std::string_view tail) {
             }
             if (status == BatchSource::Status::End) break;
             if (is_label_line(line) && label_key(line) == wanted) {
-                frame->next_line = n + 1;
+                frame->next_line = after;
                 return;
             }
         }

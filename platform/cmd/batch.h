@@ -1,6 +1,8 @@
-// Batch files: where their lines come from (a host file read afresh for
-// every line, so edits to a running batch file take effect, or lines in
-// memory for the tests) and running one through the command processor.
+// Batch files: where their lines come from (a host file opened by its name
+// afresh for every line and read at the saved offset, so a batch file
+// edited or replaced while it runs goes on with the new text as on DOS, or
+// lines in memory for the tests) and running one through the command
+// processor.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -18,8 +20,9 @@ class BatchSource {
 public:
     virtual ~BatchSource() = default;
     enum class Status { Line, End, Missing };
-    // Line n (from 0) as the file holds it now, without its line end.
-    virtual Status line_at(std::size_t n, std::string& line) = 0;
+    // The line at a position (0: the first) as the file holds it now,
+    // without its line end, and the position of the line after it.
+    virtual Status line_from(std::size_t position, std::string& line, std::size_t& next) = 0;
 };
 
 // A batch file on the host. Text after a Ctrl-Z is not read.

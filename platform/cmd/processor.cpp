@@ -13,6 +13,7 @@
 #include "platform/cmd/environment.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/parser.h"
+#include "platform/dos/copy_data.h"
 #include "platform/error.h"
 #include "platform/machine.h"
 
@@ -166,19 +167,32 @@ bool open_output(qt::Machine& machine, const OutputRedirect& target, StageStream
     return true;
 }
 
-// "FIND "a" < A.TXT > A.TXT" would empty A.TXT before FIND read it: such a
-// line is refused before anything is opened.
-bool reads_and_writes_one_file(qt::Machine& machine, const ParsedLine& parsed) {
-    for (const Segment& segment : parsed.segments) {
-        if (!segment.input || !segment.output) continue;
-        if (device_name(*segment.input) || device_name(segment.output->target)) continue;
-        try {
-            const dos::ResolvedPath in = machine.files.resolve(*segment.input);
-            const dos::ResolvedPath out = machine.files.resolve(segment.output->target);
-            if (in.exists && out.exists && dos::same_file(in.host_path, out.host_path)) return true;
-        } catch (const qt::BasicError&) {
-            // A name that does not resolve is reported when it is opened.
+// The host file a redirection names, when it names one that exists.
+std::string existing_host_file(qt::Machine& machine, const std::string& target) {
+    if (device_name(target)) return {};
+    try {
+        const dos::ResolvedPath path = machine.files.resolve(target);
+        return path.exists && !path.is_directory ? path.host_path : std::string{};
+    } catch (const qt::BasicError&) {
+        return {};
+    }
+}
+
+// True when an output redirection of the line names a file that an input
+// redirection reads: the line would empty it before reading it.
+bool output_is_an_input(qt::Machine& machine, const ParsedLine& parsed) {
+    std::vector<std::string> inputs;
+    for (const Segment& segment : parsed.segments)
+        if (segment.input) {
+            std::string host = existing_host_file(machine, *segment.input);
+            if (!host.empty()) inputs.push_back(std::move(host));
         }
+    for (const Segment& segment : parsed.segments) {
+        if (!segment.output) continue;
+        const std::string host = existing_host_file(machine, segment.output->target);
+        if (host.empty()) continue;
+        for (const std::string& input : inputs)
+            if (dos::same_file(input, host)) return true;
     }
     return false;
 }
@@ -195,7 +209,7 @@ void Processor::execute_line(std::string_view line) {
         err.line(msg::kSyntaxError);
         return;
     }
-    if (reads_and_writes_one_file(machine, parsed)) {
+    if (output_is_an_input(machine, parsed)) {
         err.line(msg::kSameFileInAndOut);
         return;
     }

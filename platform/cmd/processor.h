@@ -20,7 +20,7 @@ namespace cmd {
 struct BatchFrame {
     std::unique_ptr<BatchSource> source;
     std::vector<std::string> params;
-    std::size_t next_line = 0;
+    std::size_t next_line = 0;  // where the next line starts (a byte offset in a file)
     bool ended = false;
     // Naming another batch file without CALL hands control to it for good.
     std::unique_ptr<BatchSource> transfer_source;

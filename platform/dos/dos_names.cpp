@@ -35,8 +35,8 @@ struct AliasParts {
     std::string ext;
 };
 
-// DOSBox's rule: leading dots go, the base is the text before the first dot,
-// the extension the first three characters after the last one.
+// Leading dots go, the base is the text before the first dot, the
+// extension the first three characters after the last one.
 AliasParts alias_parts(const std::string& host_name) {
     std::string_view name = host_name;
     while (!name.empty() && name.front() == '.') name.remove_prefix(1);
@@ -105,32 +105,58 @@ std::string normalize_dos_name(std::string_view name, Wildcards wildcards) {
     return ext.empty() ? base : base + "." + ext;
 }
 
+bool is_device_name(std::string_view name) {
+    const std::string base = to_upper(name.substr(0, name.find('.')));
+    for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CLOCK$", "LPT1", "LPT2", "LPT3", "COM1", "COM2",
+                                    "COM3", "COM4"})
+        if (base == device) return true;
+    return false;
+}
+
+std::vector<std::string> plain_dos_names(const std::vector<std::string>& host_names) {
+    std::vector<std::size_t> order(host_names.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return host_names[a] < host_names[b]; });
+    std::vector<std::string> names(host_names.size());
+    std::unordered_set<std::string> taken;
+    taken.reserve(host_names.size() * 2);
+    for (std::size_t i : order) {
+        const std::string& host = host_names[i];
+        if (host.front() == '.' || !is_valid_83_name(host) || is_device_name(host)) continue;
+        std::string upper = to_upper(host);
+        if (taken.insert(upper).second) names[i] = std::move(upper);
+    }
+    return names;
+}
+
+std::string alias_key(const std::string& host_name) {
+    const AliasParts parts = alias_parts(host_name);
+    return parts.base.substr(0, 6) + '.' + parts.ext;
+}
+
+std::string numbered_alias(const std::string& host_name, int n) {
+    const AliasParts parts = alias_parts(host_name);
+    const std::size_t keep = std::min<std::size_t>(parts.base.size(), 8 - digits(n) - 1);
+    std::string alias = parts.base.substr(0, keep) + "~" + std::to_string(n);
+    if (!parts.ext.empty()) alias += "." + parts.ext;
+    return alias;
+}
+
 std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_names) {
     std::vector<std::size_t> order(host_names.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return host_names[a] < host_names[b]; });
-
-    std::vector<std::string> names(host_names.size());
-    std::unordered_set<std::string> taken;
-    taken.reserve(host_names.size() * 2);
+    // Plain names first, so that no alias can take a name a host file has.
+    std::vector<std::string> names = plain_dos_names(host_names);
+    std::unordered_set<std::string> taken(names.begin(), names.end());
     // Where the numbering of each base and extension goes on, so that many
     // long names of one prefix do not try every number again.
     std::unordered_map<std::string, int> next_number;
-    // Plain names first, so that no alias can take a name a host file has.
-    for (std::size_t i : order) {
-        const std::string& host = host_names[i];
-        if (host.front() == '.' || !is_valid_83_name(host)) continue;
-        std::string upper = to_upper(host);
-        if (taken.insert(upper).second) names[i] = std::move(upper);
-    }
     for (std::size_t i : order) {
         if (!names[i].empty()) continue;
-        const AliasParts parts = alias_parts(host_names[i]);
-        int& start = next_number[parts.base.substr(0, 6) + '.' + parts.ext];
+        int& start = next_number[alias_key(host_names[i])];
         for (int n = std::max(start, 1);; ++n) {
-            const std::size_t keep = std::min<std::size_t>(parts.base.size(), 8 - digits(n) - 1);
-            std::string alias = parts.base.substr(0, keep) + "~" + std::to_string(n);
-            if (!parts.ext.empty()) alias += "." + parts.ext;
+            std::string alias = numbered_alias(host_names[i], n);
             if (taken.insert(alias).second) {
                 start = n + 1;
                 names[i] = std::move(alias);

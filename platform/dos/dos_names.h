@@ -25,6 +25,17 @@ std::string normalize_dos_name(std::string_view name, Wildcards wildcards = Wild
 // byte order, keeps it), NAME~N.EXT for every other, numbered in byte order
 // of the host names and unique in the directory.
 std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_names);
+// The plain names alone ("" for a host name that needs an alias).
+std::vector<std::string> plain_dos_names(const std::vector<std::string>& host_names);
+// NAME~N.EXT for a host name and a number, and the key its numbering goes by.
+std::string numbered_alias(const std::string& host_name, int n);
+std::string alias_key(const std::string& host_name);
+
+// True for the names of DOS 3.30's devices (CON, PRN, AUX, NUL, CLOCK$,
+// LPT1-LPT3, COM1-COM4), with or without an extension: no file or
+// directory is made under one, and a host file that has one is listed
+// under an alias.
+bool is_device_name(std::string_view name);
 
 // Splits "NAME.EXT" into its two parts (no dot: an empty extension).
 void split_name(std::string_view name, std::string& base, std::string& ext);

@@ -31,6 +31,8 @@ void require_writable_directory(const std::string& host_dir) {
     if (!host::mode_writable(st)) qt::raise_error(qt::err::kPermissionDenied, host_dir);
 }
 
+std::string last_component(const std::string& dos_path) { return dos_path.substr(dos_path.rfind('\\') + 1); }
+
 bool dos_order(const DirEntry& a, const DirEntry& b) {
     auto rank = [](const DirEntry& e) { return e.name == "." ? 0 : e.name == ".." ? 1 : 2; };
     if (rank(a) != rank(b)) return rank(a) < rank(b);
@@ -41,6 +43,10 @@ bool dos_order(const DirEntry& a, const DirEntry& b) {
 
 std::vector<DirEntry> FileView::list(std::string_view dos_directory, std::string_view pattern) const {
     const ResolvedPath dir = resolve_directory(dos_directory.empty() ? std::string_view(".") : dos_directory);
+    // Sizes and dates of a directory that may not be read are not made up.
+    struct stat dir_st {};
+    if (::stat(dir.host_path.c_str(), &dir_st) == 0 && !host::mode_readable(dir_st))
+        qt::raise_error(qt::err::kPermissionDenied, dir.dos_path);
     std::vector<DirEntry> entries;
     const std::string upper_pattern = to_upper(pattern);
     if (dir.dos_path != "\\") {
@@ -53,10 +59,20 @@ std::vector<DirEntry> FileView::list(std::string_view dos_directory, std::string
         }
     }
     const HiddenMarks hidden(m_config.data_root);
-    for (const host::NamedEntry& named : host::read_directory(dir.host_path)) {
+    for (const host::NamedEntry& named : host_entries(dir.host_path)) {
         if (!matches_pattern(named.dos_name, upper_pattern)) continue;
-        entries.push_back(host::make_entry(dir.host_path, named));
-        hidden.apply(entries.back());
+        DirEntry entry = host::make_entry(dir.host_path, named);
+        if (leads_outside(dir.drive, entry.host_path)) {
+            // Listed as the link itself: nothing is read from outside.
+            struct stat st {};
+            ::lstat(entry.host_path.c_str(), &st);
+            entry.attributes = 0;
+            entry.size = 0;
+            entry.modified = st.st_mtime;
+            entry.outside_link = true;
+        }
+        hidden.apply(entry);
+        entries.push_back(entry);
     }
     std::sort(entries.begin(), entries.end(), dos_order);
     return entries;
@@ -72,7 +88,7 @@ DirEntry FileView::entry_of(const ResolvedPath& path) const {
     }
     const std::string dir = parent_of(path.host_path);
     const std::string host_name = path.host_path.substr(dir.size() + (dir == "/" ? 0 : 1));
-    for (const host::NamedEntry& named : host::read_directory(dir)) {
+    for (const host::NamedEntry& named : host_entries(dir)) {
         if (named.host_name != host_name) continue;
         DirEntry entry = host::make_entry(dir, named);
         HiddenMarks(m_config.data_root).apply(entry);
@@ -82,7 +98,7 @@ DirEntry FileView::entry_of(const ResolvedPath& path) const {
 }
 
 std::string FileView::short_name(const std::string& host_directory, const std::string& host_name) const {
-    for (const host::NamedEntry& named : host::read_directory(host_directory)) {
+    for (const host::NamedEntry& named : host_entries(host_directory)) {
         if (named.host_name == host_name) return named.dos_name;
     }
     return {};
@@ -100,12 +116,14 @@ bool FileView::exists(std::string_view dos_path) const {
 std::string FileView::existing_file(std::string_view dos_path) const {
     const ResolvedPath path = resolve(dos_path);
     if (!path.exists) qt::raise_error(qt::err::kFileNotFound, std::string(dos_path));
+    if (path.outside_link) qt::raise_error(qt::err::kPermissionDenied, std::string(dos_path));
     if (path.is_directory) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
     return path.host_path;
 }
 
 std::string FileView::writable_file(std::string_view dos_path) const {
     const ResolvedPath path = resolve(dos_path);
+    if (path.outside_link) qt::raise_error(qt::err::kPermissionDenied, std::string(dos_path));
     if (path.is_directory) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
     if (path.exists) {
         struct stat st {};
@@ -125,8 +143,51 @@ std::string FileView::open_or_create(std::string_view dos_path) {
     return host_path;
 }
 
+void FileView::remove_entry(const DirEntry& entry) {
+    struct stat st {};
+    if (::lstat(entry.host_path.c_str(), &st) != 0) qt::raise_error(qt::err::kFileNotFound, entry.name);
+    if (S_ISDIR(st.st_mode)) qt::raise_error(qt::err::kPathFileAccessError, entry.name);
+    if (!S_ISLNK(st.st_mode) && !host::mode_writable(st)) qt::raise_error(qt::err::kPermissionDenied, entry.name);
+    require_writable_directory(parent_of(entry.host_path));
+    if (::unlink(entry.host_path.c_str()) != 0) host::raise_errno(errno, entry.host_path);
+}
+
+namespace {
+
+// Renames a host file without replacing anything at the target: the kernel
+// refuses a file that appeared meanwhile.
+void rename_no_replace(const std::string& from, const std::string& to, std::string_view shown) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+    if (errno != EINVAL && errno != ENOSYS) host::raise_errno(errno, to);
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return;
+    }
+    if (errno == EEXIST) host::raise_errno(errno, to);
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) qt::raise_error(qt::err::kFileAlreadyExists, std::string(shown));
+    if (::rename(from.c_str(), to.c_str()) != 0) host::raise_errno(errno, to);
+}
+
+}  // namespace
+
+void FileView::rename_entry(const DirEntry& entry, const std::string& new_dos_name) {
+    if (new_dos_name.empty() || is_device_name(new_dos_name) || !is_valid_83_name(new_dos_name))
+        qt::raise_error(qt::err::kFileAlreadyExists, new_dos_name);
+    struct stat st {};
+    if (::lstat(entry.host_path.c_str(), &st) != 0) qt::raise_error(qt::err::kFileNotFound, entry.name);
+    const std::string dir = parent_of(entry.host_path);
+    if (host::find(host_entries(dir), new_dos_name)) qt::raise_error(qt::err::kFileAlreadyExists, new_dos_name);
+    require_writable_directory(dir);
+    rename_no_replace(entry.host_path, host::join(dir, new_dos_name), new_dos_name);
+}
+
 void FileView::remove_file(std::string_view dos_path) {
-    const std::string host_path = existing_file(dos_path);
+    // A link is removed itself, wherever it leads.
+    const ResolvedPath path = resolve(dos_path);
+    if (!path.exists) qt::raise_error(qt::err::kFileNotFound, std::string(dos_path));
+    if (path.is_directory && !path.outside_link) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
+    const std::string host_path = path.host_path;
     struct stat st {};
     if (::lstat(host_path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && !host::mode_writable(st))
         qt::raise_error(qt::err::kPermissionDenied, std::string(dos_path));
@@ -139,26 +200,17 @@ void FileView::rename_file(std::string_view from, std::string_view to) {
     if (!source.exists) qt::raise_error(qt::err::kFileNotFound, std::string(from));
     const ResolvedPath target = resolve(to);
     if (target.drive != source.drive) qt::raise_error(qt::err::kPathFileAccessError, std::string(to));
-    if (target.exists) qt::raise_error(qt::err::kFileAlreadyExists, std::string(to));
+    if (target.exists || is_device_name(last_component(target.dos_path)))
+        qt::raise_error(qt::err::kFileAlreadyExists, std::string(to));
     require_writable_directory(parent_of(source.host_path));
     require_writable_directory(parent_of(target.host_path));
-    // The kernel refuses to replace a file that appeared meanwhile.
-    if (::renameat2(AT_FDCWD, source.host_path.c_str(), AT_FDCWD, target.host_path.c_str(), RENAME_NOREPLACE) == 0)
-        return;
-    if (errno != EINVAL && errno != ENOSYS) host::raise_errno(errno, target.host_path);
-    if (::link(source.host_path.c_str(), target.host_path.c_str()) == 0) {
-        ::unlink(source.host_path.c_str());
-        return;
-    }
-    if (errno == EEXIST) host::raise_errno(errno, target.host_path);
-    struct stat st {};
-    if (::lstat(target.host_path.c_str(), &st) == 0) qt::raise_error(qt::err::kFileAlreadyExists, std::string(to));
-    if (::rename(source.host_path.c_str(), target.host_path.c_str()) != 0) host::raise_errno(errno, target.host_path);
+    rename_no_replace(source.host_path, target.host_path, to);
 }
 
 void FileView::make_directory(std::string_view dos_path) {
     const ResolvedPath path = resolve(dos_path);
-    if (path.exists) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
+    if (path.exists || is_device_name(last_component(path.dos_path)))
+        qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
     require_writable_directory(parent_of(path.host_path));
     if (::mkdir(path.host_path.c_str(), 0777) != 0) host::raise_errno(errno, path.host_path);
 }
@@ -171,7 +223,7 @@ void FileView::remove_directory(std::string_view dos_path) {
     struct stat st {};
     if (::lstat(path.host_path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
         qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
-    if (!host::read_directory(path.host_path).empty()) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
+    if (!host_entries(path.host_path).empty()) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
     require_writable_directory(parent_of(path.host_path));
     if (::rmdir(path.host_path.c_str()) != 0) host::raise_errno(errno, path.host_path);
 }
@@ -183,7 +235,7 @@ void FileView::empty_drive(char drive) {
     // as much as "/" is.
     if (root.empty() || host::is_host_root(root)) qt::raise_error(qt::err::kPermissionDenied, root);
     require_writable_directory(root);
-    for (const host::NamedEntry& named : host::read_directory(root)) {
+    for (const host::NamedEntry& named : host_entries(root)) {
         std::error_code ec;
         // remove_all removes a symbolic link itself, never what it points to.
         std::filesystem::remove_all(host::join(root, named.host_name), ec);

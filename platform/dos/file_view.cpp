@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -37,7 +38,8 @@ bool is_directory(const std::string& host_path) {
 
 }  // namespace
 
-FileView::FileView(const qt::Config& config, qt::ScreenState& session) : m_config(config), m_session(session) {
+FileView::FileView(const qt::Config& config, qt::ScreenState& session)
+    : m_config(config), m_session(session), m_aliases(config.data_root) {
     for (auto& d : m_directories) d.assign(1, '\\');
     m_drive = config.home_drive;
     load_state();
@@ -101,6 +103,10 @@ void FileView::sync() const {
         load_state();
 }
 
+std::vector<NamedEntry> FileView::host_entries(const std::string& host_dir) const {
+    return host::read_directory(host_dir, &m_aliases);
+}
+
 // --- drives ---------------------------------------------------------------
 
 bool FileView::drive_mapped(char drive) const {
@@ -153,7 +159,7 @@ std::string FileView::checked_directory(char drive) const {
     for (const std::string& part : split_components(m_directories[i])) {
         std::optional<host::NamedEntry> found;
         try {
-            found = host::find(host::read_directory(host), part);
+            found = host::find(host_entries(host), part);
         } catch (const qt::BasicError&) {
         }
         if (!found || !is_directory(host::join(host, found->host_name))) {
@@ -191,6 +197,27 @@ void FileView::change_directory(std::string_view dos_path) {
 
 // --- paths ------------------------------------------------------------------
 
+bool FileView::leads_outside(char drive, const std::string& host_path) const {
+    struct stat st {};
+    if (::lstat(host_path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    const int i = drive_index(drive);
+    if (i >= 0 && m_config.drives[static_cast<std::size_t>(i)].follow_links) return false;
+    char* real = ::realpath(host_path.c_str(), nullptr);
+    if (!real) return false;  // a link that leads nowhere opens nothing
+    const std::string target = real;
+    std::free(real);
+    for (const qt::DriveMapping& mapping : m_config.drives) {
+        if (mapping.host_directory.empty()) continue;
+        char* root = ::realpath(mapping.host_directory.c_str(), nullptr);
+        if (!root) continue;
+        std::string r = root;
+        std::free(root);
+        if (r.back() != '/') r.push_back('/');
+        if (target + "/" == r || target.rfind(r, 0) == 0) return false;
+    }
+    return true;
+}
+
 ResolvedPath FileView::resolve_parts(char drive, const std::vector<std::string>& parts, bool last_may_be_missing) const {
     ResolvedPath result;
     result.drive = drive;
@@ -198,8 +225,19 @@ ResolvedPath FileView::resolve_parts(char drive, const std::vector<std::string>&
     std::vector<std::string> dos;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
-        const auto found = host::find(host::read_directory(host), parts[i]);
+        const auto found = host::find(host_entries(host), parts[i]);
         const std::string path = found ? host::join(host, found->host_name) : std::string{};
+        if (found && leads_outside(drive, path)) {
+            // Nothing past a link out of the drives is reached.
+            if (!last) qt::raise_error(qt::err::kPermissionDenied, parts[i]);
+            dos.push_back(found->dos_name);
+            result.dos_path = join_dos(dos);
+            result.host_path = path;
+            result.exists = true;
+            result.is_directory = is_directory(path);
+            result.outside_link = true;
+            return result;
+        }
         if (found && (last || is_directory(path))) {
             host = path;
             dos.push_back(found->dos_name);
@@ -251,7 +289,12 @@ ResolvedPath FileView::resolve_directory(std::string_view dos_path) const {
         if (e.number() != qt::err::kBadFileName) throw;
         qt::raise_error(qt::err::kPathNotFound, std::string(dos_path));
     }
+    if (path.outside_link) qt::raise_error(qt::err::kPermissionDenied, std::string(dos_path));
     if (!path.exists || !path.is_directory) qt::raise_error(qt::err::kPathNotFound, std::string(dos_path));
+    // A directory that may not be entered is no current directory.
+    struct stat st {};
+    if (::stat(path.host_path.c_str(), &st) == 0 && !host::mode_searchable(st))
+        qt::raise_error(qt::err::kPermissionDenied, std::string(dos_path));
     return path;
 }
 
@@ -280,6 +323,7 @@ FileSpec FileView::parse_file_spec(std::string_view filespec) const {
     }
     if (!has_wildcards(name_part)) {
         const ResolvedPath whole = resolve(std::string(dir_part) + std::string(name_part));
+        if (whole.outside_link && whole.is_directory) qt::raise_error(qt::err::kPermissionDenied, std::string(filespec));
         if (whole.exists && whole.is_directory) {
             out.directory = whole;
             out.pattern = "*.*";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/config.h"
+#include "platform/dos/alias_store.h"
 #include "platform/video_memory.h"
 
 namespace dos {
@@ -24,6 +25,12 @@ constexpr int kDirectory = 0x10;
 constexpr int kArchive = 0x20;
 }  // namespace attr
 
+// A host directory entry and its DOS name.
+struct NamedEntry {
+    std::string host_name;
+    std::string dos_name;
+};
+
 // One entry of a DOS directory listing.
 struct DirEntry {
     std::string name;       // the DOS name, upper case, "NAME.EXT" (or "." / "..")
@@ -32,6 +39,7 @@ struct DirEntry {
     int attributes = 0;
     std::uint64_t size = 0;
     std::time_t modified = 0;  // host modification time
+    bool outside_link = false;  // a link out of every drive (see ResolvedPath)
 };
 
 // A DOS path resolved: the drive, the full DOS path from the root
@@ -44,6 +52,11 @@ struct ResolvedPath {
     std::string host_path;
     bool exists = false;
     bool is_directory = false;
+    // The last component is a symbolic link that leads outside every mapped
+    // drive (and its drive does not follow such links): it can be listed,
+    // renamed and removed itself, but nothing is read, written or entered
+    // through it ("Access denied").
+    bool outside_link = false;
 };
 
 // A file specification ("A:*.TXT", "C:\\DOS", ".EXE") split into the
@@ -96,6 +109,13 @@ public:
     void remove_file(std::string_view dos_path);
     void rename_file(std::string_view from, std::string_view to);
     void make_directory(std::string_view dos_path);
+    // A wildcard command acts on the entries its listing matched, not on
+    // their names resolved again (the directory changes under it): the
+    // entry's own host file is removed, or renamed to a new DOS name in its
+    // directory. Raise as remove_file and rename_file do; 58 for a new name
+    // that is taken or names a device.
+    void remove_entry(const DirEntry& entry);
+    void rename_entry(const DirEntry& entry, const std::string& new_dos_name);
     void remove_directory(std::string_view dos_path);
 
     // The entries of a directory, "." and ".." first, then by DOS name; a
@@ -114,6 +134,10 @@ public:
     std::string drive_host_root(char drive) const;  // raises 68/71
 
     const qt::Config& config() const { return m_config; }
+    // The short names kept for long host names (in the data root).
+    const AliasStore& aliases() const { return m_aliases; }
+    // The entries of a host directory with their DOS names.
+    std::vector<NamedEntry> host_entries(const std::string& host_dir) const;
 
     // --- additions for the commands ---------------------------------
     // Splits a file specification: the directory must exist (76 when it
@@ -149,10 +173,14 @@ private:
     void save_state() const;
     void sync() const;
     std::string checked_directory(char drive) const;
+    // True when a host path that is a symbolic link leads outside every
+    // mapped drive and the drive it lies in does not follow such links.
+    bool leads_outside(char drive, const std::string& host_path) const;
     ResolvedPath resolve_parts(char drive, const std::vector<std::string>& parts, bool last_may_be_missing) const;
 
     const qt::Config& m_config;
     qt::ScreenState& m_session;
+    AliasStore m_aliases;
     // Mirrors of the session text, re-read whenever another program of the
     // session has changed it.
     mutable char m_drive = 'C';

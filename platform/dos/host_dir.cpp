@@ -26,7 +26,7 @@ void raise_errno(int host_errno, const std::string& path) {
     qt::raise_error(number, path);
 }
 
-std::vector<NamedEntry> read_directory(const std::string& host_dir) {
+std::vector<NamedEntry> read_directory(const std::string& host_dir, const AliasStore* aliases) {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(host_dir.c_str()), ::closedir);
     if (!dir) raise_errno(errno, host_dir);
     std::vector<std::string> names;
@@ -36,7 +36,7 @@ std::vector<NamedEntry> read_directory(const std::string& host_dir) {
         if (name != "." && name != "..") names.push_back(name);
     }
     if (errno != 0) raise_errno(errno, host_dir);
-    const std::vector<std::string> dos_names = assign_dos_names(names);
+    const std::vector<std::string> dos_names = aliases ? aliases->names_for(host_dir, names) : assign_dos_names(names);
     std::vector<NamedEntry> entries;
     entries.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) entries.push_back({names[i], dos_names[i]});
@@ -44,25 +44,39 @@ std::vector<NamedEntry> read_directory(const std::string& host_dir) {
 }
 
 std::optional<NamedEntry> find(const std::vector<NamedEntry>& entries, const std::string& component) {
-    const std::string dos_name = normalize_dos_name(component);
-    if (!dos_name.empty()) {
-        for (const NamedEntry& e : entries) {
-            if (e.dos_name == dos_name) return e;
-        }
-    }
     for (const NamedEntry& e : entries) {
         if (equal_ignoring_case(e.host_name, component)) return e;
+    }
+    const std::string typed = to_upper(component);
+    for (const NamedEntry& e : entries) {
+        if (e.dos_name == typed) return e;
+    }
+    const std::string cut = normalize_dos_name(component);
+    if (!cut.empty()) {
+        for (const NamedEntry& e : entries) {
+            if (e.dos_name == cut) return e;
+        }
     }
     return std::nullopt;
 }
 
-bool mode_writable(const struct stat& st) {
+namespace {
+
+// The permission of one kind (the user, group and other bits given) that
+// the host grants this user by the mode bits.
+bool mode_grants(const struct stat& st, mode_t user, mode_t group, mode_t other) {
     const uid_t uid = ::geteuid();
-    if (uid == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-    if (st.st_uid == uid) return (st.st_mode & S_IWUSR) != 0;
-    if (st.st_gid == ::getegid()) return (st.st_mode & S_IWGRP) != 0;
-    return (st.st_mode & S_IWOTH) != 0;
+    if (uid == 0) return (st.st_mode & (user | group | other)) != 0;
+    if (st.st_uid == uid) return (st.st_mode & user) != 0;
+    if (st.st_gid == ::getegid()) return (st.st_mode & group) != 0;
+    return (st.st_mode & other) != 0;
 }
+
+}  // namespace
+
+bool mode_writable(const struct stat& st) { return mode_grants(st, S_IWUSR, S_IWGRP, S_IWOTH); }
+bool mode_readable(const struct stat& st) { return mode_grants(st, S_IRUSR, S_IRGRP, S_IROTH); }
+bool mode_searchable(const struct stat& st) { return mode_grants(st, S_IXUSR, S_IXGRP, S_IXOTH); }
 
 int attributes_of(const std::string& host_name, const struct stat& st) {
     int attributes = 0;

@@ -12,22 +12,25 @@
 
 namespace dos::host {
 
-struct NamedEntry {
-    std::string host_name;
-    std::string dos_name;
-};
+using NamedEntry = dos::NamedEntry;
 
 // The entries of a host directory (without "." and ".."), each with its
-// DOS name, in host order. Raises 70 (unreadable), 76 (missing), 75.
-std::vector<NamedEntry> read_directory(const std::string& host_dir);
+// DOS name, in host order: the aliases kept in the store, or (without one)
+// numbered afresh. Raises 70 (unreadable), 76 (missing), 75.
+std::vector<NamedEntry> read_directory(const std::string& host_dir, const AliasStore* aliases = nullptr);
 
-// The entry whose DOS name is the normalized component, else the one whose
-// host name equals the component ignoring case.
+// The entry a typed component names: the one whose host name it is
+// (ignoring case), else the one whose DOS name it is, else (a name no host
+// file has) the one whose DOS name is the component cut to 8.3.
 std::optional<NamedEntry> find(const std::vector<NamedEntry>& entries, const std::string& component);
 
 // True when the host metadata grants writing to this user (by the mode
 // bits, so that root too sees a file without write bits as read-only).
 bool mode_writable(const struct stat& st);
+// The same for listing a directory (read) and entering it (search), so
+// that root too is refused a directory without those bits.
+bool mode_readable(const struct stat& st);
+bool mode_searchable(const struct stat& st);
 
 // A directory entry from the host: lstat, then stat through a symbolic
 // link; a dangling link or a loop shows as an empty file.

@@ -190,19 +190,21 @@ TEST_F(DirTest, RedirectedListingsAsTheProgramsRunThem) {
 
 namespace {
 
+// By the mode bits, so that root too is refused: a directory that cannot
+// be read, one that cannot be searched, one with neither.
 TEST_F(DirTest, UnreadableDirectoryIsAccessDenied) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
-    ::chmod(host('C', "QUINTREL/Sub").c_str(), 0);
-    const auto r = run(cmd::cmd_dir, "DIR", {"SUB"});
-    // Readable but not searchable: names without sizes or dates.
-    ::chmod(host('C', "QUINTREL/Sub").c_str(), 0644);
-    const auto unsearchable = run(cmd::cmd_dir, "DIR", {"SUB"});
-    const auto cd = run(cmd::cmd_cd, "CD", {"SUB"});
-    ::chmod(host('C', "QUINTREL/Sub").c_str(), 0755);
-    EXPECT_EQ(r.err, "Access denied\r\n");
-    EXPECT_EQ(unsearchable.err, "Access denied\r\n");
-    EXPECT_EQ(cd.err, "Access denied\r\n");
-    EXPECT_EQ(files().current_directory('C'), "\\QUINTREL");
+    for (mode_t mode : {0333, 0666, 0}) {
+        ::chmod(host('C', "QUINTREL/Sub").c_str(), mode);
+        const auto dir = run(cmd::cmd_dir, "DIR", {"SUB"});
+        const auto cd = run(cmd::cmd_cd, "CD", {"C:\\QUINTREL\\SUB"});
+        ::chmod(host('C', "QUINTREL/Sub").c_str(), 0755);
+        EXPECT_EQ(dir.err, "Access denied\r\n") << std::oct << mode;
+        EXPECT_TRUE(dir.out.empty()) << std::oct << mode;
+        // One that can be searched but not read may still be entered.
+        EXPECT_EQ(cd.err, mode == 0333 ? "" : "Access denied\r\n") << std::oct << mode;
+        files().change_directory("C:\\QUINTREL");
+    }
+    EXPECT_EQ(files().current_directory(), "\\QUINTREL");
 }
 
 }  // namespace

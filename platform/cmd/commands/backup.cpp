@@ -55,13 +55,14 @@ struct Collect {
     // home directory that is D:): it is never backed up into itself.
     dev_t target_dev = 0;
     ino_t target_ino = 0;
+    const dos::FileView* files = nullptr;  // the DOS names of the source
 };
 
 void collect(const Collect& how, const std::string& host_dir, const std::string& dos_dir, int depth,
              std::vector<Candidate>& out) {
     std::vector<dos::host::NamedEntry> names;
     try {
-        names = dos::host::read_directory(host_dir);
+        names = how.files->host_entries(host_dir);
     } catch (const qt::BasicError&) {
         return;
     }
@@ -165,7 +166,7 @@ Status cmd_backup(Context& ctx, const Invocation& inv) {
     }
 
     std::vector<Candidate> candidates;
-    Collect how{filespec.pattern, inv.has_switch("S")};
+    Collect how{filespec.pattern, inv.has_switch("S"), 0, 0, &files};
     struct stat target_st {};
     if (::stat(target_root.c_str(), &target_st) == 0) {
         how.target_dev = target_st.st_dev;

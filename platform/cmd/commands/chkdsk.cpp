@@ -74,7 +74,7 @@ void walk(Walk& w, const std::string& host_dir, const std::string& dos_dir, int 
     if (w.verbose) w.ctx.out.line(std::string(kDirectoryLine) + dos_dir);
     std::vector<dos::host::NamedEntry> names;
     try {
-        names = dos::host::read_directory(host_dir);
+        names = w.ctx.machine.files.host_entries(host_dir);
     } catch (const qt::BasicError&) {
         w.ctx.err.line(std::string(kUnreadable) + dos_dir);
         return;

@@ -64,6 +64,12 @@ std::vector<Source> find_sources(dos::FileView& files, const std::string& spec_t
     std::vector<Source> found;
     for (const dos::DirEntry& e : files.list(dos::FileView::dos_text(filespec.directory), filespec.pattern)) {
         if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden)) continue;
+        // Nothing is read through a link out of the drives: a named one is
+        // refused, a wildcard passes it by.
+        if (e.outside_link) {
+            if (dos::has_wildcards(filespec.pattern)) continue;
+            qt::raise_error(qt::err::kPermissionDenied, e.name);
+        }
         found.push_back({filespec.typed_prefix + e.name, e.name, e.host_path, dos::has_wildcards(filespec.pattern)});
     }
     return found;
@@ -341,6 +347,22 @@ Status cmd_copy(Context& ctx, const Invocation& inv) {
         job.copied = copy_from_console(job, items[1]);
         ctx.out.line(cmd::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
         return job.copied > 0 ? Status::Done : Status::Failed;
+    }
+    // NUL as the source: an empty file (or nothing for a device target).
+    if (filespecs.size() == 1 && device_name(filespecs[0]) == Device::Nul) {
+        if (items.size() == 2 && device_of(items[1]) == Sink::None) {
+            try {
+                const std::string target = files.writable_file(items[1]);
+                FileOutput out(target, FileOutput::Mode::Truncate);
+                if (!out.ok()) qt::raise_error(qt::err::kPermissionDenied, items[1]);
+            } catch (const qt::BasicError& e) {
+                ctx.err.line(cmd::message_for(e, files.drive_of(items[1]), msg::kFileCreationError));
+                ctx.out.line(cmd::right_aligned(0, 9) + std::string(kCopied));
+                return Status::Failed;
+            }
+        }
+        ctx.out.line(cmd::right_aligned(1, 9) + std::string(kCopied));
+        return Status::Done;
     }
     bool wildcard = false;
     std::vector<Source> sources;

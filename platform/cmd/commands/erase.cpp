@@ -35,12 +35,10 @@ Status cmd_erase(Context& ctx, const Invocation& inv) {
             ctx.err.line(msg::kFileNotFound);
             return Status::Failed;
         }
-        const std::string dir = dos::FileView::dos_text(filespec.directory);
-        const std::string prefix = dir.back() == '\\' ? dir : dir + "\\";
         bool denied = false;
         for (const dos::DirEntry& e : targets) {
             try {
-                files.remove_file(prefix + e.name);
+                files.remove_entry(e);
             } catch (const qt::BasicError& error) {
                 if (error.number() != qt::err::kPermissionDenied) throw;
                 denied = true;

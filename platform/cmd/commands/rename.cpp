@@ -35,12 +35,11 @@ Status cmd_rename(Context& ctx, const Invocation& inv) {
         if (new_pattern.empty()) qt::raise_error(qt::err::kBadFileName, templ);
         const dos::FileSpec filespec = files.parse_file_spec(inv.args[0]);
         const std::string dir = dos::FileView::dos_text(filespec.directory);
-        const std::string prefix = dir.back() == '\\' ? dir : dir + "\\";
         bool failed = false, renamed = false;
         for (const dos::DirEntry& e : files.list(dir, filespec.pattern)) {
             if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden)) continue;
             try {
-                files.rename_file(prefix + e.name, prefix + dos::apply_template(e.name, new_pattern));
+                files.rename_entry(e, dos::apply_template(e.name, new_pattern));
                 renamed = true;
             } catch (const qt::BasicError& error) {
                 if (error.number() == qt::err::kPermissionDenied) throw;

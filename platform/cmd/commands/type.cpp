@@ -9,6 +9,7 @@
 
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
+#include "platform/cmd/parser.h"
 #include "platform/cmd/command_support.h"
 #include "platform/dos/dos_names.h"
 #include "platform/machine.h"
@@ -53,6 +54,7 @@ private:
 Status cmd_type(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
     const std::string& arg = inv.args[0];
+    if (device_name(arg) == Device::Nul) return Status::Done;  // an empty input
     std::string host_path;
     try {
         if (dos::has_wildcards(arg)) qt::raise_error(qt::err::kBadFileName, arg);
