@@ -125,7 +125,9 @@ void parse_system(Config& config, int n, const std::string& key, const std::stri
     const std::string v = lower(value);
     auto unknown_value = [&] { note_problem(config, n, "unknown value \"" + value + "\" for " + key); };
     if (key == "home") {
-        if (v.size() == 1 && v[0] >= 'a' && v[0] <= 'h') config.home_drive = static_cast<char>(std::toupper(v[0]));
+        // Any one letter is taken: a letter that names no mapped drive (Z)
+        // is refused by the drive check before the terminal is taken.
+        if (v.size() == 1 && v[0] >= 'a' && v[0] <= 'z') config.home_drive = static_cast<char>(std::toupper(v[0]));
         else unknown_value();
     } else if (key == "sound") {
         if (v == "off") config.sound = SoundOutput::Off;
