@@ -24,7 +24,7 @@ std::string wait_key(qt::Machine& m) {
     while (true) {
         std::string key = m.inkey();
         if (!key.empty()) return key;
-        m.pass();
+        m.pass_until_input();
     }
 }
 

@@ -155,7 +155,7 @@ Next drive_question(qt::Machine& m, FilesState& s) {
         std::string key = m.inkey();
         if (m.mouse.call(3).bx != 0) key = "\x1b";
         if (key.empty()) {
-            m.pass();
+            m.pass_until_input();
             continue;
         }
         char letter = key.size() == 1 ? key[0] : 0;

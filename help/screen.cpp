@@ -13,7 +13,7 @@ std::string wait_key(qt::Machine& m) {
     while (true) {
         std::string key = m.inkey();
         if (!key.empty()) return key;
-        m.pass();
+        m.pass_until_input();
     }
 }
 
@@ -82,7 +82,7 @@ BuilderKey builder_wait_key(qt::Machine& m, QtHelp& s) {
             if (key.empty()) return {qt::extended_key(trapped), std::nullopt};
         }
         if (!key.empty()) return {key, std::nullopt};
-        m.pass();
+        m.pass_until_input();
     }
 }
 

@@ -148,8 +148,9 @@ Next show_text(qt::Machine& m, QtHelp& s) {
 Next wait_command(qt::Machine& m, QtHelp& s) {
     while (true) {
         // One pass first, so that a button held down turns pages at the
-        // pace of the polling loop and never without time passing.
-        m.pass();
+        // pace of the polling loop and never without time passing; with
+        // none held it sleeps until input.
+        m.pass_until_input();
         std::string key = m.inkey();
         int buttons = m.mouse.call(3).bx;
         if (buttons == 1) {
@@ -174,7 +175,7 @@ Next end_of_file(qt::Machine& m, QtHelp& s) {
     m.console.print_at(25, 12, "End of file .. Press ESC to return, or Pg Up, (P)rint");
     show_page_counter(m, s);
     while (true) {
-        m.pass();
+        m.pass_until_input();
         std::string key = m.inkey();
         int buttons = m.mouse.call(3).bx;
         if (buttons == 2) return page_up(m, s);

@@ -4,6 +4,7 @@
 #include "menu/clock.h"
 #include "menu/main_screen.h"
 #include "menu/qtmenu_state.h"
+#include "menu/quiet_passes.h"
 #include "menu/services.h"
 #include "platform/date_text.h"
 #include "platform/machine.h"
@@ -23,10 +24,17 @@ constexpr AppointmentHour kAppointmentHours[11] = {
 
 bool alarm_sound_off(const QtMenu& s) { return qt::numeric_int(s.preferences.alarm_sound) == 1; }
 
-void announce_appointment(qt::Machine& m, QtMenu& s) {
-    if (s.description_state == 2) return;
+int beep_threshold(const QtMenu& s) { return s.at_class ? 1425 : 500; }
+
+void show_announcement(qt::Machine& m, QtMenu& s) {
     on_background(m, s, s.colours.names);
     m.console.print_at(8, 6, qt::number_text(s.clock.announced_hour) + " " + "O'Clock appointment alarm ");
+}
+
+void announce_appointment(qt::Machine& m, QtMenu& s) {
+    if (s.description_state == 2) return;
+    ++s.clock.announced_per_pass;
+    show_announcement(m, s);
     s.clock.beep_counter += 1;
     if (s.clock.beep_counter == static_cast<float>(s.clock.beep_threshold)) {
         s.clock.beep_counter = 0;
@@ -50,7 +58,7 @@ void memo_alarm_signal(qt::Machine& m, QtMenu& s) {
 }  // namespace
 
 std::optional<Next> appointment_alarm_check(qt::Machine& m, QtMenu& s) {
-    s.clock.beep_threshold = s.at_class ? 1425 : 500;
+    s.clock.beep_threshold = beep_threshold(s);
     const std::string now = m.clock.time_text();
     for (std::size_t k = 0; k < std::size(kAppointmentHours); ++k) {
         if (k >= s.appointment_flags.size() || s.appointment_flags[k] != 'Y') continue;
@@ -59,6 +67,24 @@ std::optional<Next> appointment_alarm_check(qt::Machine& m, QtMenu& s) {
         announce_appointment(m, s);
     }
     return std::nullopt;
+}
+
+void appointment_quiet_passes(qt::Machine& m, const QtMenu& s, qt::QuietPasses& quiet) {
+    // The hours reached change, and the check stops at 18:30, only as the
+    // minute turns.
+    if (s.appointment_flags.substr(0, std::size(kAppointmentHours)).find('Y') != std::string::npos)
+        quiet.act_at(m.clock.passes_until(m.clock.next_minute()));
+    if (s.clock.announced_per_pass > 0)
+        quiet.count_reaches(s.clock.beep_counter, beep_threshold(s), s.clock.announced_per_pass);
+}
+
+void count_appointment_quiet_passes(qt::Machine& m, QtMenu& s, long passes) {
+    if (s.clock.announced_per_pass == 0) return;
+    s.clock.beep_counter += static_cast<float>(passes * s.clock.announced_per_pass);
+    // Each quiet pass wrote the same announcements again, the last one
+    // last: the cells are as they were, the cursor and the colour are where
+    // that one leaves them.
+    show_announcement(m, s);
 }
 
 std::optional<Next> memo_date_check(qt::Machine& m, QtMenu& s) {

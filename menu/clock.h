@@ -15,6 +15,9 @@ struct ClockState {
     float beep_counter = 0;          // announcements since the last alarm tone
     int beep_threshold = 1425;       // 1425 AT class, 500 PC class: the tone's pace
     int announced_hour = 0;
+    // Announcements the last idle pass made (one for each appointment hour
+    // reached): a quiet pass makes as many.
+    int announced_per_pass = 0;
 };
 
 // The clock field's text for a time text: "9:05a", "12:40p".

@@ -3,6 +3,7 @@
 // mark on the prompt line, and the clock chip's battery in the F5 text.
 #include "menu/main_screen.h"
 #include "menu/qtmenu_state.h"
+#include "menu/quiet_passes.h"
 #include "menu/services.h"
 #include "menu/utilities.h"
 #include "platform/machine.h"
@@ -12,6 +13,38 @@ namespace qtmenu {
 namespace {
 
 constexpr int kCapsLock = 0x40, kNumLock = 0x20;
+constexpr int kCapNumRow = 22, kCapNumColumn = 56;
+constexpr int kCapNumEvery = 30;
+
+const char* capnum_mark(qt::Machine& m) {
+    const int locks = m.bios.keyboard_flags() & (kCapsLock | kNumLock);
+    return locks == (kCapsLock | kNumLock) ? "Cap  Num"
+           : locks == kNumLock            ? "Num     "
+           : locks == kCapsLock           ? "Cap     "
+                                          : "        ";
+}
+
+// Whether the screen already shows what the display would leave: the mark,
+// and the cursor after it, unless the announcement of an appointment alarm,
+// written after the mark in every pass, moves the cursor on anyway.
+bool capnum_mark_shown(qt::Machine& m, const QtMenu& s) {
+    const qt::ScreenState& screen = m.video.state();
+    const bool cursor_after_mark = screen.cursor_row == kCapNumRow && screen.cursor_column == kCapNumColumn + 8;
+    if (!cursor_after_mark && s.clock.announced_per_pass == 0) return false;
+    const int foreground = m.console.foreground(), background = m.console.background();
+    on_background(m, s, s.colours.general);
+    const std::uint8_t attr = m.console.attribute();
+    const bool bright = m.console.bright_background();
+    m.console.color(foreground, background);
+    const std::string mark = capnum_mark(m);
+    for (int i = 0; i < static_cast<int>(mark.size()); ++i) {
+        const int column = kCapNumColumn + i;
+        if (m.video.char_at(kCapNumRow, column) != static_cast<unsigned char>(mark[static_cast<std::size_t>(i)]) ||
+            m.video.attr_at(kCapNumRow, column) != attr || m.video.bright_at(kCapNumRow, column) != bright)
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -34,13 +67,24 @@ void printer_status(qt::Machine& m, QtMenu& s) {
 }
 
 void capnum_display(qt::Machine& m, QtMenu& s) {
-    const int locks = m.bios.keyboard_flags() & (kCapsLock | kNumLock);
-    const char* mark = locks == (kCapsLock | kNumLock) ? "Cap  Num"
-                       : locks == kNumLock            ? "Num     "
-                       : locks == kCapsLock           ? "Cap     "
-                                                      : "        ";
+    const char* mark = capnum_mark(m);
     on_background(m, s, s.colours.general);
-    m.console.print_at(22, 56, mark);
+    m.console.print_at(kCapNumRow, kCapNumColumn, mark);
+}
+
+void capnum_quiet_passes(qt::Machine& m, const QtMenu& s, qt::QuietPasses& quiet) {
+    // Off the Linux console the locks change only with a key, which ends
+    // the stretch anyway; a mark still to be written needs its turn.
+    if (m.bios.keyboard_flags_change_unseen() || !capnum_mark_shown(m, s))
+        quiet.act_at(kCapNumEvery - s.capnum_counter);
+}
+
+void count_capnum_quiet_passes(qt::Machine& m, QtMenu& s, long passes) {
+    const long counted = s.capnum_counter + passes;
+    s.capnum_counter = static_cast<int>(counted % kCapNumEvery);
+    // The display ran in the stretch and wrote the mark that was there; it
+    // leaves its colour set.
+    if (counted >= kCapNumEvery) capnum_display(m, s);
 }
 
 void battery_status(qt::Machine& m, QtMenu& s) {

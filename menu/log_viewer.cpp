@@ -255,7 +255,7 @@ PageAction wait_page_key(qt::Machine& m, QtMenu& s, LogViewer& v) {
         }
         if (pressed && buttons == 4) return PageAction::Close;
         if (key.empty()) {
-            m.pass();
+            m.pass_until_input();
             continue;
         }
         const int code = static_cast<unsigned char>(key.back());

@@ -1,7 +1,8 @@
 // The main loop's entry points and its idle pass: one real time step per
-// pass, counters for the descriptions, the screen saver and the Cap/Num
-// display, the services at their fixed points, the mouse poll, then the hit
-// regions and the key dispatch.
+// pass (a quiet stretch of them slept through at once, menu/quiet_passes.cpp),
+// counters for the descriptions, the screen saver and the Cap/Num display,
+// the services at their fixed points, the mouse poll, then the hit regions
+// and the key dispatch.
 #include "menu/main_loop.h"
 
 #include "menu/main_screen.h"
@@ -9,6 +10,7 @@
 #include "menu/menu_init.h"
 #include "menu/pages.h"
 #include "menu/qtmenu_state.h"
+#include "menu/quiet_passes.h"
 #include "menu/screen_util.h"
 #include "menu/services.h"
 #include "platform/machine.h"
@@ -48,7 +50,8 @@ Next timed_checks(qt::Machine& m, QtMenu& s) {
 }
 
 Next idle_pass(qt::Machine& m, QtMenu& s) {
-    m.pass();
+    count_quiet_passes(m, s, m.pass(main_loop_quiet_passes(m, s)));
+    s.quiet_pass = false;
     if (s.held_key.empty()) {
         s.key = m.inkey();
     } else {
@@ -67,6 +70,7 @@ Next idle_pass(qt::Machine& m, QtMenu& s) {
         redraw_function_labels(m, s);
     }
     if (auto next = saver_step(m, s)) return *next;
+    s.clock.announced_per_pass = 0;
     if (m.clock.time_text() < "18:30") {
         if (auto next = appointment_alarm_check(m, s)) return *next;
     }
@@ -87,6 +91,7 @@ Next idle_pass(qt::Machine& m, QtMenu& s) {
     s.clicked_entry = 0;
     if (auto next = hit_regions(m, s)) return *next;
     if (!s.key.empty()) return key_dispatch(m, s, s.key);
+    s.quiet_pass = true;
     return Next::IdlePass;
 }
 

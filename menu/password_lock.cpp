@@ -166,7 +166,7 @@ Next read_click_sequence(qt::Machine& m, QtMenu& s) {
             hide_pointer(m);
         }
         held = pressed;
-        if (clicks.size() < kClicks) m.pass();
+        if (clicks.size() < kClicks) m.pass_until_input();
     }
     return check_entry(m, s, clicks);
 }

@@ -32,7 +32,7 @@ int read_accepted_key(qt::Machine& m, const EditorState& e) {
         // A typed character that no key can carry is refused as any other.
         if (m.keyboard.take_refused()) refuse_beep(m);
         if (key.empty()) {
-            m.pass();
+            m.pass_until_input();
             continue;
         }
         if (key.size() >= 2) {

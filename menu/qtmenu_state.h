@@ -83,6 +83,10 @@ struct QtMenu {
     // A key read at pass 400 or 401, which skip the dispatch: the next pass
     // takes it before any key still waiting in the keyboard buffer.
     std::string held_key;
+    // The last idle pass ran to its end without acting: the passes after it
+    // do the same until a counter or the clock reaches a value that acts,
+    // so the loop may sleep through them (menu/quiet_passes.cpp).
+    bool quiet_pass = false;
 
     // --- the prompt line editor and the manual add -------------------------
     EditorState editor;

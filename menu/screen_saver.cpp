@@ -7,6 +7,7 @@
 
 #include "menu/main_screen.h"
 #include "menu/qtmenu_state.h"
+#include "menu/quiet_passes.h"
 #include "menu/screen_util.h"
 #include "menu/services.h"
 #include "platform/machine.h"
@@ -68,6 +69,23 @@ std::optional<Next> saver_step(qt::Machine& m, QtMenu& s) {
                                                            : nullptr;
     if (digit) m.console.print_at(kWarningRow, kWarningColumn, digit);
     return std::nullopt;
+}
+
+void saver_quiet_passes(const QtMenu& s, qt::QuietPasses& quiet) {
+    if (s.description_state == 2 || s.saver_off == 1) return;
+    const SaverThresholds& t = s.saver.thresholds;
+    for (double threshold : {t.first_warning, t.second_warning, t.third_warning, t.blank}) {
+        if (s.idle_count < threshold) {
+            quiet.count_reaches(s.idle_count, threshold);
+            return;
+        }
+    }
+    quiet.act_next();
+}
+
+void count_saver_quiet_passes(QtMenu& s, long passes) {
+    if (s.description_state == 2 || s.saver_off == 1) s.idle_count = 0;
+    else s.idle_count += static_cast<double>(passes);
 }
 
 Next toggle_saver(qt::Machine& m, QtMenu& s) {

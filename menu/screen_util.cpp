@@ -17,7 +17,7 @@ std::string wait_key(qt::Machine& machine) {
     while (true) {
         std::string key = machine.inkey();
         if (!key.empty()) return key;
-        machine.pass();
+        machine.pass_until_input();
     }
 }
 

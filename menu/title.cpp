@@ -1,6 +1,8 @@
 // The title screen: a field of stars, the welcome line, the product name in
 // block letters in two bands, and the loop that twinkles eleven stars until a
 // key or a mouse button ends it (Esc slows the twinkling, kept in SPEED.QTL).
+// A pass of the loop is the twinkle, so it wakes once a pass while the stars
+// show.
 #include <array>
 #include <cstdint>
 
@@ -91,11 +93,24 @@ void draw_letters(qt::Machine& m, int band_row, const std::array<const Glyph*, 4
     }
 }
 
+// The seven flashes of a pass: the points in white, the counting loop, the
+// points blank, seven times over. Between two flashes the screen shows the
+// points white again at once, so the seven loops run as one, which shows the
+// same screens at the same times with one wake-up instead of seven.
 void flash_points(qt::Machine& m, long delay) {
+    constexpr int kFlashes = 7;
     m.console.color(15, 0);
     for (const TwinklePoint& p : kTwinklePoints) m.console.print_at(p.row, p.column, chr(p.code));
-    m.clock.count_loop(static_cast<double>(delay));
+    m.clock.count_loop(static_cast<double>(delay) * kFlashes);
     for (const TwinklePoint& p : kTwinklePoints) m.console.print_at(p.row, p.column, " ");
+}
+
+// With no delay the flashes are never shown (the points are blank again
+// before the screen is), so nothing happens until a key or the mouse.
+qt::QuietPasses title_quiet_passes(const QtMenu& s) {
+    qt::QuietPasses quiet;
+    if (s.title_delay_count != 0) quiet.act_next();
+    return quiet;
 }
 
 }  // namespace
@@ -118,9 +133,9 @@ void draw_title_screen(qt::Machine& m) {
 
 Next title_loop(qt::Machine& m, QtMenu& s) {
     while (true) {
-        m.pass();
+        m.pass(title_quiet_passes(s));
         const std::string key = m.inkey();
-        for (int flash = 0; flash < 7; ++flash) flash_points(m, s.title_delay_count);
+        flash_points(m, s.title_delay_count);
         if (s.title_delay_count >= 2500) {
             s.title_delay_count = 0;
             qt::files::write_title_delay(m.files, "   0");

@@ -146,7 +146,7 @@ std::optional<Next> utilities_menu(qt::Machine& m, QtMenu& s) {
             return std::nullopt;
         }
         if (key.empty()) {
-            m.pass();
+            m.pass_until_input();
             continue;
         }
         item = item_after_key(item, static_cast<unsigned char>(key.back()));

@@ -87,6 +87,38 @@ void Clock::pass() {
     m_host.wait(m_timing.pass_step);
 }
 
+long Clock::passes(long most) {
+    most = std::clamp(most, 1L, QuietPasses::kMost);
+    if (most == 1 || m_pass_by_pass) {
+        pass();
+        return 1;
+    }
+    m_host.present();
+    const auto start = m_host.wall_now();
+    m_host.wait(m_timing.pass_step * most);
+    // The pass it woke in counts whole, as a pass cut short by input does.
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(m_host.wall_now() - start);
+    const long went = static_cast<long>((elapsed.count() + m_timing.pass_step.count() - 1) / m_timing.pass_step.count());
+    return std::clamp(went, 1L, most);
+}
+
+long Clock::passes_until(std::chrono::system_clock::time_point moment) {
+    const auto ahead = std::chrono::duration_cast<std::chrono::microseconds>(moment - m_host.wall_now());
+    if (ahead.count() <= 0) return 1;
+    const long step = static_cast<long>(std::max<std::int64_t>(m_timing.pass_step.count(), 1));
+    const std::int64_t passes = (ahead.count() + step - 1) / step;
+    return static_cast<long>(std::clamp<std::int64_t>(passes, 1, QuietPasses::kMost));
+}
+
+std::chrono::system_clock::time_point Clock::next_minute() {
+    // Local time zones differ from UTC by whole minutes, so the DOS minute
+    // turns where the host clock plus the offset turns a whole minute.
+    using namespace std::chrono;
+    const auto dos = m_host.wall_now() + seconds(m_offset_seconds);
+    const auto minute = floor<minutes>(dos) + minutes(1);
+    return time_point_cast<system_clock::duration>(minute - seconds(m_offset_seconds));
+}
+
 void Clock::count_loop(double count) {
     if (count <= 0) return;
     auto duration = std::chrono::microseconds(static_cast<std::int64_t>(count * m_timing.count_unit.count()));
@@ -111,7 +143,9 @@ bool Clock::wait_seconds(double seconds, const std::function<bool()>& keys_waiti
         if (keys_waiting && keys_waiting()) return true;
         auto left = std::chrono::duration_cast<std::chrono::microseconds>(end - m_host.wall_now());
         if (left.count() <= 0) return false;
-        m_host.wait(std::min(left, std::chrono::microseconds(100000)));
+        // The host's wait returns at any input, so the keys are looked at
+        // again whenever something came.
+        m_host.wait(left);
     }
 }
 

@@ -1,9 +1,12 @@
 // The DOS clock (host local time plus the installation's offset) and the
-// waits of the programs: passes of polling loops, counting loops and waits
-// of n seconds that end early at a key.
+// waits of the programs: passes of polling loops (one at a time, or a quiet
+// stretch slept through at once), counting loops and waits of n seconds
+// that end early at a key.
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -14,6 +17,35 @@ namespace qt {
 struct Timing {
     std::chrono::microseconds pass_step{5000};  // one pass of a polling loop
     std::chrono::microseconds count_unit{25};   // one count of an empty loop
+};
+
+// The passes ahead of a waiting loop in which nothing that it counts or
+// checks can act: the loop names each pass at which something would, and
+// the machine sleeps until input comes or the first of them (Machine::pass).
+// Naming a pass too early only costs a wake-up; naming one too late would
+// lose what acts there.
+class QuietPasses {
+public:
+    // The longest stretch slept at once, whatever the loop names: a minute
+    // of passes of the standard step.
+    static constexpr long kMost = 12000;
+
+    // Something acts at pass `pass` ahead; 1 is the next pass.
+    QuietPasses& act_at(long pass) {
+        m_passes = std::clamp(pass, 1L, m_passes);
+        return *this;
+    }
+    QuietPasses& act_next() { return act_at(1); }
+    // A count that rises by `step` every pass acts in the pass in which it
+    // reaches `value`; one already past it acts no more.
+    QuietPasses& count_reaches(double count, double value, double step = 1) {
+        if (step > 0 && count < value) act_at(static_cast<long>(std::ceil((value - count) / step)));
+        return *this;
+    }
+    long passes() const { return m_passes; }
+
+private:
+    long m_passes = kMost;
 };
 
 struct DosDateTime {
@@ -45,6 +77,20 @@ public:
 
     // One pass: shows the screen, then sleeps until input or the step is over.
     void pass();
+    // Up to `most` passes at once: shows the screen, then sleeps until input,
+    // a resize or a hang-up, or the end of the last of them. Returns how many
+    // passes went by, the one it woke in included (1 to most). Pass by pass
+    // (set_pass_by_pass) it is always one pass, as pass() is.
+    long passes(long most);
+    // The pass ahead (1 the next) that is the first to see the host clock
+    // at or past a moment, counted from now.
+    long passes_until(std::chrono::system_clock::time_point moment);
+    // The moment the DOS clock's time text enters its next minute.
+    std::chrono::system_clock::time_point next_minute();
+    // Every waiting loop one pass at a time, as before quiet stretches were
+    // slept through (the tests compare the two).
+    void set_pass_by_pass(bool on) { m_pass_by_pass = on; }
+    bool pass_by_pass() const { return m_pass_by_pass; }
     // An empty counting loop of count iterations.
     void count_loop(double count);
     // Sleeps for a duration without looking at the keyboard.
@@ -60,6 +106,7 @@ private:
     Host& m_host;
     Timing m_timing;
     std::int64_t m_offset_seconds = 0;
+    bool m_pass_by_pass = false;
     std::function<void(std::int64_t)> m_save_offset;
 };
 

@@ -195,6 +195,17 @@ int Bios::keyboard_flags() const {
     return flags;
 }
 
+bool Bios::keyboard_flags_change_unseen() const {
+    if (forced_keyboard_flags >= 0) return false;
+    if (m_console_leds < 0) {
+        int fd = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        char leds = 0;
+        m_console_leds = fd >= 0 && ::ioctl(fd, KDGKBLED, &leds) == 0 ? 1 : 0;
+        if (fd >= 0) ::close(fd);
+    }
+    return m_console_leds == 1;
+}
+
 bool Bios::cmos_battery_ok() const {
     if (forced_battery_ok >= 0) return forced_battery_ok != 0;
     std::ifstream in("/proc/driver/rtc");

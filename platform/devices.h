@@ -83,6 +83,9 @@ public:
     int model_byte() const { return m_class == MachineClass::AT ? 0xFC : 0xFE; }
     // Keyboard flags at 0040:0017 (Caps 40h, Num 20h, Scroll 10h).
     int keyboard_flags() const;
+    // Whether the lock states can change without a key reaching the
+    // program: on the Linux console, where the lock keys send nothing.
+    bool keyboard_flags_change_unseen() const;
     // CMOS register 0Eh bit 7 clear: the clock chip's battery is good.
     bool cmos_battery_ok() const;
     void set_machine_class(MachineClass c) { m_class = c; }
@@ -92,6 +95,7 @@ public:
 
 private:
     MachineClass m_class;
+    mutable int m_console_leds = -1;  // -1 not yet asked, 0 no, 1 yes
 };
 
 }  // namespace qt

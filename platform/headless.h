@@ -6,6 +6,7 @@
 #pragma once
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +41,11 @@ public:
     // Sets the wall clock (local time).
     void set_time(int year, int month, int day, int hour, int minute, int second);
     std::chrono::system_clock::time_point virtual_now() const { return m_now; }
+    // Every wait of the host so far: one a pass, or one a quiet stretch.
     std::uint64_t passes_waited() const { return m_waits; }
+    // Called whenever the program shows its screen (before every wait), so
+    // a test can keep what was shown and when.
+    std::function<void()> on_present;
 
     // --- host programs -------------------------------------------------
     std::vector<HostCommand> host_programs_run;
@@ -54,7 +59,9 @@ public:
     std::chrono::system_clock::time_point wall_now() override { return m_now; }
     void wait(std::chrono::microseconds max_wait) override;
     void poll_input(std::vector<InputEvent>& out) override;
-    void present() override {}
+    void present() override {
+        if (on_present) on_present();
+    }
     int run_host_program(const HostCommand& command) override;
     int run_session_child(const HostCommand& command) override;
     bool headless() const override { return true; }

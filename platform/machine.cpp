@@ -69,7 +69,25 @@ void Machine::pump_input() {
             throw TerminalClosed{};
         }
         m_arrived.pop_front();
+        ++m_events_moved;
     }
+}
+
+long Machine::pass(const QuietPasses& quiet) {
+    mouse.end_pass();
+    long most = quiet.passes();
+    // Input that reached the machine after the loop last looked would not
+    // wake the host: the loop sees it at the next pass.
+    const std::uint64_t moved_before = m_events_moved;
+    try {
+        pump_input();
+    } catch (const TerminalClosed&) {
+        // The loop's own read of the keys meets the end of the terminal.
+        most = 1;
+    }
+    if (m_events_moved != moved_before || keyboard.key_waiting() || !m_arrived.empty() || mouse.buttons() != 0)
+        most = 1;
+    return clock.passes(most) - 1;
 }
 
 std::string Machine::inkey() {
@@ -126,7 +144,7 @@ std::string Machine::line_input(std::string_view prompt, std::size_t max_length)
         if (keyboard.take_refused()) refusal_beep(refusing);
         if (key.empty()) {
             refusing = false;
-            pass();
+            pass_until_input();
             continue;
         }
         if (key.size() == 2 && key[0] == '\0') continue;  // extended keys do nothing here

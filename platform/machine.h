@@ -82,6 +82,15 @@ public:
         mouse.end_pass();
         clock.pass();
     }
+    // The pass that ends a quiet stretch: sleeps through the passes in which
+    // the loop says nothing can act, until input comes or the first pass
+    // that acts, and returns how many passes it slept through before the one
+    // that now runs (0 when it is the next). The loop counts those as if each
+    // had run. A key already waiting, input not yet seen or a mouse button
+    // held makes it one pass.
+    long pass(const QuietPasses& quiet);
+    // A wait for a key or the mouse with nothing counted meanwhile.
+    void pass_until_input() { pass(QuietPasses{}); }
     // Waits n seconds or until a key is pressed; true when a key ended it.
     bool wait_seconds(double seconds);
 
@@ -159,6 +168,7 @@ private:
     // Host input that has arrived but not yet reached the keyboard buffer:
     // typed-ahead or pasted text waits here rather than being lost.
     std::deque<InputEvent> m_arrived;
+    std::uint64_t m_events_moved = 0;
     static constexpr int kClosedPumpsBeforeEnd = 5000;
     // Keys that may wait beyond the BIOS buffer; the rest of a paste is
     // dropped with one beep.

@@ -53,7 +53,7 @@ std::string upper_case(std::string_view text) {
 
 Event wait_event(qt::Machine& m) {
     while (true) {
-        m.pass();
+        m.pass_until_input();
         std::string key = m.inkey();
         if (!key.empty()) return {key, std::nullopt};
         if (auto click = mouse_press(m, 0)) return {{}, click};

@@ -35,9 +35,10 @@ struct Poll {
     int buttons = 0;
 };
 
-// Waits one pass, then polls the keyboard and the mouse.
+// Waits for input (one pass while a button is held), then polls the
+// keyboard and the mouse.
 Poll next_poll(qt::Machine& m) {
-    m.pass();
+    m.pass_until_input();
     return Poll{m.inkey(), buttons_held(m)};
 }
 

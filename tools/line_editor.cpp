@@ -36,6 +36,23 @@ void count_hints(qt::Machine& m, QtTools& s) {
     }
 }
 
+// The passes ahead before the hints or the clock are due.
+qt::QuietPasses hint_quiet_passes(const QtTools& s) {
+    qt::QuietPasses quiet;
+    if (s.hint_suppress) return quiet;
+    quiet.act_at(1900 - s.clock_counter);
+    quiet.count_reaches(s.hint_counter, 6300);
+    quiet.count_reaches(s.hint_counter, 11500);
+    return quiet;
+}
+
+// The passes slept through, counted as count_hints would have.
+void count_quiet_hint_passes(QtTools& s, long passes) {
+    if (s.hint_suppress || passes <= 0) return;
+    s.hint_counter += passes;
+    s.clock_counter += passes;
+}
+
 void place_cursor(qt::Machine& m, const EditorState& e) {
     if (e.column >= 1 && e.column <= qt::kScreenColumns) m.console.locate(e.row, e.column, 1);
 }
@@ -123,7 +140,7 @@ Next line_editor(qt::Machine& m, QtTools& s) {
             count_hints(m, s);
             place_cursor(m, s.editor);
             if (!key.empty()) break;
-            m.pass();
+            count_quiet_hint_passes(s, m.pass(hint_quiet_passes(s)));
         }
         const std::optional<int> code = accepted_code(key);
         if (!code) {

@@ -45,7 +45,7 @@ std::optional<Click> mouse_press(qt::Machine& m, int button) {
 
 Event wait_event(qt::Machine& m) {
     while (true) {
-        m.pass();
+        m.pass_until_input();
         std::string key = m.inkey();
         if (!key.empty()) return {key, std::nullopt};
         if (auto click = mouse_press(m, 0)) return {{}, click};

@@ -64,7 +64,7 @@ std::string Context::wait_key() {
         while (true) {
             std::string key = poll_key(machine);
             if (!key.empty()) return key;
-            machine.pass();
+            machine.pass_until_input();
         }
     } catch (const qt::ScriptEnded&) {
         return {};
@@ -124,7 +124,7 @@ std::string read_typed_line(qt::Machine& machine, std::size_t max_length, std::s
         if (machine.keyboard.take_refused()) machine.refusal_beep(refusing);
         if (key.empty()) {
             refusing = false;
-            machine.pass();
+            machine.pass_until_input();
             continue;
         }
         if (key.size() == 2 && key[0] == '\0') {

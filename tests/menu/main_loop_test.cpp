@@ -150,6 +150,8 @@ TEST_F(MenuTest, KeyReadAtPass400Or401KeepsItsPlace) {
         SCOPED_TRACE(c.pass_counter);
         MenuMachine m;
         m.host().grace = std::chrono::milliseconds(200);
+        // Each call below is one pass, none slept through.
+        m.machine().clock.set_pass_by_pass(true);
         qtmenu::QtMenu s;
         s.pass_limit = 2800;
         s.pass_counter = c.pass_counter;
