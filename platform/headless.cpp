@@ -134,8 +134,14 @@ void HeadlessHost::wait(std::chrono::microseconds max_wait) {
         m_script_end = m_last_delivery + m_pending_delay;
         m_script_end_set = true;
     }
+    // A long sleep ends the script where a run pass by pass would, just
+    // past the grace, so the virtual time after it is the same.
+    const auto last_moment = m_script_end + grace;
+    if (m_now + max_wait > last_moment) {
+        m_now = std::max(m_now, last_moment) + std::chrono::microseconds(1);
+        throw ScriptEnded{};
+    }
     m_now += max_wait;
-    if (m_now > m_script_end + grace) throw ScriptEnded{};
 }
 
 void HeadlessHost::poll_input(std::vector<InputEvent>& out) {
