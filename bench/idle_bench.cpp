@@ -1,0 +1,222 @@
+// What the waiting screens cost on a real terminal: wake-ups a second and
+// processor time of the real programs left alone in a pseudo-terminal (the
+// idle main screen, an armed description, the title, qthelp's page and
+// batch builder, qtfiles, the memo pad, the qtcmd prompt), beside a bare
+// process that sleeps one pass step (5 ms) in a loop. Wake-ups are the
+// context switches of every process of the terminal's session; processor
+// time is their user and system time. Build in release for real figures:
+//
+//     build-rel/bin/idle_bench [seconds per screen, default 10]
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Usage {
+    double cpu_seconds = 0;
+    long switches = 0;
+};
+
+// The processor time and context switches of one process, from /proc.
+bool process_usage(pid_t pid, pid_t* session, Usage& usage) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) return false;
+    std::istringstream fields(line.substr(close + 2));
+    std::vector<std::string> f;
+    for (std::string v; fields >> v;) f.push_back(v);
+    // After the name: state(0) ppid(1) pgrp(2) session(3) ... utime(11) stime(12).
+    if (f.size() < 13) return false;
+    *session = static_cast<pid_t>(std::stol(f[3]));
+    usage.cpu_seconds = (std::stod(f[11]) + std::stod(f[12])) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    usage.switches = 0;
+    while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+            usage.switches += std::stol(line.substr(line.find(':') + 1));
+    }
+    return true;
+}
+
+// Every process of a session, by pid.
+std::map<pid_t, Usage> session_usage(pid_t session) {
+    std::map<pid_t, Usage> out;
+    DIR* dir = ::opendir("/proc");
+    if (!dir) return out;
+    while (dirent* entry = ::readdir(dir)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (*end != '\0' || pid <= 0) continue;
+        pid_t their_session = 0;
+        Usage usage;
+        if (process_usage(static_cast<pid_t>(pid), &their_session, usage) && their_session == session)
+            out[static_cast<pid_t>(pid)] = usage;
+    }
+    ::closedir(dir);
+    return out;
+}
+
+// The usage of a session over a stretch of time: processes that started in
+// it count from nothing.
+Usage measure(pid_t session, std::chrono::duration<double> length) {
+    const auto before = session_usage(session);
+    std::this_thread::sleep_for(length);
+    const auto after = session_usage(session);
+    Usage total;
+    for (const auto& [pid, usage] : after) {
+        auto it = before.find(pid);
+        total.cpu_seconds += usage.cpu_seconds - (it == before.end() ? 0 : it->second.cpu_seconds);
+        total.switches += usage.switches - (it == before.end() ? 0 : it->second.switches);
+    }
+    return total;
+}
+
+void print_figures(const char* what, const Usage& usage, double seconds) {
+    std::printf("%-44s %8.1f wake-ups/s  %7.3f%% of a processor\n", what, usage.switches / seconds,
+                100.0 * usage.cpu_seconds / seconds);
+}
+
+// A program on a pseudo-terminal of 80x25 whose output is read and dropped.
+class Terminal {
+public:
+    Terminal(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+        struct winsize ws {};
+        ws.ws_row = 25;
+        ws.ws_col = 80;
+        m_pid = ::forkpty(&m_master, nullptr, nullptr, &ws);
+        if (m_pid == 0) {
+            for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            ::execv(args[0], args.data());
+            ::_exit(127);
+        }
+        m_reader = std::thread([this] {
+            char buf[4096];
+            while (!m_stop && ::read(m_master, buf, sizeof buf) > 0) {
+            }
+        });
+    }
+    ~Terminal() {
+        m_stop = true;
+        if (m_pid > 0) {
+            ::kill(-m_pid, SIGHUP);
+            ::kill(m_pid, SIGHUP);
+            std::this_thread::sleep_for(300ms);
+            ::kill(-m_pid, SIGKILL);
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        ::close(m_master);
+        m_reader.join();
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    bool started() const { return m_pid > 0; }
+    pid_t session() const { return m_pid; }  // the child leads its session
+    void send(const std::string& bytes, std::chrono::milliseconds settle = 2500ms) {
+        if (::write(m_master, bytes.data(), bytes.size()) < 0) std::perror("write");
+        std::this_thread::sleep_for(settle);
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_master = -1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_reader;
+};
+
+constexpr const char* kF1 = "\x1bOP";
+constexpr const char* kF2 = "\x1bOQ";
+constexpr const char* kF5 = "\x1b[15~";
+
+Usage bare_sleeper(double seconds) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setsid();
+        while (true) std::this_thread::sleep_for(5ms);
+    }
+    std::this_thread::sleep_for(200ms);
+    Usage usage = measure(pid, std::chrono::duration<double>(seconds));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return usage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
+    if (!fs::exists(bin / "quintrel") || !fs::exists(bin / "qtcmd")) {
+        std::printf("quintrel and qtcmd are not built beside %s\n", bin.c_str());
+        return 1;
+    }
+    char pattern[] = "/tmp/qt-idle-bench-XXXXXX";
+    const std::string dir = ::mkdtemp(pattern);
+    fs::create_directories(dir + "/runtime");
+    const std::vector<std::string> env = {"QUINTREL_ROOT=" + dir + "/root", "XDG_RUNTIME_DIR=" + dir + "/runtime",
+                                          "TERM=xterm-256color", "LANG=C.UTF-8", "QUINTREL_SESSION=",
+                                          "QUINTREL_SESSION_OWNER="};
+    const auto window = std::chrono::duration<double>(seconds);
+    std::printf("each figure over %.0f s\n", seconds);
+    print_figures("bare process sleeping 5 ms in a loop", bare_sleeper(seconds), seconds);
+    {
+        Terminal t({(bin / "quintrel").string()}, env);
+        if (!t.started()) return 1;
+        std::this_thread::sleep_for(3s);
+        print_figures("title (the stars twinkle)", measure(t.session(), window), seconds);
+        t.send(" ");
+        print_figures("idle main screen", measure(t.session(), window), seconds);
+        // A description stays armed for 2800 passes (14 s).
+        t.send(kF5, 300ms);
+        const double armed = std::min(seconds, 12.0);
+        print_figures("armed description (F5)", measure(t.session(), std::chrono::duration<double>(armed)), armed);
+        t.send("x");
+        t.send(kF1, 300ms);
+        t.send("\r", 3000ms);
+        print_figures("qthelp: a page of the manual", measure(t.session(), window), seconds);
+        t.send("\x1b");
+        t.send("b", 3000ms);
+        print_figures("qthelp: the batch file builder", measure(t.session(), window), seconds);
+        t.send("\x1b");
+        t.send("\x1b");
+        t.send("m", 3000ms);
+        print_figures("qttools: the memo pad", measure(t.session(), window), seconds);
+        t.send("\x1b");
+        t.send("\x1b");
+        t.send(kF2, 300ms);
+        t.send("\r", 3000ms);
+        print_figures("qtfiles: the drive question", measure(t.session(), window), seconds);
+    }
+    {
+        Terminal t({(bin / "qtcmd").string()}, env);
+        if (!t.started()) return 1;
+        std::this_thread::sleep_for(2s);
+        print_figures("qtcmd: the prompt", measure(t.session(), window), seconds);
+    }
+    fs::remove_all(dir);
+    return 0;
+}
