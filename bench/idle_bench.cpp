@@ -33,7 +33,17 @@ using namespace std::chrono_literals;
 struct Usage {
     double cpu_seconds = 0;
     long switches = 0;
+    std::string programs;  // the names of the processes, for the printout
 };
+
+// Processor time in nanoseconds from the scheduler's own count, finer than
+// the clock ticks of /proc/<pid>/stat.
+double scheduled_seconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+    double ns = 0;
+    if (!(in >> ns)) return -1;
+    return ns / 1e9;
+}
 
 // The processor time and context switches of one process, from /proc.
 bool process_usage(pid_t pid, pid_t* session, Usage& usage) {
@@ -48,7 +58,10 @@ bool process_usage(pid_t pid, pid_t* session, Usage& usage) {
     // After the name: state(0) ppid(1) pgrp(2) session(3) ... utime(11) stime(12).
     if (f.size() < 13) return false;
     *session = static_cast<pid_t>(std::stol(f[3]));
-    usage.cpu_seconds = (std::stod(f[11]) + std::stod(f[12])) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    usage.programs = line.substr(line.find('(') + 1, close - line.find('(') - 1);
+    usage.cpu_seconds = scheduled_seconds(pid);
+    if (usage.cpu_seconds < 0)
+        usage.cpu_seconds = (std::stod(f[11]) + std::stod(f[12])) / static_cast<double>(::sysconf(_SC_CLK_TCK));
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     usage.switches = 0;
     while (std::getline(status, line)) {
@@ -87,13 +100,14 @@ Usage measure(pid_t session, std::chrono::duration<double> length) {
         auto it = before.find(pid);
         total.cpu_seconds += usage.cpu_seconds - (it == before.end() ? 0 : it->second.cpu_seconds);
         total.switches += usage.switches - (it == before.end() ? 0 : it->second.switches);
+        total.programs += (total.programs.empty() ? "" : " ") + usage.programs;
     }
     return total;
 }
 
 void print_figures(const char* what, const Usage& usage, double seconds) {
-    std::printf("%-44s %8.1f wake-ups/s  %7.3f%% of a processor\n", what, usage.switches / seconds,
-                100.0 * usage.cpu_seconds / seconds);
+    std::printf("%-38s %7.1f wake-ups/s %7.3f%% of a processor  (%s)\n", what, usage.switches / seconds,
+                100.0 * usage.cpu_seconds / seconds, usage.programs.c_str());
 }
 
 // A program on a pseudo-terminal of 80x25 whose output is read and dropped.
@@ -183,6 +197,17 @@ int main(int argc, char** argv) {
     const auto window = std::chrono::duration<double>(seconds);
     std::printf("each figure over %.0f s\n", seconds);
     print_figures("bare process sleeping 5 ms in a loop", bare_sleeper(seconds), seconds);
+    // Every screen on a menu of its own, reached from the main screen.
+    struct Screen {
+        const char* what;
+        std::vector<std::string> keys;
+    };
+    const Screen screens[] = {
+        {"qthelp: a page of the manual", {kF1, "\r"}},
+        {"qthelp: the batch file builder", {"b"}},
+        {"qttools: the memo pad", {"m"}},
+        {"qtfiles: the drive question", {kF2, "\r"}},
+    };
     {
         Terminal t({(bin / "quintrel").string()}, env);
         if (!t.started()) return 1;
@@ -194,22 +219,15 @@ int main(int argc, char** argv) {
         t.send(kF5, 300ms);
         const double armed = std::min(seconds, 12.0);
         print_figures("armed description (F5)", measure(t.session(), std::chrono::duration<double>(armed)), armed);
-        t.send("x");
-        t.send(kF1, 300ms);
-        t.send("\r", 3000ms);
-        print_figures("qthelp: a page of the manual", measure(t.session(), window), seconds);
-        t.send("\x1b");
-        t.send("b", 3000ms);
-        print_figures("qthelp: the batch file builder", measure(t.session(), window), seconds);
-        t.send("\x1b");
-        t.send("\x1b");
-        t.send("m", 3000ms);
-        print_figures("qttools: the memo pad", measure(t.session(), window), seconds);
-        t.send("\x1b");
-        t.send("\x1b");
-        t.send(kF2, 300ms);
-        t.send("\r", 3000ms);
-        print_figures("qtfiles: the drive question", measure(t.session(), window), seconds);
+    }
+    for (const Screen& screen : screens) {
+        Terminal t({(bin / "quintrel").string()}, env);
+        if (!t.started()) return 1;
+        std::this_thread::sleep_for(3s);
+        t.send(" ");
+        for (const std::string& key : screen.keys) t.send(key, 1500ms);
+        std::this_thread::sleep_for(2s);
+        print_figures(screen.what, measure(t.session(), window), seconds);
     }
     {
         Terminal t({(bin / "qtcmd").string()}, env);
