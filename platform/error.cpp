@@ -7,7 +7,7 @@ namespace qt {
 
 BasicError::BasicError(int number, const std::string& what)
     : std::runtime_error(what.empty() ? basic_error_text(number) : basic_error_text(number) + ": " + what),
-      m_number(number) {}
+      m_number(number), m_detail(what) {}
 
 std::string basic_error_text(int number) {
     switch (number) {

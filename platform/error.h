@@ -30,9 +30,12 @@ class BasicError : public std::runtime_error {
 public:
     BasicError(int number, const std::string& what);
     int number() const { return m_number; }
+    // What failed ("A:\REPORT.TXT"), as given to raise_error; may be empty.
+    const std::string& detail() const { return m_detail; }
 
 private:
     int m_number;
+    std::string m_detail;
 };
 
 // The standard message for an error number ("File not found", ...).

@@ -338,28 +338,28 @@ namespace {
 // IF EXIST: a file (wildcards allowed) and not a directory; "dir\NUL"
 // asks whether the directory exists.
 bool spec_exists(qt::Machine& machine, const std::string& filespec) {
-    try {
-        const std::string up = upper(filespec);
-        if (up == "NUL" || up.ends_with("\\NUL") || up.ends_with(":NUL")) {
-            std::string dir = filespec.substr(0, filespec.size() - 3);
-            if (dir.size() > 1 && dir.back() == '\\' && !(dir.size() == 3 && dir[1] == ':')) dir.pop_back();
-            if (dir.empty()) return true;
-            if (dir.size() == 2 && dir[1] == ':') dir += ".";
-            machine.files.resolve_directory(dir);
-            return true;
-        }
-        if (dos::has_wildcards(filespec)) {
-            const dos::FileSpec fs = machine.files.parse_file_spec(filespec);
-            if (fs.names_directory) return false;
-            for (const dos::DirEntry& e : machine.files.list(dos::FileView::dos_text(fs.directory), fs.pattern))
-                if (!(e.attributes & dos::attr::kDirectory)) return true;
-            return false;
-        }
-        const dos::ResolvedPath path = machine.files.resolve(filespec);
-        return path.exists && !path.is_directory;
-    } catch (const qt::BasicError&) {
+    dos::FileView& files = machine.files;
+    const dos::FileView::DrivePath typed = dos::FileView::split_drive(filespec);
+    const std::string rest = upper(typed.path);
+    if (rest == "NUL" || rest.ends_with("\\NUL")) {
+        std::string dir(typed.path.substr(0, typed.path.size() - 3));
+        if (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
+        if (dir.empty() && !typed.drive) return true;
+        if (dir.empty()) dir = ".";
+        if (typed.drive) dir = std::string{typed.drive, ':'} + dir;
+        return files.try_resolve_directory(dir).ok();
+    }
+    if (dos::has_wildcards(filespec)) {
+        const dos::Result<dos::FileSpec> fs = files.try_parse_file_spec(filespec);
+        if (!fs || fs->names_directory) return false;
+        const dos::Result<std::vector<dos::DirEntry>> entries = files.try_list(dos::FileView::dos_text(fs->directory), fs->pattern);
+        if (!entries) return false;
+        for (const dos::DirEntry& e : *entries)
+            if (!(e.attributes & dos::attr::kDirectory)) return true;
         return false;
     }
+    const dos::Result<dos::ResolvedPath> path = files.try_resolve(filespec);
+    return path && path->exists && !path->is_directory;
 }
 
 }  // namespace

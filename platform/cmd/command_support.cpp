@@ -62,7 +62,11 @@ std::string dir_time(std::time_t when) {
 }
 
 std::string message_for(const qt::BasicError& error, char drive, std::string_view path_message) {
-    switch (error.number()) {
+    return message_for(dos::Error{error.number(), error.detail()}, drive, path_message);
+}
+
+std::string message_for(const dos::Error& error, char drive, std::string_view path_message) {
+    switch (error.number) {
     case qt::err::kDeviceUnavailable: return std::string(cmd::msg::kInvalidDrive);
     case qt::err::kDiskNotReady: return std::string(cmd::msg::kNotReadyPrefix) + drive;
     case qt::err::kPermissionDenied: return std::string(cmd::msg::kAccessDenied);
@@ -153,12 +157,9 @@ bool inside_drive(const dos::FileView& files, char drive, const std::string& hos
     std::error_code ec;
     const std::string real = std::filesystem::canonical(host_path, ec).string();
     if (ec) return false;
-    std::string root;
-    try {
-        root = std::filesystem::canonical(files.drive_host_root(drive), ec).string();
-    } catch (const qt::BasicError&) {
-        return false;
-    }
+    const dos::Result<std::string> host_root = files.try_drive_host_root(drive);
+    if (!host_root) return false;
+    const std::string root = std::filesystem::canonical(*host_root, ec).string();
     if (ec) return false;
     if (real == root) return true;
     const std::string prefix = root == "/" ? root : root + "/";

@@ -35,11 +35,7 @@ std::string prompt_time(qt::Machine& machine) {
 }
 
 std::string current_path_text(qt::Machine& machine) {
-    try {
-        return machine.files.current_path();
-    } catch (const qt::BasicError&) {
-        return std::string(1, machine.files.current_drive()) + ":";
-    }
+    return machine.files.try_current_path().value_or(std::string(1, machine.files.current_drive()) + ":");
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ bool is_host_executable(const std::string& host_path) {
 }
 
 std::string last_component(std::string_view path) {
-    const std::size_t cut = path.find_last_of("\\:");
-    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+    const std::string_view rest = dos::FileView::split_drive(path).path;
+    const std::size_t cut = rest.rfind('\\');
+    return std::string(cut == std::string_view::npos ? rest : rest.substr(cut + 1));
 }
 
 std::string extension_of(std::string_view name) {
@@ -41,25 +42,21 @@ enum class Executable { Required, Optional };
 // One candidate in the DOS view: a batch file, a program of the system, or
 // a host file that may be executed.
 std::optional<FoundProgram> try_dos_candidate(qt::Machine& machine, const std::string& candidate) {
-    try {
-        const dos::ResolvedPath path = machine.files.resolve(candidate);
-        if (!path.exists || path.is_directory) return std::nullopt;
-        FoundProgram found;
-        found.dos_name = upper(last_component(path.dos_path));
-        found.host_path = path.host_path;
-        if (extension_of(found.dos_name) == "BAT") {
-            found.kind = FoundProgram::Kind::Batch;
-        } else if (machine.system_program(found.dos_name)) {
-            found.kind = FoundProgram::Kind::SystemProgram;
-        } else if (is_host_executable(path.host_path)) {
-            found.kind = FoundProgram::Kind::HostProgram;
-        } else {
-            return std::nullopt;
-        }
-        return found;
-    } catch (const qt::BasicError&) {
+    const dos::Result<dos::ResolvedPath> path = machine.files.try_resolve(candidate);
+    if (!path || !path->exists || path->is_directory) return std::nullopt;
+    FoundProgram found;
+    found.dos_name = upper(last_component(path->dos_path));
+    found.host_path = path->host_path;
+    if (extension_of(found.dos_name) == "BAT") {
+        found.kind = FoundProgram::Kind::Batch;
+    } else if (machine.system_program(found.dos_name)) {
+        found.kind = FoundProgram::Kind::SystemProgram;
+    } else if (is_host_executable(path->host_path)) {
+        found.kind = FoundProgram::Kind::HostProgram;
+    } else {
         return std::nullopt;
     }
+    return found;
 }
 
 // A plain command name on the host PATH, as typed and in lower case.
@@ -115,7 +112,7 @@ std::optional<FoundProgram> find_on_dos_path(qt::Machine& machine, const std::st
         std::string dir(trim(dirs.substr(0, semicolon)));
         dirs = semicolon == std::string_view::npos ? std::string_view{} : dirs.substr(semicolon + 1);
         if (dir.empty()) continue;
-        if (dir.back() != '\\' && dir.back() != ':') dir.push_back('\\');
+        if (dir.back() != '\\' && !dos::FileView::split_drive(dir).drive_only()) dir.push_back('\\');
         if (auto found = find_in_dos_directory(machine, dir, name, has_extension)) return found;
     }
     return std::nullopt;
@@ -137,7 +134,7 @@ std::optional<FoundProgram> find_any_program(qt::Machine& machine, std::string_v
     if (base.empty() || base == "." || base == "..") return std::nullopt;
     const bool has_extension = base.find('.') != std::string::npos;
     if (auto found = find_in_dos_directory(machine, "", name, has_extension)) return found;
-    const bool has_path = name.find_first_of("\\:") != std::string::npos;
+    const bool has_path = dos::FileView::split_drive(name).drive || name.find('\\') != std::string::npos;
     if (has_path) return std::nullopt;
     if (auto found = find_on_dos_path(machine, name, has_extension)) return found;
     // On the headless machine the programs of the system run in-process

@@ -57,11 +57,7 @@ public:
     explicit PipeFiles(qt::Machine& machine) : m_machine(machine) {}
     ~PipeFiles() {
         for (std::size_t i = 0; i < m_dos_paths.size(); ++i) {
-            try {
-                m_machine.files.remove_file(m_dos_paths[i]);
-            } catch (const qt::BasicError&) {
-                std::remove(m_host_paths[i].c_str());
-            }
+            if (!m_machine.files.try_remove_file(m_dos_paths[i])) std::remove(m_host_paths[i].c_str());
         }
     }
     PipeFiles(const PipeFiles&) = delete;
@@ -78,18 +74,15 @@ public:
             char name[16];
             std::snprintf(name, sizeof name, "%08X", (seed + attempt * 7919u + m_counter++) & 0xFFFFFFFFu);
             const std::string dos_path = std::string(1, drive) + ":\\" + name;
-            try {
-                if (m_machine.files.exists(dos_path)) continue;
-                std::string host = m_machine.files.writable_file(dos_path);
-                std::FILE* f = std::fopen(host.c_str(), "wbx");
-                if (!f) continue;
-                std::fclose(f);
-                m_dos_paths.push_back(dos_path);
-                m_host_paths.push_back(host);
-                return host;
-            } catch (const qt::BasicError&) {
-                return {};
-            }
+            if (m_machine.files.exists(dos_path)) continue;
+            const dos::Result<std::string> host = m_machine.files.try_writable_file(dos_path);
+            if (!host) return {};
+            std::FILE* f = std::fopen(host->c_str(), "wbx");
+            if (!f) continue;
+            std::fclose(f);
+            m_dos_paths.push_back(dos_path);
+            m_host_paths.push_back(*host);
+            return *host;
         }
         return {};
     }
@@ -121,11 +114,7 @@ bool open_input(qt::Machine& machine, const std::string& target, StageStreams& s
         }
         return true;
     }
-    std::string host;
-    try {
-        host = machine.files.existing_file(target);
-    } catch (const qt::BasicError&) {
-    }
+    const std::string host = machine.files.try_existing_file(target).value_or({});
     auto file = host.empty() ? nullptr : std::make_unique<FileInput>(host);
     if (!file || !file->ok()) {
         err.line(msg::kFileNotFound);
@@ -151,11 +140,7 @@ bool open_output(qt::Machine& machine, const OutputRedirect& target, StageStream
         }
         return true;
     }
-    std::string host;
-    try {
-        host = machine.files.writable_file(target.target);
-    } catch (const qt::BasicError&) {
-    }
+    const std::string host = machine.files.try_writable_file(target.target).value_or({});
     const auto mode = target.append ? FileOutput::Mode::Append : FileOutput::Mode::Truncate;
     auto file = host.empty() ? nullptr : std::make_unique<FileOutput>(host, mode);
     if (!file || !file->ok()) {
@@ -170,12 +155,8 @@ bool open_output(qt::Machine& machine, const OutputRedirect& target, StageStream
 // The host file a redirection names, when it names one that exists.
 std::string existing_host_file(qt::Machine& machine, const std::string& target) {
     if (device_name(target)) return {};
-    try {
-        const dos::ResolvedPath path = machine.files.resolve(target);
-        return path.exists && !path.is_directory ? path.host_path : std::string{};
-    } catch (const qt::BasicError&) {
-        return {};
-    }
+    const dos::Result<dos::ResolvedPath> path = machine.files.try_resolve(target);
+    return path && path->exists && !path->is_directory ? path->host_path : std::string{};
 }
 
 // True when an output redirection of the line names a file that an input
@@ -244,14 +225,11 @@ void Processor::execute_line(std::string_view line) {
 }
 
 void Processor::change_drive(char letter) {
-    try {
-        machine.files.set_current_drive(letter);
-    } catch (const qt::BasicError& e) {
-        if (e.number() == qt::err::kDiskNotReady)
-            err.line(std::string(msg::kNotReadyPrefix) + letter);
-        else
-            err.line(msg::kInvalidDrive);
-    }
+    const dos::Result<void> changed = machine.files.try_set_current_drive(letter);
+    if (changed.error_number() == qt::err::kDiskNotReady)
+        err.line(std::string(msg::kNotReadyPrefix) + letter);
+    else if (!changed)
+        err.line(msg::kInvalidDrive);
 }
 
 void Processor::run_segment(std::string_view text, Streams& io) {

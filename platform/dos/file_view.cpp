@@ -143,9 +143,8 @@ void FileView::set_current_drive(char letter) {
 }
 
 char FileView::drive_of(std::string_view dos_path) const {
-    if (dos_path.size() >= 2 && dos_path[1] == ':')
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(dos_path[0])));
-    return current_drive();
+    const char typed = split_drive(dos_path).drive;
+    return typed ? typed : current_drive();
 }
 
 // The current directory of a drive as it stands on the host now: a
@@ -258,12 +257,9 @@ ResolvedPath FileView::resolve_parts(char drive, const std::vector<std::string>&
 }
 
 ResolvedPath FileView::resolve(std::string_view dos_path) const {
-    std::string_view rest = dos_path;
-    char drive = current_drive();
-    if (rest.size() >= 2 && rest[1] == ':') {
-        drive = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
-        rest.remove_prefix(2);
-    }
+    const DrivePath typed = split_drive(dos_path);
+    const std::string_view rest = typed.path;
+    const char drive = typed.drive ? typed.drive : current_drive();
     if (drive_index(drive) < 0) qt::raise_error(qt::err::kDeviceUnavailable, std::string(dos_path));
     if (rest.find('/') != std::string_view::npos) qt::raise_error(qt::err::kBadFileName, std::string(dos_path));
     std::vector<std::string> parts;

@@ -3,6 +3,8 @@
 // NAME~N.EXT aliases for host names that are not 8.3, attributes, volume
 // labels and free space. Failures carry the BASIC error numbers.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -12,6 +14,7 @@
 
 #include "platform/config.h"
 #include "platform/dos/alias_store.h"
+#include "platform/dos/file_result.h"
 #include "platform/video_memory.h"
 
 namespace dos {
@@ -167,6 +170,52 @@ public:
     // the home drive that has vanished raises 76 instead of giving way to
     // its parent, so no program makes its record files in the drive's root.
     void guard_install_directory(bool on) { m_guard_install = on; }
+
+    // --- results for the command layer --------------------------------
+    // The calls of the commands, each giving its value or the DOS error
+    // that the call of the same name without "try_" raises.
+
+    // A path as typed, split at its drive: "A:\DOS" gives 'A' and "\DOS",
+    // "REPORT.TXT" no drive (0) and the whole text.
+    struct DrivePath {
+        char drive = 0;         // the letter typed, upper case; 0 when none was
+        std::string_view path;  // the rest of the text
+        // "A:" alone: the drive's current directory.
+        bool drive_only() const { return drive != 0 && path.empty(); }
+    };
+    static DrivePath split_drive(std::string_view dos_path);
+    Result<ResolvedPath> try_resolve(std::string_view dos_path) const;
+    Result<ResolvedPath> try_resolve_directory(std::string_view dos_path) const;
+    Result<FileSpec> try_parse_file_spec(std::string_view filespec) const;
+    Result<std::vector<DirEntry>> try_list(std::string_view dos_directory, std::string_view pattern = {}) const;
+    Result<std::string> try_existing_file(std::string_view dos_path) const;
+    Result<std::string> try_writable_file(std::string_view dos_path) const;
+    Result<void> try_remove_file(std::string_view dos_path);
+    Result<void> try_rename_file(std::string_view from, std::string_view to);
+    Result<void> try_remove_entry(const DirEntry& entry);
+    Result<void> try_rename_entry(const DirEntry& entry, const std::string& new_dos_name);
+    Result<void> try_make_directory(std::string_view dos_path);
+    Result<void> try_remove_directory(std::string_view dos_path);
+    Result<void> try_change_directory(std::string_view dos_path);
+    Result<void> try_set_current_drive(char letter);
+    Result<std::string> try_current_directory(char drive = 0) const;
+    Result<std::string> try_current_path() const;
+    Result<std::string> try_drive_host_root(char drive) const;
+    Result<std::string> try_volume_label(char drive) const;
+    Result<void> try_set_volume_label(char drive, const std::string& label);
+    Result<DiskSpace> try_disk_space(char drive) const;
+    Result<void> try_empty_drive(char drive);
+    Result<std::vector<NamedEntry>> try_host_entries(const std::string& host_dir) const;
+    // For BACKUP, which acts on what its listings gave: an entry's own host
+    // status (a link itself, not what it leads to), its file opened for
+    // reading (a link is refused), and a file opened by DOS name for writing
+    // at its end (made under its DOS name when absent).
+    Result<struct stat> try_entry_status(const DirEntry& entry) const;
+    Result<OpenFile> try_open_entry(const DirEntry& entry) const;
+    Result<OpenFile> try_open_for_writing(std::string_view dos_path);
+    // Removes a file entry whatever its read-only attribute (a target that
+    // is overwritten whole); a directory that may not be written keeps it.
+    Result<void> try_erase_entry(const DirEntry& entry);
 
 private:
     void load_state() const;

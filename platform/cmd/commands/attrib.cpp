@@ -78,16 +78,17 @@ Status cmd_attrib(Context& ctx, const Invocation& inv) {
         ctx.err.line(msg::kInvalidParameter);
         return Status::Failed;
     }
-    std::vector<dos::DirEntry> targets;
-    dos::FileSpec spec;
-    try {
-        spec = files.parse_file_spec(request.filespec.empty() ? std::string("*.*") : request.filespec);
-        for (const dos::DirEntry& e : files.list(dos::FileView::dos_text(spec.directory), spec.pattern))
-            if (!(e.attributes & dos::attr::kDirectory)) targets.push_back(e);
-    } catch (const qt::BasicError& e) {
-        ctx.err.line(message_for(e, files.drive_of(request.filespec), msg::kFileNotFound));
+    const dos::Result<dos::FileSpec> found = files.try_parse_file_spec(request.filespec.empty() ? std::string("*.*") : request.filespec);
+    const dos::Result<std::vector<dos::DirEntry>> listed =
+        found ? files.try_list(dos::FileView::dos_text(found->directory), found->pattern) : found.error();
+    if (!listed) {
+        ctx.err.line(message_for(listed.error(), files.drive_of(request.filespec), msg::kFileNotFound));
         return Status::Failed;
     }
+    const dos::FileSpec& spec = *found;
+    std::vector<dos::DirEntry> targets;
+    for (const dos::DirEntry& e : *listed)
+        if (!(e.attributes & dos::attr::kDirectory)) targets.push_back(e);
     if (targets.empty()) {
         ctx.err.line(msg::kFileNotFound);
         return Status::Failed;

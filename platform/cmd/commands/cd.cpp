@@ -18,20 +18,22 @@ Status cmd_cd(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
     const std::string arg = inv.args.empty() ? std::string{} : inv.args[0];
     const char drive = files.drive_of(arg);
-    try {
-        if (arg.empty() || (arg.size() == 2 && arg[1] == ':')) {
-            ctx.out.line(std::string(1, drive) + ":" + files.current_directory(drive));
-            return Status::Done;
-        }
-        const dos::ResolvedPath target = files.resolve_directory(arg);
-        if (target.dos_path.size() > kLongestPath) qt::raise_error(qt::err::kPathNotFound, arg);
-        // A directory the user may not enter is no current directory.
-        if (::access(target.host_path.c_str(), X_OK) != 0) qt::raise_error(qt::err::kPermissionDenied, arg);
-        files.change_directory(arg);
-    } catch (const qt::BasicError& e) {
-        ctx.err.line(cmd::message_for(e, drive, msg::kInvalidDirectory));
+    const auto failed = [&](const dos::Error& error) {
+        ctx.err.line(cmd::message_for(error, drive, msg::kInvalidDirectory));
         return Status::Failed;
+    };
+    if (arg.empty() || dos::FileView::split_drive(arg).drive_only()) {
+        const dos::Result<std::string> current = files.try_current_directory(drive);
+        if (!current) return failed(current.error());
+        ctx.out.line(std::string(1, drive) + ":" + *current);
+        return Status::Done;
     }
+    const dos::Result<dos::ResolvedPath> target = files.try_resolve_directory(arg);
+    if (!target) return failed(target.error());
+    if (target->dos_path.size() > kLongestPath) return failed({qt::err::kPathNotFound, arg});
+    // A directory the user may not enter is no current directory.
+    if (::access(target->host_path.c_str(), X_OK) != 0) return failed({qt::err::kPermissionDenied, arg});
+    if (const dos::Result<void> changed = files.try_change_directory(arg); !changed) return failed(changed.error());
     return Status::Done;
 }
 

@@ -72,13 +72,12 @@ struct WalkEntry {
 // is met, so the parent's remaining files follow without a new heading.
 void walk(Walk& w, const std::string& host_dir, const std::string& dos_dir, int depth) {
     if (w.verbose) w.ctx.out.line(std::string(kDirectoryLine) + dos_dir);
-    std::vector<dos::host::NamedEntry> names;
-    try {
-        names = w.ctx.machine.files.host_entries(host_dir);
-    } catch (const qt::BasicError&) {
+    dos::Result<std::vector<dos::NamedEntry>> listed = w.ctx.machine.files.try_host_entries(host_dir);
+    if (!listed) {
         w.ctx.err.line(std::string(kUnreadable) + dos_dir);
         return;
     }
+    std::vector<dos::NamedEntry>& names = *listed;
     std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.dos_name < b.dos_name; });
     std::vector<WalkEntry> entries;
     entries.reserve(names.size());
@@ -130,9 +129,11 @@ std::string created_text(std::time_t when) {
            (tm.tm_hour < 12 ? "a" : "p");
 }
 
-void report(Context& ctx, dos::FileView& files, char drive, const Tally& t) {
+dos::Result<void> report(Context& ctx, dos::FileView& files, char drive, const Tally& t) {
     ctx.out.line();
-    const std::string label = files.volume_label(drive);
+    const dos::Result<std::string> found_label = files.try_volume_label(drive);
+    if (!found_label) return found_label.error();
+    const std::string& label = *found_label;
     std::uint64_t hidden_files = t.hidden_files;
     if (!label.empty()) {
         const auto when = dos::volume_label_time(files, drive);
@@ -140,7 +141,9 @@ void report(Context& ctx, dos::FileView& files, char drive, const Tally& t) {
         ctx.out.line();
         ++hidden_files;  // the label is a hidden entry of the root
     }
-    const dos::DiskSpace space = files.disk_space(drive);
+    const dos::Result<dos::DiskSpace> found_space = files.try_disk_space(drive);
+    if (!found_space) return found_space.error();
+    const dos::DiskSpace& space = *found_space;
     ctx.out.line(cmd::right_aligned(space.total_bytes, 9) + std::string(kTotalSpace));
     if (hidden_files) ctx.out.line(cmd::right_aligned(t.hidden_bytes, 9) + with_count(kHidden, hidden_files));
     if (t.directories) ctx.out.line(cmd::right_aligned(t.directory_bytes, 9) + with_count(kDirectories, t.directories));
@@ -150,11 +153,16 @@ void report(Context& ctx, dos::FileView& files, char drive, const Tally& t) {
     ctx.out.line(cmd::right_aligned(kMemoryTotal, 9) + std::string(kTotalMemory));
     ctx.out.line(cmd::right_aligned(kMemoryFree, 9) + std::string(kFreeMemory));
     ctx.out.line();
+    return {};
 }
 
-void fragmentation(Context& ctx, dos::FileView& files, const std::string& spec_text) {
-    const dos::FileSpec filespec = files.parse_file_spec(spec_text);
-    std::vector<dos::DirEntry> entries = files.list(dos::FileView::dos_text(filespec.directory), filespec.pattern);
+dos::Result<void> fragmentation(Context& ctx, dos::FileView& files, const std::string& spec_text) {
+    const dos::Result<dos::FileSpec> found = files.try_parse_file_spec(spec_text);
+    if (!found) return found.error();
+    const dos::FileSpec& filespec = *found;
+    dos::Result<std::vector<dos::DirEntry>> listed = files.try_list(dos::FileView::dos_text(filespec.directory), filespec.pattern);
+    if (!listed) return listed.error();
+    std::vector<dos::DirEntry>& entries = *listed;
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [](const dos::DirEntry& e) { return (e.attributes & dos::attr::kDirectory) != 0; }),
                   entries.end());
@@ -163,7 +171,7 @@ void fragmentation(Context& ctx, dos::FileView& files, const std::string& spec_t
     if (entries.empty()) {
         ctx.out.line(prefix + filespec.pattern);
         ctx.out.line(kSpecNotFound);
-        return;
+        return {};
     }
     bool any = false;
     for (const dos::DirEntry& e : entries) {
@@ -174,6 +182,7 @@ void fragmentation(Context& ctx, dos::FileView& files, const std::string& spec_t
         ctx.out.line(with_count(kContains, static_cast<std::uint64_t>(blocks)));
     }
     if (!any) ctx.out.line(kAllContiguous);
+    return {};
 }
 
 }  // namespace
@@ -182,19 +191,24 @@ Status cmd_chkdsk(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
     const std::string arg = inv.args.empty() ? std::string{} : inv.args[0];
     const char drive = files.drive_of(arg);
-    const bool has_spec = arg.size() > 2 || (arg.size() > 0 && arg.find(':') == std::string::npos);
-    try {
-        const std::string root = files.drive_host_root(drive);
-        if (has_spec) files.parse_file_spec(arg);  // a bad path fails before the walk
-        Walk w{ctx, inv.has_switch("V"), {}, {}};
-        struct stat st {};
-        if (::stat(root.c_str(), &st) == 0) w.seen.insert({st.st_dev, st.st_ino});
-        walk(w, root, std::string(1, drive) + ":\\", 0);
-        report(ctx, files, drive, w.tally);
-        if (has_spec) fragmentation(ctx, files, arg);
-    } catch (const qt::BasicError& e) {
-        ctx.err.line(cmd::message_for(e, drive, msg::kInvalidDirectory));
+    const bool has_spec = !arg.empty() && !dos::FileView::split_drive(arg).drive_only();
+    const auto failed = [&](const dos::Error& error) {
+        ctx.err.line(cmd::message_for(error, drive, msg::kInvalidDirectory));
         return Status::Failed;
+    };
+    const dos::Result<std::string> root = files.try_drive_host_root(drive);
+    if (!root) return failed(root.error());
+    // A bad path fails before the walk.
+    if (has_spec) {
+        if (const auto spec = files.try_parse_file_spec(arg); !spec) return failed(spec.error());
+    }
+    Walk w{ctx, inv.has_switch("V"), {}, {}};
+    struct stat st {};
+    if (::stat(root->c_str(), &st) == 0) w.seen.insert({st.st_dev, st.st_ino});
+    walk(w, *root, std::string(1, drive) + ":\\", 0);
+    if (const dos::Result<void> reported = report(ctx, files, drive, w.tally); !reported) return failed(reported.error());
+    if (has_spec) {
+        if (const dos::Result<void> shown = fragmentation(ctx, files, arg); !shown) return failed(shown.error());
     }
     return Status::Done;
 }

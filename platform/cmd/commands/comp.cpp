@@ -35,12 +35,8 @@ std::string hex(unsigned long value, int width) {
 // applied to the first name.
 std::string second_name_for(dos::FileView& files, const std::string& second, const std::string& first_name) {
     if (second.empty()) return first_name;
-    const char last = second.back();
-    if (last == ':' || last == '\\') return second + first_name;
-    try {
-        if (files.resolve(second).is_directory) return second + "\\" + first_name;
-    } catch (const qt::BasicError&) {
-    }
+    if (second.back() == '\\' || dos::FileView::split_drive(second).drive_only()) return second + first_name;
+    if (const auto path = files.try_resolve(second); path && path->is_directory) return second + "\\" + first_name;
     const dos::FileSpec spec = files.parse_file_spec(second);
     if (dos::has_wildcards(spec.pattern)) return spec.typed_prefix + dos::apply_template(first_name, spec.pattern);
     return second;
@@ -92,16 +88,17 @@ Status cmd_comp(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
     const std::string& first = inv.args[0];
     const std::string second = inv.args.size() > 1 ? inv.args[1] : std::string{};
-    std::vector<FilePair> pairs;
-    try {
-        const dos::FileSpec spec = files.parse_file_spec(first);
-        for (const dos::DirEntry& e : files.list(dos::FileView::dos_text(spec.directory), spec.pattern)) {
-            if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden | dos::attr::kVolume)) continue;
-            pairs.push_back({spec.typed_prefix + e.name, {}, e.host_path, {}});
-        }
-    } catch (const qt::BasicError& e) {
-        ctx.err.line(message_for(e, files.drive_of(first), msg::kFileNotFound));
+    const dos::Result<dos::FileSpec> spec = files.try_parse_file_spec(first);
+    const dos::Result<std::vector<dos::DirEntry>> listed =
+        spec ? files.try_list(dos::FileView::dos_text(spec->directory), spec->pattern) : spec.error();
+    if (!listed) {
+        ctx.err.line(message_for(listed.error(), files.drive_of(first), msg::kFileNotFound));
         return Status::Failed;
+    }
+    std::vector<FilePair> pairs;
+    for (const dos::DirEntry& e : *listed) {
+        if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden | dos::attr::kVolume)) continue;
+        pairs.push_back({spec->typed_prefix + e.name, {}, e.host_path, {}});
     }
     if (pairs.empty()) {
         ctx.err.line(first + " - " + std::string(msg::kFileNotFound));
@@ -112,9 +109,8 @@ Status cmd_comp(Context& ctx, const Invocation& inv) {
         const std::size_t cut = pair.first_name.find_last_of("\\:");
         const std::string plain = cut == std::string::npos ? pair.first_name : pair.first_name.substr(cut + 1);
         pair.second_name = second_name_for(files, second, plain);
-        try {
-            pair.second_host = files.existing_file(pair.second_name);
-        } catch (const qt::BasicError&) {
+        const dos::Result<std::string> second_host = files.try_existing_file(pair.second_name);
+        if (!second_host) {
             ctx.out.line(pair.first_name + " and " + pair.second_name);
             ctx.out.line();
             ctx.err.line(pair.second_name + " - " + std::string(msg::kFileNotFound));
@@ -122,6 +118,7 @@ Status cmd_comp(Context& ctx, const Invocation& inv) {
             status = Status::Failed;
             continue;
         }
+        pair.second_host = *second_host;
         compare_pair(ctx, pair);
     }
     return status;

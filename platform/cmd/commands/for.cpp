@@ -47,14 +47,14 @@ std::vector<std::string> set_items(std::string_view set) {
 
 // The files a wildcard item matches, named with the drive and path typed.
 void add_matches(qt::Machine& machine, const std::string& item, std::vector<std::string>& names) {
-    try {
-        const dos::FileSpec spec = machine.files.parse_file_spec(item);
-        for (const dos::DirEntry& e : machine.files.list(dos::FileView::dos_text(spec.directory), spec.pattern)) {
-            if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden | dos::attr::kVolume)) continue;
-            names.push_back(spec.typed_prefix + e.name);
-        }
-    } catch (const qt::BasicError&) {
-        // A path that does not exist matches nothing, as in DOS.
+    // A path that does not exist matches nothing, as in DOS.
+    const dos::Result<dos::FileSpec> spec = machine.files.try_parse_file_spec(item);
+    if (!spec) return;
+    const dos::Result<std::vector<dos::DirEntry>> listed = machine.files.try_list(dos::FileView::dos_text(spec->directory), spec->pattern);
+    if (!listed) return;
+    for (const dos::DirEntry& e : *listed) {
+        if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden | dos::attr::kVolume)) continue;
+        names.push_back(spec->typed_prefix + e.name);
     }
 }
 

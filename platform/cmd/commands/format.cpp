@@ -29,9 +29,9 @@ constexpr std::string_view kNotRemovable = "Drive %c: is not a removable drive -
 // "A:" as the one argument; 0 when it is missing or not a drive.
 char drive_argument(const Invocation& inv) {
     if (inv.args.size() != 1) return 0;
-    const std::string& a = inv.args[0];
-    if (a.size() != 2 || a[1] != ':' || !std::isalpha(static_cast<unsigned char>(a[0]))) return 0;
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(a[0])));
+    const dos::FileView::DrivePath typed = dos::FileView::split_drive(inv.args[0]);
+    if (!typed.drive_only() || !std::isalpha(static_cast<unsigned char>(typed.drive))) return 0;
+    return typed.drive;
 }
 
 enum class Round { Done, Failed, Stopped };
@@ -49,13 +49,15 @@ Round format_once(Context& ctx, const Invocation& inv, char drive) {
         if (key == "\r") break;
     }
     ctx.out.line();
-    try {
-        files.drive_host_root(drive);
+    const dos::Result<std::string> root = files.try_drive_host_root(drive);
+    dos::Result<void> emptied = root ? dos::Result<void>() : dos::Result<void>(root.error());
+    if (emptied) {
         if (ctx.out.is_console()) ctx.out.write(std::string(kProgress) + "\r");
-        files.empty_drive(drive);
-    } catch (const qt::BasicError& e) {
-        ctx.err.line(e.number() == qt::err::kPermissionDenied ? std::string(kWriteProtect)
-                                                              : cmd::message_for(e, drive, msg::kInvalidDrive));
+        emptied = files.try_empty_drive(drive);
+    }
+    if (!emptied) {
+        ctx.err.line(emptied.error_number() == qt::err::kPermissionDenied ? std::string(kWriteProtect)
+                                                                          : cmd::message_for(emptied.error(), drive, msg::kInvalidDrive));
         ctx.err.line(kFormatFailure);
         return Round::Failed;
     }
@@ -66,17 +68,16 @@ Round format_once(Context& ctx, const Invocation& inv, char drive) {
         ctx.out.line();
         label = cmd::ask_volume_label(ctx);
     }
-    try {
-        files.set_volume_label(drive, label);
-        const dos::DiskSpace space = files.disk_space(drive);
-        ctx.out.line();
-        ctx.out.line(cmd::right_aligned(space.total_bytes, 9) + std::string(kTotalSpace));
-        ctx.out.line(cmd::right_aligned(space.free_bytes, 9) + std::string(kAvailable));
-        ctx.out.line();
-    } catch (const qt::BasicError& e) {
-        ctx.err.line(cmd::message_for(e, drive, msg::kInvalidDrive));
+    const dos::Result<void> labelled = files.try_set_volume_label(drive, label);
+    const dos::Result<dos::DiskSpace> space = labelled ? files.try_disk_space(drive) : labelled.error();
+    if (!space) {
+        ctx.err.line(cmd::message_for(space.error(), drive, msg::kInvalidDrive));
         return Round::Failed;
     }
+    ctx.out.line();
+    ctx.out.line(cmd::right_aligned(space->total_bytes, 9) + std::string(kTotalSpace));
+    ctx.out.line(cmd::right_aligned(space->free_bytes, 9) + std::string(kAvailable));
+    ctx.out.line();
     return Round::Done;
 }
 

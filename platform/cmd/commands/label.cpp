@@ -28,41 +28,40 @@ std::string trimmed(std::string_view text) {
 
 Status cmd_label(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
-    std::string rest = trimmed(inv.tail);
-    char drive = files.current_drive();
-    if (rest.size() >= 2 && rest[1] == ':') {
-        drive = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
-        rest = trimmed(rest.substr(2));
-    }
-    try {
-        // The label belongs to the disk: a write-protected one keeps its own.
-        struct stat st {};
-        const std::string root = files.drive_host_root(drive);
-        if (::stat(root.c_str(), &st) == 0 && !dos::host::mode_writable(st))
-            qt::raise_error(qt::err::kPermissionDenied, root);
-        if (!rest.empty()) {
-            const std::string label = dos::to_upper(rest);
-            if (const std::string problem = dos::volume_label_problem(label); !problem.empty()) {
-                ctx.err.line(problem);
-                return Status::Failed;
-            }
-            files.set_volume_label(drive, label.substr(0, kLabelLength));
-            return Status::Done;
-        }
-        const std::string current = files.volume_label(drive);
-        ctx.out.line(volume_line(drive, current));
-        ctx.out.line();
-        const std::string label = cmd::ask_volume_label(ctx);
-        if (!label.empty()) {
-            files.set_volume_label(drive, label);
-        } else if (!current.empty() && cmd::ask_yes_no(ctx, kDeleteLabel) == cmd::Answer::Yes) {
-            files.set_volume_label(drive, "");
-        }
-    } catch (const qt::BasicError& e) {
-        ctx.err.line(cmd::message_for(e, drive, msg::kInvalidDrive));
+    const std::string tail = trimmed(inv.tail);
+    const dos::FileView::DrivePath typed = dos::FileView::split_drive(tail);
+    const char drive = typed.drive ? typed.drive : files.current_drive();
+    const std::string rest = trimmed(typed.path);
+    const auto failed = [&](const dos::Error& error) {
+        ctx.err.line(cmd::message_for(error, drive, msg::kInvalidDrive));
         return Status::Failed;
+    };
+    const dos::Result<std::string> root = files.try_drive_host_root(drive);
+    if (!root) return failed(root.error());
+    // The label belongs to the disk: a write-protected one keeps its own.
+    struct stat st {};
+    if (::stat(root->c_str(), &st) == 0 && !dos::host::mode_writable(st)) return failed({qt::err::kPermissionDenied, *root});
+    if (!rest.empty()) {
+        const std::string label = dos::to_upper(rest);
+        if (const std::string problem = dos::volume_label_problem(label); !problem.empty()) {
+            ctx.err.line(problem);
+            return Status::Failed;
+        }
+        const dos::Result<void> set = files.try_set_volume_label(drive, label.substr(0, kLabelLength));
+        return set ? Status::Done : failed(set.error());
     }
-    return Status::Done;
+    const dos::Result<std::string> current = files.try_volume_label(drive);
+    if (!current) return failed(current.error());
+    ctx.out.line(volume_line(drive, *current));
+    ctx.out.line();
+    const std::string label = cmd::ask_volume_label(ctx);
+    dos::Result<void> set;
+    if (!label.empty()) {
+        set = files.try_set_volume_label(drive, label);
+    } else if (!current->empty() && cmd::ask_yes_no(ctx, kDeleteLabel) == cmd::Answer::Yes) {
+        set = files.try_set_volume_label(drive, "");
+    }
+    return set ? Status::Done : failed(set.error());
 }
 
 }  // namespace cmd

@@ -15,18 +15,16 @@ constexpr std::string_view kUnableToCreate = "Unable to create directory";
 constexpr std::size_t kLongestPath = 63;
 
 Status cmd_md(Context& ctx, const Invocation& inv) {
-    try {
-        const dos::ResolvedPath target = ctx.machine.files.resolve(inv.args[0]);
-        if (target.dos_path.size() > kLongestPath + 2) {
-            ctx.err.line(kUnableToCreate);
-            return Status::Failed;
-        }
-        ctx.machine.files.make_directory(inv.args[0]);
-    } catch (const qt::BasicError& e) {
-        ctx.err.line(e.number() == qt::err::kDeviceUnavailable ? msg::kInvalidDrive : kUnableToCreate);
+    dos::FileView& files = ctx.machine.files;
+    const dos::Result<dos::ResolvedPath> target = files.try_resolve(inv.args[0]);
+    if (target && target->dos_path.size() > kLongestPath + 2) {
+        ctx.err.line(kUnableToCreate);
         return Status::Failed;
     }
-    return Status::Done;
+    const dos::Result<void> made = target ? files.try_make_directory(inv.args[0]) : dos::Result<void>(target.error());
+    if (made) return Status::Done;
+    ctx.err.line(made.error_number() == qt::err::kDeviceUnavailable ? msg::kInvalidDrive : kUnableToCreate);
+    return Status::Failed;
 }
 
 }  // namespace cmd

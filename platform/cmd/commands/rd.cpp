@@ -12,18 +12,15 @@ constexpr std::string_view kInvalidPath2 = "or directory not empty";
 }
 
 Status cmd_rd(Context& ctx, const Invocation& inv) {
-    try {
-        ctx.machine.files.remove_directory(inv.args[0]);
-    } catch (const qt::BasicError& e) {
-        if (e.number() == qt::err::kDeviceUnavailable) {
-            ctx.err.line(msg::kInvalidDrive);
-        } else {
-            ctx.err.line(kInvalidPath1);
-            ctx.err.line(kInvalidPath2);
-        }
-        return Status::Failed;
+    const dos::Result<void> removed = ctx.machine.files.try_remove_directory(inv.args[0]);
+    if (removed) return Status::Done;
+    if (removed.error_number() == qt::err::kDeviceUnavailable) {
+        ctx.err.line(msg::kInvalidDrive);
+    } else {
+        ctx.err.line(kInvalidPath1);
+        ctx.err.line(kInvalidPath2);
     }
-    return Status::Done;
+    return Status::Failed;
 }
 
 }  // namespace cmd

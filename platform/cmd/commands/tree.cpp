@@ -64,12 +64,9 @@ bool first_visit(TreeWalk& walk, const std::string& host_path) {
 }
 
 void walk_directory(TreeWalk& walk, const std::string& dos_dir, bool print) {
-    std::vector<dos::DirEntry> entries;
-    try {
-        entries = walk.ctx.machine.files.list(dos_dir);
-    } catch (const qt::BasicError&) {
-        return;  // refused (a link out of the drive) or gone meanwhile
-    }
+    const dos::Result<std::vector<dos::DirEntry>> listed = walk.ctx.machine.files.try_list(dos_dir);
+    if (!listed) return;  // refused (a link out of the drive) or gone meanwhile
+    const std::vector<dos::DirEntry>& entries = *listed;
     std::vector<std::string> dirs, files;
     std::vector<const dos::DirEntry*> subdirs;
     for (const dos::DirEntry& e : entries) {
@@ -99,13 +96,13 @@ void walk_directory(TreeWalk& walk, const std::string& dos_dir, bool print) {
 Status cmd_tree(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
     const std::string start_text = inv.args.empty() ? std::string(1, files.current_drive()) + ":\\" : inv.args[0];
-    dos::ResolvedPath start;
-    try {
-        start = files.resolve_directory(start_text.size() == 2 && start_text[1] == ':' ? start_text + "\\" : start_text);
-    } catch (const qt::BasicError& e) {
-        ctx.err.line(message_for(e, files.drive_of(start_text), msg::kInvalidDirectory));
+    const dos::Result<dos::ResolvedPath> found =
+        files.try_resolve_directory(dos::FileView::split_drive(start_text).drive_only() ? start_text + "\\" : start_text);
+    if (!found) {
+        ctx.err.line(message_for(found.error(), files.drive_of(start_text), msg::kInvalidDirectory));
         return Status::Failed;
     }
+    const dos::ResolvedPath& start = *found;
     TreeWalk walk{ctx, inv.has_switch("F"), start.drive, {}, 0};
     const std::string label = files.volume_label(start.drive);
     ctx.out.line();

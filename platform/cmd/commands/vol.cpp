@@ -2,7 +2,6 @@
 #include "platform/cmd/command_support.h"
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
-#include "platform/cmd/parser.h"
 #include "platform/machine.h"
 
 namespace cmd {
@@ -11,22 +10,21 @@ Status cmd_vol(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
     char drive = files.current_drive();
     if (!inv.args.empty()) {
-        const std::string arg = upper(inv.args[0]);
-        if (arg.size() != 2 || arg[1] != ':' || arg[0] < 'A' || arg[0] > 'Z') {
+        const dos::FileView::DrivePath typed = dos::FileView::split_drive(inv.args[0]);
+        if (!typed.drive_only() || typed.drive < 'A' || typed.drive > 'Z') {
             ctx.err.line(msg::kInvalidDrive);
             return Status::Failed;
         }
-        drive = arg[0];
+        drive = typed.drive;
     }
-    try {
-        files.drive_host_root(drive);
-        const std::string label = files.volume_label(drive);
-        ctx.out.line();
-        ctx.out.line(volume_line(drive, label));
-    } catch (const qt::BasicError& e) {
-        ctx.err.line(message_for(e, drive, msg::kInvalidDrive));
+    dos::Result<std::string> label = files.try_drive_host_root(drive);
+    if (label) label = files.try_volume_label(drive);
+    if (!label) {
+        ctx.err.line(message_for(label.error(), drive, msg::kInvalidDrive));
         return Status::Failed;
     }
+    ctx.out.line();
+    ctx.out.line(volume_line(drive, *label));
     return Status::Done;
 }
 

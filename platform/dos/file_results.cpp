@@ -1,0 +1,190 @@
+// The file view's calls for the command layer: each runs the call of the
+// same name and gives its value, or the DOS error it raised, so that the
+// commands report a failure without catching it.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <type_traits>
+
+#include "platform/dos/file_view.h"
+#include "platform/dos/host_dir.h"
+#include "platform/error.h"
+
+namespace dos {
+
+namespace {
+
+template <typename Call>
+auto captured(Call&& call) -> Result<std::invoke_result_t<Call>> {
+    try {
+        if constexpr (std::is_void_v<std::invoke_result_t<Call>>) {
+            call();
+            return {};
+        } else {
+            return call();
+        }
+    } catch (const qt::BasicError& e) {
+        return Error{e.number(), e.detail()};
+    }
+}
+
+// The error a host failure gives, as host::raise_errno raises it.
+Error host_error(int host_errno, const std::string& detail) {
+    try {
+        host::raise_errno(host_errno, detail);
+    } catch (const qt::BasicError& e) {
+        return Error{e.number(), e.detail()};
+    }
+}
+
+// A host file opened, or the error of the attempt.
+Result<OpenFile> open_host(const std::string& host_path, int flags, const std::string& detail) {
+    const int fd = ::open(host_path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int host_errno = errno;
+        return host_error(host_errno, detail);
+    }
+    return OpenFile(fd);
+}
+
+}  // namespace
+
+OpenFile::~OpenFile() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+OpenFile& OpenFile::operator=(OpenFile&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+FileView::DrivePath FileView::split_drive(std::string_view dos_path) {
+    if (dos_path.size() < 2 || dos_path[1] != ':') return {0, dos_path};
+    return {static_cast<char>(std::toupper(static_cast<unsigned char>(dos_path[0]))), dos_path.substr(2)};
+}
+
+Result<ResolvedPath> FileView::try_resolve(std::string_view dos_path) const {
+    return captured([&] { return resolve(dos_path); });
+}
+
+Result<ResolvedPath> FileView::try_resolve_directory(std::string_view dos_path) const {
+    return captured([&] { return resolve_directory(dos_path); });
+}
+
+Result<FileSpec> FileView::try_parse_file_spec(std::string_view filespec) const {
+    return captured([&] { return parse_file_spec(filespec); });
+}
+
+Result<std::vector<DirEntry>> FileView::try_list(std::string_view dos_directory, std::string_view pattern) const {
+    return captured([&] { return list(dos_directory, pattern); });
+}
+
+Result<std::string> FileView::try_existing_file(std::string_view dos_path) const {
+    return captured([&] { return existing_file(dos_path); });
+}
+
+Result<std::string> FileView::try_writable_file(std::string_view dos_path) const {
+    return captured([&] { return writable_file(dos_path); });
+}
+
+Result<void> FileView::try_remove_file(std::string_view dos_path) {
+    return captured([&] { remove_file(dos_path); });
+}
+
+Result<void> FileView::try_rename_file(std::string_view from, std::string_view to) {
+    return captured([&] { rename_file(from, to); });
+}
+
+Result<void> FileView::try_remove_entry(const DirEntry& entry) {
+    return captured([&] { remove_entry(entry); });
+}
+
+Result<void> FileView::try_rename_entry(const DirEntry& entry, const std::string& new_dos_name) {
+    return captured([&] { rename_entry(entry, new_dos_name); });
+}
+
+Result<void> FileView::try_make_directory(std::string_view dos_path) {
+    return captured([&] { make_directory(dos_path); });
+}
+
+Result<void> FileView::try_remove_directory(std::string_view dos_path) {
+    return captured([&] { remove_directory(dos_path); });
+}
+
+Result<void> FileView::try_change_directory(std::string_view dos_path) {
+    return captured([&] { change_directory(dos_path); });
+}
+
+Result<void> FileView::try_set_current_drive(char letter) {
+    return captured([&] { set_current_drive(letter); });
+}
+
+Result<std::string> FileView::try_current_directory(char drive) const {
+    return captured([&] { return current_directory(drive); });
+}
+
+Result<std::string> FileView::try_current_path() const {
+    return captured([&] { return current_path(); });
+}
+
+Result<std::string> FileView::try_drive_host_root(char drive) const {
+    return captured([&] { return drive_host_root(drive); });
+}
+
+Result<std::string> FileView::try_volume_label(char drive) const {
+    return captured([&] { return volume_label(drive); });
+}
+
+Result<void> FileView::try_set_volume_label(char drive, const std::string& label) {
+    return captured([&] { set_volume_label(drive, label); });
+}
+
+Result<DiskSpace> FileView::try_disk_space(char drive) const {
+    return captured([&] { return disk_space(drive); });
+}
+
+Result<void> FileView::try_empty_drive(char drive) {
+    return captured([&] { empty_drive(drive); });
+}
+
+Result<std::vector<NamedEntry>> FileView::try_host_entries(const std::string& host_dir) const {
+    return captured([&] { return host_entries(host_dir); });
+}
+
+Result<struct stat> FileView::try_entry_status(const DirEntry& entry) const {
+    struct stat st {};
+    if (::lstat(entry.host_path.c_str(), &st) != 0) return host_error(errno, entry.name);
+    return st;
+}
+
+Result<OpenFile> FileView::try_open_entry(const DirEntry& entry) const {
+    if (entry.outside_link) return Error{qt::err::kPermissionDenied, entry.name};
+    if (entry.attributes & attr::kDirectory) return Error{qt::err::kPathFileAccessError, entry.name};
+    return open_host(entry.host_path, O_RDONLY | O_NOFOLLOW, entry.name);
+}
+
+Result<OpenFile> FileView::try_open_for_writing(std::string_view dos_path) {
+    const Result<std::string> host_path = try_writable_file(dos_path);
+    if (!host_path) return host_path.error();
+    Result<OpenFile> file = open_host(*host_path, O_WRONLY | O_CREAT, std::string(dos_path));
+    if (file && ::lseek(file->fd(), 0, SEEK_END) < 0) {
+        const int host_errno = errno;
+        return host_error(host_errno, std::string(dos_path));
+    }
+    return file;
+}
+
+Result<void> FileView::try_erase_entry(const DirEntry& entry) {
+    const Result<struct stat> st = try_entry_status(entry);
+    if (!st) return st.error();
+    if (S_ISDIR(st->st_mode)) return Error{qt::err::kPathFileAccessError, entry.name};
+    if (::unlink(entry.host_path.c_str()) != 0) return host_error(errno, entry.name);
+    return {};
+}
+
+}  // namespace dos
