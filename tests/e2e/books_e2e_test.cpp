@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/pty_screen.h"
+#include "support/e2e_run.h"
 
 namespace qt {
 namespace {
@@ -31,29 +31,14 @@ std::string pad(std::string text, std::size_t width) {
 
 class BooksEndToEnd : public ::testing::Test {
 protected:
-    BooksEndToEnd() {
-        char pattern[] = "/tmp/qt-books-e2e-XXXXXX";
-        m_dir = ::mkdtemp(pattern);
-        fs::create_directories(m_dir + "/runtime");
-        fs::create_directories(quintrel_dir());
-        // A return start with one entry: straight to the main screen.
-        write("QTL.14", "NN 1");
-        write("QTL.0", "C:");
-        write("QTL.2", pad("Only entry", 25));
-    }
-    ~BooksEndToEnd() override { fs::remove_all(m_dir); }
+    // A return start with one entry: straight to the main screen.
+    BooksEndToEnd() { m_run.installed_with_entry("Only entry"); }
 
-    fs::path quintrel_dir() const { return fs::path(m_dir) / "root/drives/C/QUINTREL"; }
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(quintrel_dir() / name, std::ios::binary) << bytes;
-    }
+    fs::path quintrel_dir() const { return m_run.quintrel_dir(); }
+    void write(const std::string& name, const std::string& bytes) { m_run.write_record(name, bytes); }
 
     std::unique_ptr<test::PtyScreen> start() {
-        std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + m_dir + "/runtime", "TERM=xterm-256color",
-                                        "LANG=C.UTF-8", "LC_ALL=", "QUINTREL_SESSION=",
-                                        "QUINTREL_SESSION_OWNER=", "QUINTREL_ROOT="};
-        auto pty = std::make_unique<test::PtyScreen>(
-            std::vector<std::string>{QUINTREL_BIN_DIR "/quintrel", "--root", m_dir + "/root"}, env);
+        auto pty = m_run.start({"quintrel", "--root", m_run.root()}, m_run.environment());
         EXPECT_TRUE(pty->wait_for_text("Only entry", 10s)) << pty->dump();
         return pty;
     }
@@ -65,7 +50,7 @@ protected:
         pty.send("\r");
     }
 
-    std::string m_dir;
+    test::ScratchRun m_run;
 };
 
 TEST_F(BooksEndToEnd, F8OpensRostavoAndEscComesBackToTheMenu) {

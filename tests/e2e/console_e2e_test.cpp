@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "support/pty_screen.h"
+#include "support/e2e_run.h"
 
 namespace qt {
 namespace {
@@ -18,19 +18,10 @@ using namespace std::chrono_literals;
 
 class ConsoleEndToEnd : public ::testing::Test {
 protected:
-    ConsoleEndToEnd() {
-        char pattern[] = "/tmp/qt-console-e2e-XXXXXX";
-        m_dir = ::mkdtemp(pattern);
-        fs::create_directories(m_dir + "/runtime");
-    }
-    ~ConsoleEndToEnd() override { fs::remove_all(m_dir); }
-
     std::unique_ptr<test::PtyScreen> start(std::vector<std::string> extra = {}) {
-        std::vector<std::string> env = {"QUINTREL_ROOT=" + m_dir + "/root", "XDG_RUNTIME_DIR=" + m_dir + "/runtime",
-                                        "TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=",
-                                        "QUINTREL_SESSION=", "QUINTREL_SESSION_OWNER="};
+        std::vector<std::string> env = m_run.environment(m_run.root());
         env.insert(env.end(), extra.begin(), extra.end());
-        auto pty = std::make_unique<test::PtyScreen>(std::vector<std::string>{QUINTREL_BIN_DIR "/qtconsole_demo"}, env);
+        auto pty = m_run.start({"qtconsole_demo"}, env);
         EXPECT_TRUE(pty->wait_for_text("Quintrel console demo")) << pty->dump();
         return pty;
     }
@@ -67,7 +58,8 @@ protected:
         return n;
     }
 
-    std::string m_dir;
+    test::ScratchRun m_run;
+    const std::string& m_dir = m_run.dir();
 };
 
 TEST_F(ConsoleEndToEnd, DrawsReadsKeysAndMouseAndGivesTheTerminalBack) {

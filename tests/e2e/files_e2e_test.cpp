@@ -9,7 +9,7 @@
 #include <fstream>
 #include <vector>
 
-#include "support/pty_screen.h"
+#include "support/e2e_run.h"
 
 namespace qt {
 namespace {
@@ -19,25 +19,14 @@ using namespace std::chrono_literals;
 
 class FilesEndToEnd : public ::testing::Test {
 protected:
-    FilesEndToEnd() {
-        char pattern[] = "/tmp/qt-files-e2e-XXXXXX";
-        m_dir = ::mkdtemp(pattern);
-        fs::create_directories(m_dir + "/runtime");
-    }
-    ~FilesEndToEnd() override { fs::remove_all(m_dir); }
-
     std::unique_ptr<test::PtyScreen> start_at_main_screen() {
-        std::vector<std::string> env = {"QUINTREL_ROOT=" + m_dir + "/root", "XDG_RUNTIME_DIR=" + m_dir + "/runtime",
-                                        "TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=",
-                                        "QUINTREL_SESSION=", "QUINTREL_SESSION_OWNER="};
-        auto pty = std::make_unique<test::PtyScreen>(std::vector<std::string>{QUINTREL_BIN_DIR "/quintrel"}, env);
-        EXPECT_TRUE(pty->wait_for_text("W E L C O M E", 10s)) << pty->dump();
-        pty->type(" ");
-        EXPECT_TRUE(pty->wait_for_text("Add or Launch Program", 10s)) << pty->dump();
+        auto pty = m_run.start_on_root({"quintrel"});
+        test::pass_title(*pty);
         return pty;
     }
 
-    std::string m_dir;
+    test::ScratchRun m_run;
+    const std::string& m_dir = m_run.dir();
 };
 
 TEST_F(FilesEndToEnd, F2OpensTheFileManagerToBrowseADriveAndReturns) {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "support/pty_screen.h"
+#include "support/e2e_run.h"
 
 namespace qt {
 namespace {
@@ -41,27 +41,16 @@ std::string trimmed(std::string text) {
 
 class HelpEndToEnd : public ::testing::Test {
 protected:
-    HelpEndToEnd() {
-        char pattern[] = "/tmp/qt-help-e2e-XXXXXX";
-        m_dir = ::mkdtemp(pattern);
-        fs::create_directories(m_dir + "/runtime");
-    }
-    ~HelpEndToEnd() override { fs::remove_all(m_dir); }
-
     // Starts quintrel on a fresh installation and gets past the title to
     // the main screen.
     std::unique_ptr<test::PtyScreen> start_at_main_screen() {
-        std::vector<std::string> env = {"QUINTREL_ROOT=" + m_dir + "/root", "XDG_RUNTIME_DIR=" + m_dir + "/runtime",
-                                        "TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=",
-                                        "QUINTREL_SESSION=", "QUINTREL_SESSION_OWNER="};
-        auto pty = std::make_unique<test::PtyScreen>(std::vector<std::string>{QUINTREL_BIN_DIR "/quintrel"}, env);
-        EXPECT_TRUE(pty->wait_for_text("W E L C O M E", 10s)) << pty->dump();
-        pty->type(" ");
-        EXPECT_TRUE(pty->wait_for_text("Add or Launch Program", 10s)) << pty->dump();
+        auto pty = m_run.start_on_root({"quintrel"});
+        test::pass_title(*pty);
         return pty;
     }
 
-    std::string m_dir;
+    test::ScratchRun m_run;
+    const std::string& m_dir = m_run.dir();
 };
 
 TEST_F(HelpEndToEnd, F1OpensTheManualFromTheMainScreenAndEscReturns) {

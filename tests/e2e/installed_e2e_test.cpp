@@ -16,7 +16,7 @@
 #include <map>
 #include <set>
 
-#include "support/pty_screen.h"
+#include "support/e2e_run.h"
 
 namespace qt {
 namespace {
@@ -59,13 +59,10 @@ TEST(InstalledTree, RunsToTheMainScreenAndTheManualWithTheBuildTreeGone) {
     ASSERT_TRUE(fs::is_regular_file(manual));
     const auto before = snapshot(prefix);
 
-    char pattern[] = "/tmp/qt-installed-XXXXXX";
-    const std::string dir = ::mkdtemp(pattern);
-    fs::create_directories(dir + "/runtime");
+    const test::ScratchRun run;
+    const std::string& dir = run.dir();
     {
-        std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir + "/runtime", "TERM=xterm-256color",
-                                        "LANG=C.UTF-8", "LC_ALL=", "QUINTREL_SESSION=",
-                                        "QUINTREL_SESSION_OWNER=", "QUINTREL_ROOT="};
+        const std::vector<std::string> env = run.environment();
         test::PtyScreen pty({(prefix / "bin/quintrel").string(), "--root", dir + "/root"}, env);
         ASSERT_TRUE(pty.wait_for_text("W E L C O M E", 10s)) << pty.dump();
         pty.type(" ");
@@ -103,9 +100,7 @@ TEST(InstalledTree, RunsToTheMainScreenAndTheManualWithTheBuildTreeGone) {
     const fs::path moved = prefix.parent_path() / (prefix.filename().string() + "-moved");
     fs::rename(prefix, moved);
     {
-        std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir + "/runtime", "TERM=xterm-256color",
-                                        "LANG=C.UTF-8", "LC_ALL=", "QUINTREL_SESSION=",
-                                        "QUINTREL_SESSION_OWNER=", "QUINTREL_ROOT="};
+        const std::vector<std::string> env = run.environment();
         test::PtyScreen pty({(moved / "bin/quintrel").string(), "--root", dir + "/root"}, env);
         EXPECT_TRUE(pty.wait_for_text("W E L C O M E", 10s)) << pty.dump();
         pty.type(" ");
@@ -115,7 +110,6 @@ TEST(InstalledTree, RunsToTheMainScreenAndTheManualWithTheBuildTreeGone) {
     }
     fs::rename(moved, prefix);
     EXPECT_EQ(fs::read_symlink(quintrel_dir / "QTMENU.EXE").parent_path(), moved / "libexec/quintrel");
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/pty_screen.h"
+#include "support/e2e_run.h"
 
 namespace qt {
 namespace {
@@ -26,31 +26,16 @@ std::string slurp(const fs::path& path) {
 
 class LauncherEndToEnd : public ::testing::Test {
 protected:
-    LauncherEndToEnd() {
-        char pattern[] = "/tmp/qt-launcher-e2e-XXXXXX";
-        m_dir = ::mkdtemp(pattern);
-        fs::create_directories(m_dir + "/runtime");
-    }
-    ~LauncherEndToEnd() override { fs::remove_all(m_dir); }
+    std::string root() const { return m_run.root(); }
+    fs::path quintrel_dir() const { return m_run.quintrel_dir(); }
 
-    std::string root() const { return m_dir + "/root"; }
-    fs::path quintrel_dir() const { return fs::path(root()) / "drives/C/QUINTREL"; }
-
-    std::unique_ptr<test::PtyScreen> start() {
-        std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + m_dir + "/runtime", "TERM=xterm-256color",
-                                        "LANG=C.UTF-8", "LC_ALL=", "QUINTREL_SESSION=",
-                                        "QUINTREL_SESSION_OWNER=", "QUINTREL_ROOT="};
-        return std::make_unique<test::PtyScreen>(
-            std::vector<std::string>{QUINTREL_BIN_DIR "/quintrel", "--root", root()}, env);
-    }
+    std::unique_ptr<test::PtyScreen> start() { return m_run.start({"quintrel", "--root", root()}, m_run.environment()); }
 
     // A record file in \QUINTREL written as fixed-width records.
-    void write_quintrel_file(const std::string& name, const std::string& bytes) {
-        fs::create_directories(quintrel_dir());
-        std::ofstream(quintrel_dir() / name, std::ios::binary) << bytes;
-    }
+    void write_quintrel_file(const std::string& name, const std::string& bytes) { m_run.write_record(name, bytes); }
 
-    std::string m_dir;
+    test::ScratchRun m_run;
+    const std::string& m_dir = m_run.dir();
 };
 
 std::string pad(std::string text, std::size_t width) {

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <thread>
 
-#include "support/pty_screen.h"
+#include "support/e2e_run.h"
 
 namespace qt {
 namespace {
@@ -66,42 +66,28 @@ bool ended(pid_t pid, std::chrono::milliseconds within) {
 
 class LauncherEdges : public ::testing::Test {
 protected:
-    LauncherEdges() {
-        char pattern[] = "/tmp/qt-launcher-edges-XXXXXX";
-        m_dir = ::mkdtemp(pattern);
-        fs::create_directories(m_dir + "/runtime");
-        fs::create_directories(m_dir + "/work");
-    }
-    ~LauncherEdges() override {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
+    LauncherEdges() { fs::create_directories(m_dir + "/work"); }
 
-    std::string root() const { return m_dir + "/root"; }
-    fs::path quintrel_dir() const { return fs::path(root()) / "drives/C/QUINTREL"; }
+    std::string root() const { return m_run.root(); }
+    fs::path quintrel_dir() const { return m_run.quintrel_dir(); }
     std::vector<std::string> environment(const std::string& quintrel_root = "") const {
-        return {"XDG_RUNTIME_DIR=" + m_dir + "/runtime", "TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=",
-                "QUINTREL_SESSION=", "QUINTREL_SESSION_OWNER=", "QUINTREL_ROOT=" + quintrel_root};
+        return m_run.environment(quintrel_root);
     }
     // quintrel started in the scratch directory work/.
     std::unique_ptr<test::PtyScreen> start(std::vector<std::string> args, std::vector<std::string> env) {
         std::string here = fs::current_path().string();
         fs::current_path(m_dir + "/work");
-        args.insert(args.begin(), QUINTREL_BIN_DIR "/quintrel");
-        auto pty = std::make_unique<test::PtyScreen>(args, env);
+        args.insert(args.begin(), "quintrel");
+        auto pty = m_run.start(args, env);
         fs::current_path(here);
         return pty;
     }
     std::unique_ptr<test::PtyScreen> start_on_root() { return start({"--root", root()}, environment()); }
     // An installation that makes a return start straight to the main screen.
-    void installed() {
-        fs::create_directories(quintrel_dir());
-        std::ofstream(quintrel_dir() / "QTL.14") << "NN 1";
-        std::ofstream(quintrel_dir() / "QTL.0") << "C:";
-        std::ofstream(quintrel_dir() / "QTL.2") << "Editor                   ";
-    }
+    void installed() { m_run.installed_with_entry("Editor"); }
 
-    std::string m_dir;
+    test::ScratchRun m_run;
+    const std::string& m_dir = m_run.dir();
 };
 
 TEST_F(LauncherEdges, RelativeRootWritesAbsoluteDrivePaths) {

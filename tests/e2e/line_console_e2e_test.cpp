@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/pty_screen.h"
+#include "support/e2e_run.h"
 
 namespace {
 
@@ -20,24 +20,15 @@ using qt::test::PtyScreen;
 
 class LineConsole : public ::testing::Test {
 protected:
-    LineConsole() {
-        char pattern[] = "/tmp/qt-line-e2e-XXXXXX";
-        m_dir = ::mkdtemp(pattern);
-        fs::create_directories(m_dir + "/runtime");
-    }
-    ~LineConsole() override { fs::remove_all(m_dir); }
-
     std::unique_ptr<PtyScreen> start(std::vector<std::string> args) {
-        std::vector<std::string> argv{QUINTREL_BIN_DIR "/qtcmd"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + m_dir + "/runtime", "TERM=xterm-256color",
-                                        "LANG=C.UTF-8", "LC_ALL=", "QUINTREL_SESSION=",
-                                        "QUINTREL_SESSION_OWNER=", "QUINTREL_ROOT=" + m_dir + "/root",
-                                        "HOME=" + m_dir};
-        return std::make_unique<PtyScreen>(argv, env);
+        args.insert(args.begin(), "qtcmd");
+        std::vector<std::string> env = m_run.environment(m_run.root());
+        env.push_back("HOME=" + m_dir);
+        return m_run.start(args, env);
     }
 
-    std::string m_dir;
+    qt::test::ScratchRun m_run;
+    const std::string& m_dir = m_run.dir();
 };
 
 TEST_F(LineConsole, OneLineLeavesItsOutputOnTheNormalScreen) {

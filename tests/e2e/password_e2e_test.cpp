@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/pty_screen.h"
+#include "support/e2e_run.h"
 
 namespace qt {
 namespace {
@@ -19,32 +19,15 @@ using namespace std::chrono_literals;
 
 class PasswordEndToEnd : public ::testing::Test {
 protected:
-    PasswordEndToEnd() {
-        char pattern[] = "/tmp/qt-password-e2e-XXXXXX";
-        m_dir = ::mkdtemp(pattern);
-        fs::create_directories(m_dir + "/runtime");
-    }
-    ~PasswordEndToEnd() override { fs::remove_all(m_dir); }
+    std::string root() const { return m_run.root(); }
+    fs::path quintrel_dir() const { return m_run.quintrel_dir(); }
 
-    std::string root() const { return m_dir + "/root"; }
-    fs::path quintrel_dir() const { return fs::path(root()) / "drives/C/QUINTREL"; }
+    std::unique_ptr<test::PtyScreen> start() { return m_run.start({"quintrel", "--root", root()}, m_run.environment()); }
 
-    std::unique_ptr<test::PtyScreen> start() {
-        std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + m_dir + "/runtime", "TERM=xterm-256color",
-                                        "LANG=C.UTF-8", "LC_ALL=", "QUINTREL_SESSION=",
-                                        "QUINTREL_SESSION_OWNER=", "QUINTREL_ROOT="};
-        return std::make_unique<test::PtyScreen>(
-            std::vector<std::string>{QUINTREL_BIN_DIR "/quintrel", "--root", root()}, env);
-    }
+    std::string lock_record() const { return m_run.read_record("QTL.17"); }
 
-    std::string lock_record() const {
-        std::ifstream in(quintrel_dir() / "QTL.17", std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
-
-    std::string m_dir;
+    test::ScratchRun m_run;
+    const std::string& m_dir = m_run.dir();
 };
 
 TEST_F(PasswordEndToEnd, PasswordSetInTheMenuGuardsTheNextStart) {

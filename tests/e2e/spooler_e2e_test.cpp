@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/pty_screen.h"
+#include "support/e2e_run.h"
 
 namespace qt {
 namespace {
@@ -24,39 +24,20 @@ std::string pad(std::string text, std::size_t width) {
 
 class SpoolerEndToEnd : public ::testing::Test {
 protected:
+    // A return start with one entry and the memo alarm switched off.
     SpoolerEndToEnd() {
-        char pattern[] = "/tmp/qt-spooler-e2e-XXXXXX";
-        m_dir = ::mkdtemp(pattern);
-        fs::create_directories(m_dir + "/runtime");
-        // A return start with one entry and the memo alarm switched off.
-        write("QTL.14", "NN 1");
-        write("QTL.0", "C:");
+        m_run.installed_with_entry("Only entry");
         write("dosver.qtl", "3.30");
         write("QTL.4", "13-31-200099:99:99D");
-        write("QTL.2", pad("Only entry", 25));
-    }
-    ~SpoolerEndToEnd() override { fs::remove_all(m_dir); }
-
-    fs::path drive_c() const { return fs::path(m_dir) / "root/drives/C"; }
-    void write(const std::string& name, const std::string& bytes) {
-        fs::create_directories(drive_c() / "QUINTREL");
-        std::ofstream(drive_c() / "QUINTREL" / name, std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(drive_c() / "QUINTREL" / name, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
     }
 
-    std::unique_ptr<test::PtyScreen> start() {
-        std::vector<std::string> env = {"QUINTREL_ROOT=" + m_dir + "/root", "XDG_RUNTIME_DIR=" + m_dir + "/runtime",
-                                        "TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=",
-                                        "QUINTREL_SESSION=", "QUINTREL_SESSION_OWNER="};
-        return std::make_unique<test::PtyScreen>(std::vector<std::string>{QUINTREL_BIN_DIR "/quintrel"}, env);
-    }
+    fs::path drive_c() const { return fs::path(m_run.root()) / "drives/C"; }
+    void write(const std::string& name, const std::string& bytes) { m_run.write_record(name, bytes); }
+    std::string read(const std::string& name) const { return m_run.read_record(name); }
 
-    std::string m_dir;
+    std::unique_ptr<test::PtyScreen> start() { return m_run.start_on_root({"quintrel"}); }
+
+    test::ScratchRun m_run;
 };
 
 TEST_F(SpoolerEndToEnd, ListSavedForLaterRunsWithS) {
