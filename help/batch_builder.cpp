@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kMaxNameLength = 8;
 constexpr long kMaxLines = 30000;
+constexpr int kPromptLineWidth = 40;  // row 6 from column 2: the name prompt
 
 std::string batch_name(const QtHelp& s) { return s.name + ".BAT"; }
 
@@ -170,7 +171,7 @@ Next builder_start(qt::Machine& m, QtHelp& s) {
                 show_name(m, s);
                 continue;
             }
-            m.console.print_at(6, 2, std::string(40, ' '));
+            m.console.print_at(6, 2, std::string(kPromptLineWidth, ' '));
             m.console.color(14, 0);
             m.console.print_at(2, 2, "Creating " + upper_case(s.name) + ".BAT file");
             m.console.color(15, 1);
@@ -202,7 +203,10 @@ Next existence_check(qt::Machine& m, QtHelp& s) {
     m.console.print_at(6, 2, "Please wait...");
     m.run_command("dir *.BAT* > lokdir.tmp");
     m.console.color(15, 1);
-    m.console.print_at(6, 2, std::string(14, ' '));
+    // DIR says "File not found" on the console when there is no batch file
+    // at all (the message is not redirected): the whole prompt line goes, not
+    // only "Please wait...".
+    m.console.print_at(6, 2, std::string(kPromptLineWidth, ' '));
     std::vector<std::string> listing = read_text_lines(m, "lokdir.tmp");
     m.files.remove_file("lokdir.tmp");
     std::string upper = upper_case(s.name);

@@ -41,6 +41,7 @@ constexpr int kLetterWidth = 9;
 constexpr int kLetterGap = 2;
 constexpr int kBandRows[2] = {5, 12};
 constexpr int kRowColours[6] = {1, 9, 5, 13, 12, 4};
+constexpr int kLoneStarColumn = 74;  // a bare row's star, right of the letters
 
 bool in_letters(int row, int column) {
     const int right = kLetterColumn + 4 * kLetterWidth + 3 * kLetterGap + 1;
@@ -68,6 +69,7 @@ void draw_stars(qt::Machine& m) {
     constexpr int kStarCodes[3] = {249, 250, '.'};
     constexpr int kRunColours[8] = {7, 7, 7, 8, 7, 15, 11, 12};
     for (int row = 1; row <= 25; ++row) {
+        bool starred = false;
         for (int column = 1; column <= 80; ++column) {
             // The welcome line's row carries light grey stars only.
             const int colour = row == 2 ? 7 : kRunColours[((row * 7 + column / 10) * 5) % 8];
@@ -75,6 +77,14 @@ void draw_stars(qt::Machine& m) {
             if (roll % 9 != 0 || keep_free(row, column)) continue;
             m.console.color(colour, 0);
             m.console.print_at(row, column, chr(kStarCodes[(roll / 9) % 3]));
+            starred = true;
+        }
+        // Every row has its stars, even where the roll left one bare.
+        if (!starred) {
+            int column = kLoneStarColumn;
+            while (keep_free(row, column)) --column;
+            m.console.color(7, 0);
+            m.console.print_at(row, column, chr(250));
         }
     }
 }
