@@ -75,6 +75,12 @@ bool kernel_copy(MoveSome move_some, CannotServe cannot_serve, bool& moved, int&
 int append_file(const std::string& source_path, int out_fd, CopyMode mode) {
     const int in = ::open(source_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return errno;
+    const int rc = append_data(in, out_fd, mode);
+    ::close(in);
+    return rc;
+}
+
+int append_data(int in, int out_fd, CopyMode mode) {
     int rc = 0;
     bool done = false;
     if (mode == CopyMode::Binary) {
@@ -88,7 +94,6 @@ int append_file(const std::string& source_path, int out_fd, CopyMode mode) {
                            [](int e) { return e == EINVAL || e == ENOSYS; }, moved, rc);
     }
     if (!done) rc = copy_by_reading(in, out_fd, mode);
-    ::close(in);
     return rc;
 }
 

@@ -10,6 +10,8 @@ enum class CopyMode { Binary, Text };  // Text stops at the first Ctrl-Z
 
 // Appends a host file to an open descriptor. Returns 0 or the errno.
 int append_file(const std::string& source_path, int out_fd, CopyMode mode);
+// The same from a descriptor open for reading, from where it stands.
+int append_data(int in_fd, int out_fd, CopyMode mode);
 
 // A new file written beside its target and moved over it at commit, so
 // that a failed copy leaves the target as it was.

@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <type_traits>
 
 #include "platform/dos/file_view.h"
+#include "platform/dos/hidden_marks.h"
 #include "platform/dos/host_dir.h"
 #include "platform/error.h"
 
@@ -154,6 +156,28 @@ Result<void> FileView::try_empty_drive(char drive) {
 
 Result<std::vector<NamedEntry>> FileView::try_host_entries(const std::string& host_dir) const {
     return captured([&] { return host_entries(host_dir); });
+}
+
+Result<std::vector<DirEntry>> FileView::try_list_within(char drive, const DirEntry& directory) const {
+    if (directory.outside_link) return Error{qt::err::kPermissionDenied, directory.name};
+    Result<std::vector<NamedEntry>> names = try_host_entries(directory.host_path);
+    if (!names) return names.error();
+    const HiddenMarks hidden(m_config.data_root);
+    std::vector<DirEntry> entries;
+    entries.reserve(names->size());
+    for (const NamedEntry& named : *names) {
+        DirEntry entry = host::make_entry(directory.host_path, named);
+        if (leads_outside(drive, entry.host_path)) {
+            // Listed as the link itself, as list() shows it.
+            entry.attributes = 0;
+            entry.size = 0;
+            entry.outside_link = true;
+        }
+        hidden.apply(entry);
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    return entries;
 }
 
 Result<struct stat> FileView::try_entry_status(const DirEntry& entry) const {

@@ -206,10 +206,12 @@ public:
     Result<DiskSpace> try_disk_space(char drive) const;
     Result<void> try_empty_drive(char drive);
     Result<std::vector<NamedEntry>> try_host_entries(const std::string& host_dir) const;
-    // For BACKUP, which acts on what its listings gave: an entry's own host
-    // status (a link itself, not what it leads to), its file opened for
-    // reading (a link is refused), and a file opened by DOS name for writing
-    // at its end (made under its DOS name when absent).
+    // For BACKUP, which acts on what its listings gave: the entries of a
+    // listed directory (by the entry, not its name resolved again), an
+    // entry's own host status (a link itself, not what it leads to), its
+    // file opened for reading (a link is refused), and a file opened by DOS
+    // name for writing at its end (made under its DOS name when absent).
+    Result<std::vector<DirEntry>> try_list_within(char drive, const DirEntry& directory) const;
     Result<struct stat> try_entry_status(const DirEntry& entry) const;
     Result<OpenFile> try_open_entry(const DirEntry& entry) const;
     Result<OpenFile> try_open_for_writing(std::string_view dos_path);

@@ -129,3 +129,43 @@ TEST_F(NestedTargetTest, TheTargetIsNeverBackedUpIntoItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// Source trees with names that collide but for case, and links.
+class BackupHostileTest : public DosFixture {};
+
+TEST_F(BackupHostileTest, EachDirectoryIsWalkedOnceUnderItsOwnDosName) {
+    make_file(host('D', "Docs/a.txt"), "upper");
+    make_file(host('D', "docs/b.txt"), "lower");
+    std::filesystem::remove(host('A', "STALE.TXT"));
+    const auto r = run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S"}, " ");
+    ASSERT_EQ(r.rc, 0) << r.err;
+    std::vector<std::string> paths;
+    for (const auto& l : r.lines())
+        if (!l.empty() && l[0] == '\\') paths.push_back(l);
+    // "Docs" sorts first and keeps the plain name; "docs" has an alias.
+    EXPECT_EQ(paths, (std::vector<std::string>{"\\DOCS\\A.TXT", "\\DOCS~1\\B.TXT"}));
+    EXPECT_EQ(read(host('A', "BACKUP.001")), "upperlower");
+}
+
+TEST_F(BackupHostileTest, LinksAreNotBackedUpAndReadOnlyFilesOnTheTargetAreReplaced) {
+    make_file(host('D', "REAL.TXT"), "real");
+    make_dir(host('D', "SUB"));
+    make_file(host('D', "SUB/INNER.TXT"), "inner");
+    const std::string outside = hm.root() + "/outside/OUTSIDE.TXT";
+    make_file(outside, "outside");
+    std::filesystem::create_symlink(host('D', "REAL.TXT"), host('D', "LINK.TXT"));
+    std::filesystem::create_symlink(outside, host('D', "OUT.TXT"));
+    std::filesystem::create_directory_symlink(host('D', "SUB"), host('D', "SUBLINK"));
+    // A diskette whose old set was made read-only is overwritten whole.
+    make_file(host('A', "BACKUP.001"), "old");
+    ::chmod(host('A', "BACKUP.001").c_str(), 0444);
+    const auto r = run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S"}, " ");
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(read(host('A', "BACKUP.001")), "realinner");
+    EXPECT_EQ(read(outside), "outside");
+    EXPECT_EQ(host_names(host('A')), (std::vector<std::string>{"BACKUP.001", "CONTROL.001"}));
+}
+
+}  // namespace

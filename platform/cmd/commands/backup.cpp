@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
+#include <string>
 
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
@@ -15,7 +15,6 @@
 #include "platform/cmd/command_support.h"
 #include "platform/dos/copy_data.h"
 #include "platform/dos/dos_names.h"
-#include "platform/dos/host_dir.h"
 #include "platform/machine.h"
 
 namespace cmd {
@@ -43,51 +42,48 @@ std::string set_name(const char* kind, int number) {
 }
 
 struct Candidate {
-    std::string dos_path;  // from the root, without the drive: "\DOS\FORMAT.COM"
-    std::string host_path;
+    std::string dos_path;  // from the root, without the drive: "\\DOS\\FORMAT.COM"
+    dos::DirEntry entry;   // as the listing gave it
     struct stat st {};
 };
 
 struct Collect {
+    const dos::FileView& files;
+    char drive = 0;
     std::string pattern;
     bool subdirs = false;
     // The target's root, which may lie inside the source tree (A: under the
     // home directory that is D:): it is never backed up into itself.
-    dev_t target_dev = 0;
-    ino_t target_ino = 0;
-    const dos::FileView* files = nullptr;  // the DOS names of the source
+    std::string target_root;
 };
 
-void collect(const Collect& how, const std::string& host_dir, const std::string& dos_dir, int depth,
+// The files of a directory the walk reached through its listings, its own
+// first, then its subdirectories' in DOS name order; links are not taken.
+void collect(const Collect& how, const dos::DirEntry& directory, const std::string& dos_dir, int depth,
              std::vector<Candidate>& out) {
-    std::vector<dos::host::NamedEntry> names;
-    try {
-        names = how.files->host_entries(host_dir);
-    } catch (const qt::BasicError&) {
-        return;
-    }
-    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.dos_name < b.dos_name; });
-    std::vector<std::pair<std::string, std::string>> subdirectories;
-    for (const auto& n : names) {
-        Candidate c;
-        c.dos_path = (dos_dir == "\\" ? "\\" : dos_dir + "\\") + n.dos_name;
-        c.host_path = dos::host::join(host_dir, n.host_name);
-        if (::lstat(c.host_path.c_str(), &c.st) != 0 || S_ISLNK(c.st.st_mode)) continue;
+    const dos::Result<std::vector<dos::DirEntry>> listed = how.files.try_list_within(how.drive, directory);
+    if (!listed) return;
+    std::vector<Candidate> directories;
+    directories.reserve(listed->size());
+    for (const dos::DirEntry& e : *listed) {
+        const dos::Result<struct stat> st = how.files.try_entry_status(e);
+        if (!st || S_ISLNK(st->st_mode)) continue;
+        Candidate c{(dos_dir == "\\" ? "\\" : dos_dir + "\\") + e.name, e, *st};
         if (S_ISDIR(c.st.st_mode)) {
-            const bool target = c.st.st_dev == how.target_dev && c.st.st_ino == how.target_ino;
-            if (how.subdirs && depth < kMaxDepth && !target) subdirectories.emplace_back(c.host_path, c.dos_path);
+            if (how.subdirs && depth < kMaxDepth && !dos::same_file(e.host_path, how.target_root))
+                directories.push_back(std::move(c));
             continue;
         }
-        if (S_ISREG(c.st.st_mode) && dos::matches_pattern(n.dos_name, how.pattern)) out.push_back(std::move(c));
+        if (S_ISREG(c.st.st_mode) && dos::matches_pattern(e.name, how.pattern)) out.push_back(std::move(c));
     }
-    for (const auto& [host, dos] : subdirectories) collect(how, host, dos, depth + 1, out);
+    for (const Candidate& d : directories) collect(how, d.entry, d.dos_path, depth + 1, out);
 }
 
 // The number of the backup set already on the target, 0 when there is none.
-int existing_set(const std::string& target_root) {
+int existing_set(const std::vector<dos::DirEntry>& target_files) {
     int last = 0;
-    for (const auto& n : dos::host::read_directory(target_root)) {
-        if (n.dos_name.rfind("CONTROL.", 0) == 0) last = std::max(last, std::atoi(n.dos_name.c_str() + 8));
+    for (const dos::DirEntry& e : target_files) {
+        if (e.name.rfind("CONTROL.", 0) == 0) last = std::max(last, std::atoi(e.name.c_str() + 8));
     }
     return last;
 }
@@ -105,12 +101,19 @@ bool wait_for_diskette(Context& ctx, const Invocation& inv, char target) {
 }
 
 // Empties the target's root directory of files (its subdirectories stay).
-void erase_root_files(const std::string& target_root) {
-    for (const auto& n : dos::host::read_directory(target_root)) {
-        const std::string path = dos::host::join(target_root, n.host_name);
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(path.c_str());
+void erase_root_files(dos::FileView& files, const std::vector<dos::DirEntry>& target_files) {
+    for (const dos::DirEntry& e : target_files) {
+        const dos::Result<struct stat> st = files.try_entry_status(e);
+        if (st && !S_ISDIR(st->st_mode)) files.try_erase_entry(e);
     }
+}
+
+// A line of the set's index: the file, where its data starts in BACKUP.nnn,
+// how many bytes it has there and its modification time.
+bool write_index_line(int fd, const Candidate& c, off_t offset, off_t size) {
+    const std::string line = c.dos_path + '\t' + std::to_string(offset) + '\t' + std::to_string(size) + '\t' +
+                             std::to_string(c.st.st_mtim.tv_sec) + '\n';
+    return ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
 }
 
 // BACKUP's exit codes, which batch files and the menu test with IF
@@ -128,51 +131,54 @@ Status failed(Context& ctx) {
 Status cmd_backup(Context& ctx, const Invocation& inv) {
     ctx.errorlevel = 0;
     dos::FileView& files = ctx.machine.files;
-    const std::string& target_arg = inv.args[1];
-    if (target_arg.size() < 2 || target_arg[1] != ':' || target_arg.find_first_not_of("\\", 2) != std::string::npos) {
+    const dos::FileView::DrivePath target_arg = dos::FileView::split_drive(inv.args[1]);
+    if (!target_arg.drive || target_arg.path.find_first_not_of('\\') != std::string_view::npos) {
         ctx.err.line(msg::kInvalidParameter);
         return failed(ctx);
     }
     const char source_drive = files.drive_of(inv.args[0]);
-    const char target = static_cast<char>(std::toupper(static_cast<unsigned char>(target_arg[0])));
+    const char target = target_arg.drive;
     if (source_drive == target) {
         ctx.err.line(kSameDrives);
         return failed(ctx);
     }
-    dos::FileSpec filespec;
-    try {
-        filespec = files.parse_file_spec(inv.args[0]);
-        if (!files.drive_mapped(target)) qt::raise_error(qt::err::kDeviceUnavailable, target_arg);
-    } catch (const qt::BasicError& e) {
-        ctx.err.line(cmd::message_for(e, source_drive, msg::kInvalidDirectory));
+    const dos::Result<dos::FileSpec> filespec = files.try_parse_file_spec(inv.args[0]);
+    if (!filespec) {
+        ctx.err.line(cmd::message_for(filespec.error(), source_drive, msg::kInvalidDirectory));
+        return failed(ctx);
+    }
+    if (!files.drive_mapped(target)) {
+        ctx.err.line(cmd::message_for(dos::Error{qt::err::kDeviceUnavailable, inv.args[1]}, source_drive, msg::kInvalidDirectory));
         return failed(ctx);
     }
     if (!wait_for_diskette(ctx, inv, target)) return failed(ctx);
-    std::string target_root;
-    int set = 1;
-    try {
-        target_root = files.drive_host_root(target);
-        if (inv.has_switch("A")) {
-            set = existing_set(target_root);
-            if (set == 0 && !dos::host::read_directory(target_root).empty()) {
-                ctx.err.line(kNotBackupSet);
-                return failed(ctx);
-            }
-            set = std::max(set, 1);
-        }
-    } catch (const qt::BasicError& e) {
-        ctx.err.line(cmd::message_for(e, target, msg::kInvalidDrive));
+    const std::string target_root_text{target, ':', '\\'};
+    const dos::Result<std::string> target_root = files.try_drive_host_root(target);
+    dos::Result<std::vector<dos::DirEntry>> target_files =
+        target_root ? files.try_list(target_root_text) : target_root.error();
+    if (!target_files) {
+        ctx.err.line(cmd::message_for(target_files.error(), target, msg::kInvalidDrive));
         return failed(ctx);
+    }
+    int set = 1;
+    if (inv.has_switch("A")) {
+        set = existing_set(*target_files);
+        if (set == 0 && !target_files->empty()) {
+            ctx.err.line(kNotBackupSet);
+            return failed(ctx);
+        }
+        set = std::max(set, 1);
     }
 
     std::vector<Candidate> candidates;
-    Collect how{filespec.pattern, inv.has_switch("S"), 0, 0, &files};
-    struct stat target_st {};
-    if (::stat(target_root.c_str(), &target_st) == 0) {
-        how.target_dev = target_st.st_dev;
-        how.target_ino = target_st.st_ino;
+    const Collect how{files, filespec->directory.drive, filespec->pattern, inv.has_switch("S"), *target_root};
+    if (!dos::same_file(filespec->directory.host_path, *target_root)) {
+        dos::DirEntry start;
+        start.name = filespec->directory.dos_path;
+        start.host_path = filespec->directory.host_path;
+        start.attributes = dos::attr::kDirectory;
+        collect(how, start, filespec->directory.dos_path, 0, candidates);
     }
-    if (filespec.directory.host_path != target_root) collect(how, filespec.directory.host_path, filespec.directory.dos_path, 0, candidates);
     dos::BackupCatalogue catalogue(files.config().data_root, source_drive);
     if (inv.has_switch("M")) {
         candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
@@ -186,14 +192,7 @@ Status cmd_backup(Context& ctx, const Invocation& inv) {
         ctx.errorlevel = kNoFilesLevel;
         return Status::Failed;
     }
-    if (!inv.has_switch("A")) {
-        try {
-            erase_root_files(target_root);
-        } catch (const qt::BasicError& e) {
-            ctx.err.line(cmd::message_for(e, target, msg::kInvalidDrive));
-            return failed(ctx);
-        }
-    }
+    if (!inv.has_switch("A")) erase_root_files(files, *target_files);
     ctx.out.line();
     ctx.out.line(cmd::with_drive(kBackingUp, target));
     char number[16];
@@ -201,22 +200,22 @@ Status cmd_backup(Context& ctx, const Invocation& inv) {
     ctx.out.line(std::string(kDisketteNumber) + number);
     ctx.out.line();
 
-    const std::string data_path = dos::host::join(target_root, set_name("BACKUP", set));
-    const int data = ::open(data_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    std::ofstream control(dos::host::join(target_root, set_name("CONTROL", set)), std::ios::app);
-    if (data < 0 || !control) {
-        if (data >= 0) ::close(data);
+    const dos::Result<dos::OpenFile> data = files.try_open_for_writing(target_root_text + set_name("BACKUP", set));
+    const dos::Result<dos::OpenFile> control = files.try_open_for_writing(target_root_text + set_name("CONTROL", set));
+    if (!data || !control) {
         ctx.err.line(kNotAbleToBackup);
         return failed(ctx);
     }
     Status result = Status::Done;
     for (const Candidate& c : candidates) {
         ctx.out.line(c.dos_path);
-        const off_t offset = ::lseek(data, 0, SEEK_END);
-        const int rc = dos::append_file(c.host_path, data, dos::CopyMode::Binary);
-        if (rc != 0) {
+        const off_t offset = ::lseek(data->fd(), 0, SEEK_END);
+        const dos::Result<dos::OpenFile> source = files.try_open_entry(c.entry);
+        const int rc = source ? dos::append_data(source->fd(), data->fd(), dos::CopyMode::Binary) : EACCES;
+        const off_t end = ::lseek(data->fd(), 0, SEEK_END);
+        if (rc != 0 || offset < 0 || end < offset || !write_index_line(control->fd(), c, offset, end - offset)) {
             // Whatever part of the file got there is cut off again.
-            if (::ftruncate(data, offset) != 0) {}
+            if (offset >= 0 && ::ftruncate(data->fd(), offset) != 0) {}
             if (rc == ENOSPC || rc == EDQUOT || rc == EFBIG) {
                 ctx.err.line(kLastNotBackedUp);
                 result = Status::Failed;
@@ -226,11 +225,8 @@ Status cmd_backup(Context& ctx, const Invocation& inv) {
             result = Status::Failed;
             continue;
         }
-        control << c.dos_path << '\t' << offset << '\t' << c.st.st_size << '\t' << c.st.st_mtim.tv_sec << '\n';
         catalogue.mark(c.dos_path, c.st);
     }
-    ::close(data);
-    control.close();
     catalogue.save();
     if (result == Status::Failed) ctx.errorlevel = kErrorLevel;
     return result;
