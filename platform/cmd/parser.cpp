@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/cmd/command.h"
+#include "platform/dos/file_view.h"
 
 namespace cmd {
 
@@ -114,10 +115,10 @@ CommandWord split_command_word(std::string_view text) {
 }
 
 std::optional<char> drive_change_letter(std::string_view word) {
-    if (word.size() < 2 || word.size() > 3 || word[1] != ':') return std::nullopt;
-    if (!std::isalpha(static_cast<unsigned char>(word[0]))) return std::nullopt;
-    if (word.size() == 3 && word[2] != '\\') return std::nullopt;
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+    const dos::FileView::DrivePath typed = dos::FileView::split_drive(word);
+    if (!std::isalpha(static_cast<unsigned char>(typed.drive))) return std::nullopt;
+    if (!typed.path.empty() && typed.path != "\\") return std::nullopt;
+    return typed.drive;
 }
 
 std::optional<Device> device_name(std::string_view target) {
