@@ -53,9 +53,11 @@ struct DirSpec {
 };
 
 DirSpec dir_spec(std::string_view arg) {
-    const auto cut = arg.find_last_of("\\:");
-    const std::string prefix(cut == std::string_view::npos ? std::string_view{} : arg.substr(0, cut + 1));
-    std::string last(cut == std::string_view::npos ? arg : arg.substr(cut + 1));
+    const std::string_view path = dos::FileView::split_drive(arg).path;
+    const std::size_t cut = path.rfind('\\');
+    const std::size_t split = arg.size() - path.size() + (cut == std::string_view::npos ? 0 : cut + 1);
+    const std::string prefix(arg.substr(0, split));
+    std::string last(arg.substr(split));
     DirSpec filespec;
     if (!last.empty() && last[0] == '.' && last != "." && last != "..") last = "*" + last;
     filespec.add_any_extension = !last.empty() && last.find('.') == std::string::npos;
@@ -77,36 +79,34 @@ Status cmd_dir(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
     const std::string arg = inv.args.empty() ? std::string{} : inv.args[0];
     const char drive = files.drive_of(arg);
-    dos::FileSpec filespec;
-    std::vector<dos::DirEntry> entries;
-    dos::DiskSpace space;
-    std::string label;
-    try {
-        const DirSpec typed = dir_spec(arg);
-        filespec = files.parse_file_spec(typed.text);
-        if (typed.add_any_extension && !filespec.names_directory) filespec.pattern += ".*";
-        label = files.volume_label(filespec.directory.drive);
-        // A directory that can be read but not searched gives names without
-        // sizes or dates: DOS would not list it at all.
-        if (!filespec.directory.host_path.empty() && ::access(filespec.directory.host_path.c_str(), R_OK | X_OK) != 0)
-            qt::raise_error(qt::err::kPermissionDenied, arg);
-        entries = files.list(dos::FileView::dos_text(filespec.directory), filespec.pattern);
-        space = files.disk_space(filespec.directory.drive);
-    } catch (const qt::BasicError& e) {
-        if (e.number() == qt::err::kBadFileName) {
-            ctx.err.line(msg::kFileNotFound);
-        } else {
-            ctx.err.line(cmd::message_for(e, drive, msg::kInvalidDirectory));
-        }
+    const auto failed = [&](const dos::Error& error) {
+        ctx.err.line(error.number == qt::err::kBadFileName ? std::string(msg::kFileNotFound)
+                                                           : cmd::message_for(error, drive, msg::kInvalidDirectory));
         return Status::Failed;
-    }
+    };
+    const DirSpec typed = dir_spec(arg);
+    dos::Result<dos::FileSpec> parsed = files.try_parse_file_spec(typed.text);
+    if (!parsed) return failed(parsed.error());
+    dos::FileSpec& filespec = *parsed;
+    if (typed.add_any_extension && !filespec.names_directory) filespec.pattern += ".*";
+    const dos::Result<std::string> label = files.try_volume_label(filespec.directory.drive);
+    if (!label) return failed(label.error());
+    // A directory that can be read but not searched gives names without
+    // sizes or dates: DOS would not list it at all.
+    if (!filespec.directory.host_path.empty() && ::access(filespec.directory.host_path.c_str(), R_OK | X_OK) != 0)
+        return failed({qt::err::kPermissionDenied, arg});
+    dos::Result<std::vector<dos::DirEntry>> listed = files.try_list(dos::FileView::dos_text(filespec.directory), filespec.pattern);
+    if (!listed) return failed(listed.error());
+    std::vector<dos::DirEntry>& entries = *listed;
+    const dos::Result<dos::DiskSpace> space = files.try_disk_space(filespec.directory.drive);
+    if (!space) return failed(space.error());
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [](const dos::DirEntry& e) { return (e.attributes & (dos::attr::kHidden | dos::attr::kSystem | dos::attr::kVolume)) != 0; }),
                   entries.end());
 
     cmd::Pager pager(ctx, inv.has_switch("P"));
     pager.line();
-    pager.line(volume_line(filespec.directory.drive, label));
+    pager.line(volume_line(filespec.directory.drive, *label));
     pager.line(std::string(kDirectoryOf) + dos::FileView::dos_text(filespec.directory));
     pager.line();
     if (entries.empty()) {
@@ -126,7 +126,7 @@ Status cmd_dir(Context& ctx, const Invocation& inv) {
     } else {
         for (const dos::DirEntry& e : entries) pager.line(entry_line(e));
     }
-    pager.line(cmd::right_aligned(entries.size(), 9) + std::string(kFilesCount) + cmd::right_aligned(space.free_bytes, 9) +
+    pager.line(cmd::right_aligned(entries.size(), 9) + std::string(kFilesCount) + cmd::right_aligned(space->free_bytes, 9) +
                std::string(kBytesFree));
     return Status::Done;
 }

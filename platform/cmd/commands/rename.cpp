@@ -31,30 +31,31 @@ Status cmd_rename(Context& ctx, const Invocation& inv) {
         return Status::Failed;
     }
     const std::string new_pattern = new_name_pattern(templ);
-    try {
-        if (new_pattern.empty()) qt::raise_error(qt::err::kBadFileName, templ);
-        const dos::FileSpec filespec = files.parse_file_spec(inv.args[0]);
-        const std::string dir = dos::FileView::dos_text(filespec.directory);
-        bool failed = false, renamed = false;
-        for (const dos::DirEntry& e : files.list(dir, filespec.pattern)) {
-            if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden)) continue;
-            try {
-                files.rename_entry(e, dos::apply_template(e.name, new_pattern));
-                renamed = true;
-            } catch (const qt::BasicError& error) {
-                if (error.number() == qt::err::kPermissionDenied) throw;
-                failed = true;
-            }
-        }
-        if (failed || !renamed) {
-            ctx.err.line(kDuplicateOrNotFound);
-            return Status::Failed;
-        }
-    } catch (const qt::BasicError& e) {
-        const int n = e.number();
+    const auto failed = [&](const dos::Error& error) {
+        const int n = error.number;
         ctx.err.line(n == qt::err::kBadFileName || n == qt::err::kFileNotFound || n == qt::err::kPathNotFound
                          ? std::string(kDuplicateOrNotFound)
-                         : cmd::message_for(e, files.drive_of(inv.args[0]), kDuplicateOrNotFound));
+                         : cmd::message_for(error, files.drive_of(inv.args[0]), kDuplicateOrNotFound));
+        return Status::Failed;
+    };
+    if (new_pattern.empty()) return failed({qt::err::kBadFileName, templ});
+    const dos::Result<dos::FileSpec> filespec = files.try_parse_file_spec(inv.args[0]);
+    if (!filespec) return failed(filespec.error());
+    const dos::Result<std::vector<dos::DirEntry>> listed =
+        files.try_list(dos::FileView::dos_text(filespec->directory), filespec->pattern);
+    if (!listed) return failed(listed.error());
+    bool failed_one = false, renamed = false;
+    for (const dos::DirEntry& e : *listed) {
+        if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden)) continue;
+        const dos::Result<void> done = files.try_rename_entry(e, dos::apply_template(e.name, new_pattern));
+        // A directory that may not be written ends it; a name taken is one
+        // file not renamed.
+        if (done.error_number() == qt::err::kPermissionDenied) return failed(done.error());
+        if (done) renamed = true;
+        else failed_one = true;
+    }
+    if (failed_one || !renamed) {
+        ctx.err.line(kDuplicateOrNotFound);
         return Status::Failed;
     }
     return Status::Done;

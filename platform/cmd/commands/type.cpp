@@ -55,15 +55,13 @@ Status cmd_type(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
     const std::string& arg = inv.args[0];
     if (device_name(arg) == Device::Nul) return Status::Done;  // an empty input
-    std::string host_path;
-    try {
-        if (dos::has_wildcards(arg)) qt::raise_error(qt::err::kBadFileName, arg);
-        host_path = files.existing_file(arg);
-    } catch (const qt::BasicError& e) {
-        ctx.err.line(cmd::message_for(e, files.drive_of(arg), msg::kFileNotFound));
+    const dos::Result<std::string> host_path =
+        dos::has_wildcards(arg) ? dos::Error{qt::err::kBadFileName, arg} : files.try_existing_file(arg);
+    if (!host_path) {
+        ctx.err.line(cmd::message_for(host_path.error(), files.drive_of(arg), msg::kFileNotFound));
         return Status::Failed;
     }
-    const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(host_path->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         ctx.err.line(errno == EACCES ? msg::kAccessDenied : msg::kFileNotFound);
         return Status::Failed;
