@@ -64,6 +64,10 @@ void run_dos(qt::Machine& machine, const std::string& line, const std::string& o
     ::close(saved);
 }
 
+// True when a row beginning with name was asked for; the data of the other
+// rows is not made at all.
+bool wanted(const std::string& name) { return name.rfind(g_only, 0) == 0 || g_only.rfind(name, 0) == 0; }
+
 double seconds(const std::function<void()>& f) {
     const auto start = Clock::now();
     f();
@@ -150,6 +154,7 @@ int main(int argc, char** argv) {
     if (full) sizes.push_back(10000);
 
     for (int n : sizes) {
+        if (!wanted("COPY") && !wanted("DEL") && !wanted("REN")) break;
         const std::string tag = std::to_string(n) + " files of 1 KiB";
         make_files(c + "/S", n, 1024, "DAT");
         const int rounds = n > 3000 ? 1 : 3;
@@ -178,7 +183,7 @@ int main(int argc, char** argv) {
     }
 
     // TYPE and FIND of 100 MB to a file.
-    write_file(c + "/BIG.TXT", text_of(100u << 20));
+    if (wanted("TYPE") || wanted("FIND")) write_file(c + "/BIG.TXT", text_of(100u << 20));
     const std::string out = std::getenv("BENCH_OUT") ? std::getenv("BENCH_OUT") : hm.root() + "/out.txt";
     compare("TYPE of 100 MB to a file", 3, [&] { run_dos(machine, "TYPE C:\\BIG.TXT", out); }, "cat",
             [&] { run_host({"cat", c + "/BIG.TXT"}, out); });
@@ -189,7 +194,7 @@ int main(int argc, char** argv) {
 
     // CHKDSK /V of 1,000 folders of 100 files.
     fs::create_directories(d + "/T");
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 1000 && wanted("CHKDSK"); ++i) {
         const std::string dir = d + "/T/D" + std::to_string(i);
         fs::create_directories(dir);
         for (int j = 0; j < 100; ++j) write_file(dir + "/F" + std::to_string(j) + ".DAT", "");
@@ -199,7 +204,7 @@ int main(int argc, char** argv) {
     fs::remove_all(d + "/T");
 
     // DIR and DIR /W of 10,000 files.
-    make_files(c + "/MANY", 10000, 0, "TXT");
+    if (wanted("DIR")) make_files(c + "/MANY", 10000, 0, "TXT");
     compare("DIR of 10,000 files", 5, [&] { run_dos(machine, "DIR C:\\MANY"); }, "ls -l",
             [&] { run_host({"ls", "-l", c + "/MANY"}); });
     compare("DIR /W of 10,000 files", 5, [&] { run_dos(machine, "DIR C:\\MANY /W"); }, "ls -C",

@@ -125,51 +125,96 @@ void ConsoleOutput::put_screen(std::string_view text) {
 
 namespace {
 
-// The length of the run of printable ASCII (20h-7Eh) at the front of
-// text, eight bytes at a time where it can.
-std::size_t printable_run(const char* text, std::size_t size) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+// Text is looked through sixteen bytes at a time for the few bytes that
+// need work; the runs between them are copied whole.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+Bytes16 load16(const char* text) {
+    Bytes16 bytes;
+    std::memcpy(&bytes, text, sizeof bytes);
+    return bytes;
+}
+
+template <typename Mask>
+bool any_set(Mask mask) {
+    std::uint64_t halves[2];
+    static_assert(sizeof halves == sizeof mask);
+    std::memcpy(halves, &mask, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// Printable ASCII, LF and tab go to plain output as they are.
+bool passes_plain(unsigned char c) { return (c >= 0x20 && c < 0x7f) || c == '\n' || c == '\t'; }
+
+// The length of the run of bytes at the front of text that go to plain
+// output unchanged.
+std::size_t plain_run(const char* text, std::size_t size) {
     std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text + i, 8);
-        const std::uint64_t below_blank = (word - kOnes * 0x20) & ~word & kHighs;
-        const std::uint64_t above_tilde = ((word + kOnes) | word) & kHighs;
-        if (below_blank | above_tilde) break;
+    for (; i + 16 <= size; i += 16) {
+        const Bytes16 bytes = load16(text + i);
+        if (any_set(((bytes < 0x20) & (bytes != '\n') & (bytes != '\t')) | (bytes > 0x7e))) break;
     }
-    while (i < size && static_cast<unsigned char>(text[i]) >= 0x20 && static_cast<unsigned char>(text[i]) < 0x7f) ++i;
+    while (i < size && passes_plain(static_cast<unsigned char>(text[i]))) ++i;
     return i;
 }
+
+bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+
+// Where the first CR or LF of text is; size when there is none.
+std::size_t line_end_in(const char* text, std::size_t size) {
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        const Bytes16 bytes = load16(text + i);
+        if (any_set((bytes == '\r') | (bytes == '\n'))) break;
+    }
+    while (i < size && !is_line_end(text[i])) ++i;
+    return i;
+}
+
+// All of text to a host descriptor, as far as it takes it.
+void write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// Converted text of at least this size goes out in one write of its own
+// rather than through the stdio buffer.
+constexpr std::size_t kDirectWrite = 8 * 1024;
 
 }  // namespace
 
 void ConsoleOutput::put_plain(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 16);
+    if (text.empty()) return;
+    std::string& out = m_converted;
+    out.clear();
+    if (m_pending_cr) {
+        m_pending_cr = false;
+        // A carriage return alone goes back over the line, as FORMAT's
+        // progress line and MORE's prompt do; CR LF is a line end.
+        if (text[0] != '\n') out.push_back('\r');
+    }
     std::size_t i = 0;
     while (i < text.size()) {
-        if (m_pending_cr) {
-            m_pending_cr = false;
-            if (text[i] == '\n') {
-                out.push_back('\n');
-                ++i;
-                continue;
-            }
-            // A carriage return alone goes back over the line, as FORMAT's
-            // progress line and MORE's prompt do.
-            out.push_back('\r');
+        const std::size_t run = plain_run(text.data() + i, text.size() - i);
+        if (run == text.size() && out.empty()) {
+            emit_plain(text);  // nothing to convert
+            return;
         }
-        const std::size_t run = printable_run(text.data() + i, text.size() - i);
-        if (run > 0) {
-            out.append(text.data() + i, run);
-            i += run;
-            continue;
-        }
+        out.append(text.data() + i, run);
+        i += run;
+        if (i == text.size()) break;
         const char c = text[i++];
         switch (c) {
-        case '\r': m_pending_cr = true; break;
-        case '\n':
-        case '\t': out.push_back(c); break;
+        case '\r':
+            if (i == text.size())
+                m_pending_cr = true;
+            else if (text[i] != '\n')
+                out.push_back('\r');
+            break;
         case '\b':
             // The line console edits the typed line in place.
             if (m_machine.command_console.line) out.push_back(c);
@@ -179,12 +224,19 @@ void ConsoleOutput::put_plain(std::string_view text) {
         default: qt::cp437::append_utf8(out, qt::cp437::to_unicode(static_cast<std::uint8_t>(c))); break;
         }
     }
+    emit_plain(out);
+}
+
+void ConsoleOutput::emit_plain(std::string_view out) {
     if (m_stream == Stream::Err) {
         // Errors stay in their place among the output when both go to one
         // file or pipe.
         std::fflush(stdout);
         std::fwrite(out.data(), 1, out.size(), stderr);
         std::fflush(stderr);
+    } else if (out.size() >= kDirectWrite) {
+        std::fflush(stdout);
+        write_all(::fileno(stdout), out);
     } else {
         std::fwrite(out.data(), 1, out.size(), stdout);
         // On a terminal (the line console) text shows at once.
@@ -259,7 +311,7 @@ std::optional<std::string> TextInput::read_line() {
     return line;
 }
 
-FileInput::FileInput(const std::string& host_path) : m_buffer(64 * 1024, '\0') {
+FileInput::FileInput(const std::string& host_path) : m_buffer(2 * kLongestLine, '\0') {
     m_fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
     errno = 0;
     // A directory opens on Linux but cannot be read.
@@ -273,16 +325,70 @@ FileInput::~FileInput() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-// The next block of the file; false at its end or on an error.
+// Reads on after what the buffer holds (moved to its front); false at the
+// end of the file, at a Ctrl-Z or on an error. What is held is never more
+// than half the buffer, so there is room for a block.
 bool FileInput::fill() {
-    m_pos = m_end = 0;
+    if (m_ended) return false;
+    if (m_pos > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_pos, m_end - m_pos);
+        m_end -= m_pos;
+        m_pos = 0;
+    }
     for (;;) {
-        const ssize_t n = ::read(m_fd, m_buffer.data(), m_buffer.size());
+        const ssize_t n = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        m_end = static_cast<std::size_t>(n);
+        if (n <= 0) {
+            m_ended = true;
+            return false;
+        }
+        // A Ctrl-Z ends the text as it ends a DOS text file.
+        const char* read = m_buffer.data() + m_end;
+        const void* eof = std::memchr(read, '\x1a', static_cast<std::size_t>(n));
+        m_end += eof ? static_cast<std::size_t>(static_cast<const char*>(eof) - read) : static_cast<std::size_t>(n);
+        if (eof) m_ended = true;
         return true;
     }
+}
+
+std::string_view FileInput::whole_lines() {
+    if (m_fd < 0) return {};
+    for (;;) {
+        const std::string_view held(m_buffer.data() + m_pos, m_end - m_pos);
+        if (m_ended) return held;
+        // Up to the last line end, unless that is a CR whose LF may be in
+        // the next block.
+        std::size_t last = held.find_last_of("\r\n");
+        if (last != std::string_view::npos && last + 1 == held.size() && held[last] == '\r')
+            last = last == 0 ? std::string_view::npos : held.find_last_of("\r\n", last - 1);
+        if (last != std::string_view::npos) return held.substr(0, last + 1);
+        // No line end within the longest line: the line is cut there.
+        if (held.size() >= kLongestLine && line_end_in(held.data(), kLongestLine) == kLongestLine)
+            return held.substr(0, kLongestLine);
+        fill();
+    }
+}
+
+FileInput::LineSpan FileInput::first_line(std::string_view lines) {
+    const std::size_t limit = std::min(lines.size(), kLongestLine);
+    const std::size_t end = line_end_in(lines.data(), limit);
+    if (end == limit) return {limit, limit};  // the end of the text, or a cut
+    const bool cr_lf = lines[end] == '\r' && end + 1 < lines.size() && lines[end + 1] == '\n';
+    return {end, end + (cr_lf ? 2 : 1)};
+}
+
+std::size_t FileInput::count_lines(std::string_view lines) {
+    std::size_t count = 0;
+    while (!lines.empty()) {
+        const std::size_t end = line_end_in(lines.data(), lines.size());
+        if (end == lines.size()) return count + (end + kLongestLine - 1) / kLongestLine;
+        // A long line is its pieces; one of exactly a piece's length
+        // ends in an empty line as next_line hands it out.
+        count += end / kLongestLine + 1;
+        const bool cr_lf = lines[end] == '\r' && end + 1 < lines.size() && lines[end + 1] == '\n';
+        lines.remove_prefix(end + (cr_lf ? 2 : 1));
+    }
+    return count;
 }
 
 std::optional<std::string> FileInput::read_line() {
@@ -293,36 +399,12 @@ std::optional<std::string> FileInput::read_line() {
 
 bool FileInput::next_line(std::string& line) {
     line.clear();
-    if (m_fd < 0 || m_ended) return false;
-    while (true) {
-        if (m_pos == m_end && !fill()) {
-            m_ended = true;
-            return !line.empty();
-        }
-        // A file without line ends (a disk image, a 5 GiB log) is handed
-        // out in pieces rather than held in memory whole.
-        const std::size_t limit = std::min(m_end - m_pos, kLongestLine - line.size());
-        const char* start = m_buffer.data() + m_pos;
-        std::size_t length = 0;
-        while (length < limit && start[length] != '\n' && start[length] != '\r' && start[length] != '\x1a') ++length;
-        line.append(start, length);
-        m_pos += length;
-        if (length == limit) {
-            if (line.size() >= kLongestLine) return true;
-            continue;
-        }
-        const char end = m_buffer[m_pos++];
-        if (end == '\x1a') {
-            m_ended = true;
-            return !line.empty();
-        }
-        if (end == '\r') {
-            // CR LF is one line end, even when a block ends between them.
-            if (m_pos == m_end && !fill()) return true;
-            if (m_buffer[m_pos] == '\n') ++m_pos;
-        }
-        return true;
-    }
+    const std::string_view lines = whole_lines();
+    if (lines.empty()) return false;
+    const LineSpan span = first_line(lines);
+    line.assign(lines.data(), span.length);
+    skip(span.next);
+    return true;
 }
 
 std::optional<std::string> read_host_file(const std::string& host_path) {

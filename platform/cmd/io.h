@@ -38,6 +38,7 @@ public:
 private:
     void put_screen(std::string_view text);
     void put_plain(std::string_view text);
+    void emit_plain(std::string_view converted);
 
     // Ctrl-C is looked for at each frame shown and at least every so many
     // writes, so a command that writes fast is stopped as promptly.
@@ -49,6 +50,7 @@ private:
     Stream m_stream;
     bool m_pending_cr = false;
     unsigned m_writes = 0;
+    std::string m_converted;  // reused for each piece of plain output
 };
 
 class NullOutput : public Output {
@@ -122,7 +124,8 @@ private:
 
 // A host file read line by line as it goes, so a file of any size can be
 // filtered; same line ends and Ctrl-Z as TextInput. A line longer than
-// kLongestLine comes as several lines of that length.
+// kLongestLine comes as several lines of that length (a line of exactly
+// that length, then an empty one, when its end follows at once).
 class FileInput : public Input {
 public:
     static constexpr std::size_t kLongestLine = 64 * 1024;
@@ -134,12 +137,28 @@ public:
     std::optional<std::string> read_line() override;
     bool next_line(std::string& line) override;
 
+    // For a filter that searches a block at a time: the lines held in the
+    // buffer from the current one on, whole (each with its line end, the
+    // last one without at the end of the text); empty at the end. skip()
+    // moves past the first bytes of them, a whole number of lines.
+    std::string_view whole_lines();
+    void skip(std::size_t bytes) { m_pos += bytes; }
+
+    // The first line of whole lines: its length without the line end, and
+    // where the line after it begins.
+    struct LineSpan {
+        std::size_t length, next;
+    };
+    static LineSpan first_line(std::string_view lines);
+    // How many lines whole lines are, counted as next_line hands them out.
+    static std::size_t count_lines(std::string_view lines);
+
 private:
     bool fill();
     int m_fd = -1;
     std::string m_buffer;
     std::size_t m_pos = 0, m_end = 0;
-    bool m_ended = false;
+    bool m_ended = false;  // the file has been read to its end or its Ctrl-Z
 };
 
 // Reads a whole host file; nothing when it cannot be read.

@@ -1,6 +1,10 @@
 // FIND [/V] [/C] [/N] "string" [file ...]: the lines that hold the string
 // (case counts), from standard input or from each file with a heading.
 // A quote inside the string is written twice.
+#include <string.h>
+
+#include <algorithm>
+#include <charconv>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,19 +45,94 @@ std::optional<std::string> quoted_string(std::string_view arg) {
     return std::nullopt;
 }
 
-void search(Context& ctx, const FindOptions& options, Input& input) {
-    long matches = 0, number = 0;
+// The matching lines go out in blocks rather than one write each.
+class Matches {
+public:
+    Matches(Output& out, const FindOptions& options) : m_out(out), m_options(options) {}
+    void add(long number, std::string_view line) {
+        ++m_count;
+        if (m_options.count) return;
+        if (m_options.number) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+            m_text.push_back('[');
+            m_text.append(digits, end);
+            m_text.push_back(']');
+        }
+        m_text.append(line);
+        m_text.append("\r\n");
+        if (m_text.size() >= kBlock) send();
+    }
+    void send() {
+        if (m_text.empty()) return;
+        m_out.write(m_text);
+        m_text.clear();
+    }
+    // The count for /C once every line has been seen.
+    void finish() {
+        send();
+        if (m_options.count) m_out.line(std::to_string(m_count));
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64 * 1024;
+    Output& m_out;
+    const FindOptions& m_options;
+    std::string m_text;
+    long m_count = 0;
+};
+
+void search_lines(Context& ctx, const FindOptions& options, Input& input) {
+    Matches matches(ctx.out, options);
+    long number = 0;
     std::string line;
     while (input.next_line(line)) {
         ++number;
         const bool found = line.find(options.needle) != std::string::npos;
-        if (found == options.invert) continue;
-        ++matches;
-        if (options.count) continue;
-        if (options.number) ctx.out.write("[" + std::to_string(number) + "]");
-        ctx.out.line(line);
+        if (found != options.invert) matches.add(number, line);
+        // Lines typed at the keyboard are answered as they come.
+        if (input.is_console()) matches.send();
     }
-    if (options.count) ctx.out.line(std::to_string(matches));
+    matches.finish();
+}
+
+// A file is searched a block of lines at a time; only the lines where the
+// string turns up are taken apart. The lines are those next_line gives.
+void search_blocks(const FindOptions& options, FileInput& input, Matches& matches) {
+    const std::string& needle = options.needle;
+    long number = 0;  // lines before the current one
+    for (std::string_view lines = input.whole_lines(); !lines.empty(); lines = input.whole_lines()) {
+        std::size_t pos = 0;  // where the current line begins
+        while (const void* hit = ::memmem(lines.data() + pos, lines.size() - pos, needle.data(), needle.size())) {
+            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - lines.data());
+            std::size_t begin = pos;
+            for (const char end : {'\r', '\n'}) {
+                if (const void* found = ::memrchr(lines.data() + pos, end, at - pos))
+                    begin = std::max(begin, static_cast<std::size_t>(static_cast<const char*>(found) - lines.data()) + 1);
+            }
+            // A line too long for one piece comes in pieces of the longest length.
+            begin += (at - begin) / FileInput::kLongestLine * FileInput::kLongestLine;
+            if (options.number) number += static_cast<long>(FileInput::count_lines(lines.substr(pos, begin - pos)));
+            const FileInput::LineSpan span = FileInput::first_line(lines.substr(begin));
+            ++number;
+            if (at + needle.size() <= begin + span.length) matches.add(number, lines.substr(begin, span.length));
+            pos = begin + span.next;
+        }
+        if (options.number) number += static_cast<long>(FileInput::count_lines(lines.substr(pos)));
+        input.skip(lines.size());
+        matches.send();
+    }
+    matches.finish();
+}
+
+void search_file(Context& ctx, const FindOptions& options, FileInput& input) {
+    // An empty string is in every line, and /V wants the lines without it.
+    if (options.invert || options.needle.empty()) {
+        search_lines(ctx, options, input);
+        return;
+    }
+    Matches matches(ctx.out, options);
+    search_blocks(options, input, matches);
 }
 
 }  // namespace
@@ -83,7 +162,7 @@ Status cmd_find(Context& ctx, const Invocation& inv) {
     }
     options.needle = std::move(*needle);
     if (inv.args.size() == 1) {
-        search(ctx, options, ctx.in);
+        search_lines(ctx, options, ctx.in);
         return Status::Done;
     }
     Status result = Status::Done;
@@ -103,10 +182,10 @@ Status cmd_find(Context& ctx, const Invocation& inv) {
         ctx.out.line();
         if (options.count) {
             ctx.out.write(std::string(msg::kFindHeading) + name + ": ");
-            search(ctx, options, input);
+            search_file(ctx, options, input);
         } else {
             ctx.out.line(std::string(msg::kFindHeading) + name);
-            search(ctx, options, input);
+            search_file(ctx, options, input);
         }
     }
     return result;
