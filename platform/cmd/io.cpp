@@ -20,6 +20,59 @@
 
 namespace cmd {
 
+namespace {
+
+// All of text to a host descriptor, as far as it takes it.
+void write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// Plain standard output is held here and written in blocks that end on a
+// page boundary of the file it goes to: a write that ends inside a page
+// costs the kernel that page again with the next write. Whatever else
+// writes to stdout (stdio) is flushed first, so the order holds.
+class PlainStdout {
+public:
+    PlainStdout() = default;
+    PlainStdout(const PlainStdout&) = delete;
+    PlainStdout& operator=(const PlainStdout&) = delete;
+    ~PlainStdout() { flush(); }
+    std::string& held() { return m_held; }
+    // Writes the whole pages held once there are enough of them.
+    void drain() {
+        if (m_held.size() < kDrainAt) return;
+        std::fflush(stdout);
+        const int fd = ::fileno(stdout);
+        std::size_t size = m_held.size();
+        const off_t at = ::lseek(fd, 0, SEEK_CUR);  // fails on a pipe, where pages do not matter
+        if (at >= 0) size = (static_cast<std::size_t>(at) + size) / kPage * kPage - static_cast<std::size_t>(at);
+        write_all(fd, std::string_view(m_held).substr(0, size));
+        m_held.erase(0, size);
+    }
+    void flush() {
+        std::fflush(stdout);
+        if (m_held.empty()) return;
+        write_all(::fileno(stdout), m_held);
+        m_held.clear();
+    }
+
+private:
+    static constexpr std::size_t kPage = 4096, kDrainAt = 16 * 1024;
+    std::string m_held;
+};
+
+PlainStdout& plain_stdout() {
+    static PlainStdout out;
+    return out;
+}
+
+}  // namespace
+
 void set_plain_console(qt::Machine& machine, bool plain, bool echo_typed) {
     machine.command_console.plain = plain;
     machine.command_console.echo_typed = plain && echo_typed;
@@ -29,10 +82,10 @@ bool plain_console(const qt::Machine& machine) { return machine.command_console.
 
 void plain_echo_typed(qt::Machine& machine, std::string_view line) {
     if (!machine.command_console.echo_typed) return;
-    std::string text = qt::cp437_to_utf8(line);
-    text.push_back('\n');
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    std::string& held = plain_stdout().held();
+    held += qt::cp437_to_utf8(line);
+    held.push_back('\n');
+    plain_stdout().flush();
 }
 
 // --- the console ---------------------------------------------------------
@@ -69,13 +122,13 @@ void ConsoleOutput::write(std::string_view text) {
         if (screen)
             m_machine.host.present();
         else
-            std::fflush(stdout);
+            plain_stdout().flush();
         if (m_stream == Stream::Out) check_break(m_machine);
     }
 }
 
 void flush_plain_console(const qt::Machine& machine) {
-    if (machine.command_console.plain) std::fflush(stdout);
+    if (machine.command_console.plain) plain_stdout().flush();
 }
 
 // The BIOS teletype: a character at the cursor, then the cursor moves on,
@@ -135,12 +188,23 @@ Bytes16 load16(const char* text) {
     return bytes;
 }
 
+// Where the first set lane of a comparison's result is; 16 when none is.
 template <typename Mask>
-bool any_set(Mask mask) {
+std::size_t first_set(Mask mask) {
     std::uint64_t halves[2];
     static_assert(sizeof halves == sizeof mask);
     std::memcpy(halves, &mask, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (halves[0]) return static_cast<std::size_t>(__builtin_ctzll(halves[0])) / 8;
+    if (halves[1]) return 8 + static_cast<std::size_t>(__builtin_ctzll(halves[1])) / 8;
+    return 16;
+#else
+    unsigned char lanes[16];
+    std::memcpy(lanes, &mask, sizeof lanes);
+    std::size_t i = 0;
+    while (i < 16 && !lanes[i]) ++i;
+    return i;
+#endif
 }
 
 // Printable ASCII, LF and tab go to plain output as they are.
@@ -152,7 +216,8 @@ std::size_t plain_run(const char* text, std::size_t size) {
     std::size_t i = 0;
     for (; i + 16 <= size; i += 16) {
         const Bytes16 bytes = load16(text + i);
-        if (any_set(((bytes < 0x20) & (bytes != '\n') & (bytes != '\t')) | (bytes > 0x7e))) break;
+        const std::size_t stop = first_set(((bytes < 0x20) & (bytes != '\n') & (bytes != '\t')) | (bytes > 0x7e));
+        if (stop < 16) return i + stop;
     }
     while (i < size && passes_plain(static_cast<unsigned char>(text[i]))) ++i;
     return i;
@@ -165,32 +230,19 @@ std::size_t line_end_in(const char* text, std::size_t size) {
     std::size_t i = 0;
     for (; i + 16 <= size; i += 16) {
         const Bytes16 bytes = load16(text + i);
-        if (any_set((bytes == '\r') | (bytes == '\n'))) break;
+        const std::size_t stop = first_set((bytes == '\r') | (bytes == '\n'));
+        if (stop < 16) return i + stop;
     }
     while (i < size && !is_line_end(text[i])) ++i;
     return i;
 }
 
-// All of text to a host descriptor, as far as it takes it.
-void write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
-// Converted text of at least this size goes out in one write of its own
-// rather than through the stdio buffer.
-constexpr std::size_t kDirectWrite = 8 * 1024;
-
 }  // namespace
 
 void ConsoleOutput::put_plain(std::string_view text) {
     if (text.empty()) return;
-    std::string& out = m_converted;
-    out.clear();
+    std::string& out = m_stream == Stream::Err ? m_converted : plain_stdout().held();
+    if (m_stream == Stream::Err) out.clear();
     if (m_pending_cr) {
         m_pending_cr = false;
         // A carriage return alone goes back over the line, as FORMAT's
@@ -200,10 +252,6 @@ void ConsoleOutput::put_plain(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t run = plain_run(text.data() + i, text.size() - i);
-        if (run == text.size() && out.empty()) {
-            emit_plain(text);  // nothing to convert
-            return;
-        }
         out.append(text.data() + i, run);
         i += run;
         if (i == text.size()) break;
@@ -224,23 +272,16 @@ void ConsoleOutput::put_plain(std::string_view text) {
         default: qt::cp437::append_utf8(out, qt::cp437::to_unicode(static_cast<std::uint8_t>(c))); break;
         }
     }
-    emit_plain(out);
-}
-
-void ConsoleOutput::emit_plain(std::string_view out) {
     if (m_stream == Stream::Err) {
         // Errors stay in their place among the output when both go to one
         // file or pipe.
-        std::fflush(stdout);
+        plain_stdout().flush();
         std::fwrite(out.data(), 1, out.size(), stderr);
         std::fflush(stderr);
-    } else if (out.size() >= kDirectWrite) {
-        std::fflush(stdout);
-        write_all(::fileno(stdout), out);
+    } else if (m_machine.command_console.line) {
+        plain_stdout().flush();  // on a terminal text shows at once
     } else {
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        // On a terminal (the line console) text shows at once.
-        if (m_machine.command_console.line) std::fflush(stdout);
+        plain_stdout().drain();
     }
 }
 
@@ -311,7 +352,7 @@ std::optional<std::string> TextInput::read_line() {
     return line;
 }
 
-FileInput::FileInput(const std::string& host_path) : m_buffer(2 * kLongestLine, '\0') {
+FileInput::FileInput(const std::string& host_path) : m_buffer(kBlock + kLongestLine, '\0') {
     m_fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
     errno = 0;
     // A directory opens on Linux but cannot be read.
@@ -325,9 +366,9 @@ FileInput::~FileInput() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-// Reads on after what the buffer holds (moved to its front); false at the
-// end of the file, at a Ctrl-Z or on an error. What is held is never more
-// than half the buffer, so there is room for a block.
+// Reads a block on after what the buffer holds (moved to its front); false
+// at the end of the file, at a Ctrl-Z or on an error. At most a line's
+// longest length is held when it is called, so there is room for a block.
 bool FileInput::fill() {
     if (m_ended) return false;
     if (m_pos > 0) {
@@ -336,7 +377,7 @@ bool FileInput::fill() {
         m_pos = 0;
     }
     for (;;) {
-        const ssize_t n = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
+        const ssize_t n = ::read(m_fd, m_buffer.data() + m_end, std::min(kBlock, m_buffer.size() - m_end));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             m_ended = true;

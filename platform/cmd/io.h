@@ -21,8 +21,9 @@ void set_plain_console(qt::Machine& machine, bool plain, bool echo_typed);
 bool plain_console(const qt::Machine& machine);
 // Writes text typed at the console to the plain output (no-op otherwise).
 void plain_echo_typed(qt::Machine& machine, std::string_view line);
-// Plain console output is buffered; this sends what is held to standard
-// output (before input is read, a host program runs, or a line ends).
+// Plain console output is held and sent in blocks; this sends what is held
+// to standard output (before input is read, a host program runs, or a line
+// ends).
 void flush_plain_console(const qt::Machine& machine);
 
 // The console: CP437 text at the cursor with CR, LF, TAB, BS and BEL
@@ -38,7 +39,6 @@ public:
 private:
     void put_screen(std::string_view text);
     void put_plain(std::string_view text);
-    void emit_plain(std::string_view converted);
 
     // Ctrl-C is looked for at each frame shown and at least every so many
     // writes, so a command that writes fast is stopped as promptly.
@@ -50,7 +50,7 @@ private:
     Stream m_stream;
     bool m_pending_cr = false;
     unsigned m_writes = 0;
-    std::string m_converted;  // reused for each piece of plain output
+    std::string m_converted;  // reused for each piece of plain errors
 };
 
 class NullOutput : public Output {
@@ -154,6 +154,7 @@ public:
     static std::size_t count_lines(std::string_view lines);
 
 private:
+    static constexpr std::size_t kBlock = 64 * 1024;  // read at a time
     bool fill();
     int m_fd = -1;
     std::string m_buffer;

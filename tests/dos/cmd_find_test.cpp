@@ -89,4 +89,30 @@ TEST_F(Find, LineEndsAreFoundAcrossTheBlocksAFileIsReadIn) {
     EXPECT_EQ(in.read_line(), std::nullopt);
 }
 
+TEST_F(Find, AFileNamedGivesTheLinesItsStandardInputWould) {
+    // A file named is searched a block at a time, standard input line by
+    // line; both see the same lines: long ones in pieces (a string across
+    // a piece's end is not found), CR LF across the blocks the file is
+    // read in, a CR alone, a last line without its end.
+    const std::size_t piece = cmd::FileInput::kLongestLine;
+    std::string text;
+    for (std::size_t length : {piece - 1, piece, piece + 1, 2 * piece + 3})
+        for (const char* end : {"\r\n", "\n", "\r"}) text += std::string(length - 1, 'a') + "x" + end + "x\r\n";
+    text += std::string(piece - 1, 'b') + "xx\r\n";       // the second x opens the next piece
+    text += std::string(piece - 1, 'c') + "xy\r\n";       // xy is cut in two
+    text += std::string(3 * piece - text.size() % piece - 1, 'd') + "\r\nx\rx";
+    write("EDGES.TXT", text);
+    for (const char* options : {"/N \"x\"", "/C \"xy\"", "/N \"ax\"", "/C \"x\""}) {
+        SCOPED_TRACE(options);
+        run(std::string("FIND ") + options + " < EDGES.TXT > LINES.TXT");
+        run(std::string("FIND ") + options + " EDGES.TXT > BLOCKS.TXT");
+        const std::string heading = std::string("\r\n---------- EDGES.TXT") + (options[1] == 'C' ? ": " : "\r\n");
+        EXPECT_EQ(read("BLOCKS.TXT"), heading + read("LINES.TXT"));
+    }
+    run("FIND /C \"xy\" EDGES.TXT > BLOCKS.TXT");
+    EXPECT_EQ(read("BLOCKS.TXT"), "\r\n---------- EDGES.TXT: 0\r\n");
+    run("FIND /C \"x\" EDGES.TXT > BLOCKS.TXT");
+    EXPECT_EQ(read("BLOCKS.TXT"), "\r\n---------- EDGES.TXT: 29\r\n");
+}
+
 }  // namespace

@@ -110,9 +110,9 @@ void search_blocks(const FindOptions& options, FileInput& input, Matches& matche
                 if (const void* found = ::memrchr(lines.data() + pos, end, at - pos))
                     begin = std::max(begin, static_cast<std::size_t>(static_cast<const char*>(found) - lines.data()) + 1);
             }
-            // A line too long for one piece comes in pieces of the longest length.
-            begin += (at - begin) / FileInput::kLongestLine * FileInput::kLongestLine;
             if (options.number) number += static_cast<long>(FileInput::count_lines(lines.substr(pos, begin - pos)));
+            // The line may end before the string does: a long line comes in
+            // pieces, and the string is then looked for again from the next.
             const FileInput::LineSpan span = FileInput::first_line(lines.substr(begin));
             ++number;
             if (at + needle.size() <= begin + span.length) matches.add(number, lines.substr(begin, span.length));
