@@ -184,13 +184,15 @@ int main(int argc, char** argv) {
 
     // TYPE and FIND of 100 MB to a file.
     if (wanted("TYPE") || wanted("FIND")) write_file(c + "/BIG.TXT", text_of(100u << 20));
-    const std::string out = std::getenv("BENCH_OUT") ? std::getenv("BENCH_OUT") : hm.root() + "/out.txt";
+    // BENCH_OUT names somewhere else to write (/dev/null): it is not ours to remove.
+    const char* bench_out = std::getenv("BENCH_OUT");
+    const std::string out = bench_out ? bench_out : hm.root() + "/out.txt";
     compare("TYPE of 100 MB to a file", 3, [&] { run_dos(machine, "TYPE C:\\BIG.TXT", out); }, "cat",
             [&] { run_host({"cat", c + "/BIG.TXT"}, out); });
     compare("FIND \"x\" in 100 MB to a file", 3, [&] { run_dos(machine, "FIND \"x\" C:\\BIG.TXT", out); },
             "grep -F", [&] { run_host({"grep", "-F", "x", c + "/BIG.TXT"}, out); });
     fs::remove(c + "/BIG.TXT");
-    fs::remove(out);
+    if (!bench_out) fs::remove(out);
 
     // CHKDSK /V of 1,000 folders of 100 files.
     fs::create_directories(d + "/T");
