@@ -168,11 +168,8 @@ Status cmd_find(Context& ctx, const Invocation& inv) {
     Status result = Status::Done;
     for (std::size_t i = 1; i < inv.args.size(); ++i) {
         const std::string& name = inv.args[i];
-        std::unique_ptr<FileInput> file;
-        try {
-            file = std::make_unique<FileInput>(ctx.machine.files.existing_file(name));
-        } catch (const qt::BasicError&) {
-        }
+        const dos::Result<std::string> host_path = ctx.machine.files.try_existing_file(name);
+        const auto file = host_path ? std::make_unique<FileInput>(*host_path) : nullptr;
         if (!file || !file->ok()) {
             ctx.err.line(std::string(msg::kFindFileNotFound) + name);
             result = Status::Failed;
