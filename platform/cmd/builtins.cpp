@@ -5,6 +5,8 @@
 
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/parser.h"
+#include "platform/dos/listing_cache.h"
+#include "platform/machine.h"
 
 namespace cmd {
 
@@ -105,6 +107,9 @@ Status run_builtin(const Builtin& builtin, Context& ctx, const Invocation& inv) 
         ctx.err.line(*problem);
         return Status::Failed;
     }
+    // The command works from the directories it has read; the next one
+    // reads them afresh.
+    const dos::ListingScope listings(ctx.machine.files);
     return builtin.run(ctx, inv);
 }
 

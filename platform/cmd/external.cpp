@@ -13,6 +13,7 @@
 #include "platform/cmd/messages.h"
 #include "platform/cmd/parser.h"
 #include "platform/cmd/processor.h"
+#include "platform/dos/listing_cache.h"
 #include "platform/error.h"
 #include "platform/machine.h"
 #include "platform/codec/cp437.h"
@@ -193,6 +194,9 @@ void Processor::run_program(std::string_view word, std::string_view tail, Stream
         err.line(msg::kBadCommand);
         return;
     }
+    // A program may change the disk: nothing a command read stays kept
+    // while it runs, nor after it.
+    const dos::ListingPause listings(machine.files);
     if (found->kind == FoundProgram::Kind::Batch) {
         std::vector<std::string> params{std::string(word)};
         for (std::string& a : batch_arguments(tail)) params.push_back(std::move(a));

@@ -80,6 +80,7 @@ public:
             std::FILE* f = std::fopen(host->c_str(), "wbx");
             if (!f) continue;
             std::fclose(f);
+            m_machine.files.note_created(*host);
             m_dos_paths.push_back(dos_path);
             m_host_paths.push_back(*host);
             return *host;
@@ -147,6 +148,7 @@ bool open_output(qt::Machine& machine, const OutputRedirect& target, StageStream
         err.line(msg::kFileCreationError);
         return false;
     }
+    machine.files.note_created(host);
     stage.out = std::move(file);
     stage.out_host_path = host;
     return true;

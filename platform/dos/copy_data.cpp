@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -70,6 +71,17 @@ bool kernel_copy(MoveSome move_some, CannotServe cannot_serve, bool& moved, int&
     }
 }
 
+// Moves a file to a name where nothing may stand: the kernel refuses a
+// file there (EEXIST). A file system without RENAME_NOREPLACE gets a hard
+// link, which refuses it too. Returns 0 or the errno.
+int move_without_replacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int append_file(const std::string& source_path, int out_fd, CopyMode mode) {
@@ -97,7 +109,7 @@ int append_data(int in, int out_fd, CopyMode mode) {
     return rc;
 }
 
-StagedFile::StagedFile(std::string target) : m_target(std::move(target)) {
+StagedFile::StagedFile(std::string target, Target kind) : m_target(std::move(target)), m_kind(kind) {
     const auto slash = m_target.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : m_target.substr(0, slash);
     std::string pattern = dir + "/.qtcopy-XXXXXX";
@@ -138,7 +150,11 @@ int StagedFile::commit(const std::string& source_path) {
         return errno;
     }
     m_fd = -1;
-    if (::rename(m_temp.c_str(), m_target.c_str()) != 0) return errno;
+    if (m_kind == Target::New) {
+        if (const int rc = move_without_replacing(m_temp, m_target)) return rc;
+    } else if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        return errno;
+    }
     m_temp.clear();
     return 0;
 }

@@ -17,9 +17,14 @@ int append_data(int in_fd, int out_fd, CopyMode mode);
 // that a failed copy leaves the target as it was.
 class StagedFile {
 public:
+    // What the commit may find at the target: the file the caller means to
+    // replace, or nothing (the target was not there when it was resolved:
+    // a file that has appeared there since is never replaced, the commit
+    // fails with EEXIST).
+    enum class Target { Replace, New };
     // target: host path of the file to (re)place; keeps the mode of an
     // existing target.
-    explicit StagedFile(std::string target);
+    explicit StagedFile(std::string target, Target kind = Target::Replace);
     ~StagedFile();  // removes the staging file unless committed
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
@@ -33,6 +38,7 @@ public:
 
 private:
     std::string m_target;
+    Target m_kind;
     std::string m_temp;
     int m_fd = -1;
     int m_error = 0;

@@ -88,20 +88,16 @@ DirEntry FileView::entry_of(const ResolvedPath& path) const {
     }
     const std::string dir = parent_of(path.host_path);
     const std::string host_name = path.host_path.substr(dir.size() + (dir == "/" ? 0 : 1));
-    for (const host::NamedEntry& named : host_entries(dir)) {
-        if (named.host_name != host_name) continue;
-        DirEntry entry = host::make_entry(dir, named);
-        HiddenMarks(m_config.data_root).apply(entry);
-        return entry;
-    }
-    qt::raise_error(qt::err::kFileNotFound, path.dos_path);
+    const std::optional<NamedEntry> named = entry_with_host_name(dir, host_name);
+    if (!named) qt::raise_error(qt::err::kFileNotFound, path.dos_path);
+    DirEntry entry = host::make_entry(dir, *named);
+    HiddenMarks(m_config.data_root).apply(entry);
+    return entry;
 }
 
 std::string FileView::short_name(const std::string& host_directory, const std::string& host_name) const {
-    for (const host::NamedEntry& named : host_entries(host_directory)) {
-        if (named.host_name == host_name) return named.dos_name;
-    }
-    return {};
+    const std::optional<NamedEntry> named = entry_with_host_name(host_directory, host_name);
+    return named ? named->dos_name : std::string{};
 }
 
 bool FileView::exists(std::string_view dos_path) const {
@@ -121,8 +117,9 @@ std::string FileView::existing_file(std::string_view dos_path) const {
     return path.host_path;
 }
 
-std::string FileView::writable_file(std::string_view dos_path) const {
-    const ResolvedPath path = resolve(dos_path);
+std::string FileView::writable_file(std::string_view dos_path) const { return writable_file(resolve(dos_path), dos_path); }
+
+std::string FileView::writable_file(const ResolvedPath& path, std::string_view dos_path) const {
     if (path.outside_link) qt::raise_error(qt::err::kPermissionDenied, std::string(dos_path));
     if (path.is_directory) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
     if (path.exists) {
@@ -140,6 +137,7 @@ std::string FileView::open_or_create(std::string_view dos_path) {
     const int fd = ::open(host_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) host::raise_errno(errno, host_path);
     ::close(fd);
+    note_created(host_path);
     return host_path;
 }
 
@@ -149,7 +147,11 @@ void FileView::remove_entry(const DirEntry& entry) {
     if (S_ISDIR(st.st_mode)) qt::raise_error(qt::err::kPathFileAccessError, entry.name);
     if (!S_ISLNK(st.st_mode) && !host::mode_writable(st)) qt::raise_error(qt::err::kPermissionDenied, entry.name);
     require_writable_directory(parent_of(entry.host_path));
-    if (::unlink(entry.host_path.c_str()) != 0) host::raise_errno(errno, entry.host_path);
+    if (::unlink(entry.host_path.c_str()) != 0) {
+        forget_listings();  // the host is not as the listing says
+        host::raise_errno(errno, entry.host_path);
+    }
+    note_removed(entry.host_path);
 }
 
 namespace {
@@ -171,15 +173,27 @@ void rename_no_replace(const std::string& from, const std::string& to, std::stri
 
 }  // namespace
 
+void FileView::renamed_or_forgotten(const std::string& from, const std::string& to, std::string_view shown) const {
+    try {
+        rename_no_replace(from, to, shown);
+    } catch (const qt::BasicError&) {
+        forget_listings();  // something stands at the new name that the listing did not hold
+        throw;
+    }
+}
+
 void FileView::rename_entry(const DirEntry& entry, const std::string& new_dos_name) {
     if (new_dos_name.empty() || is_device_name(new_dos_name) || !is_valid_83_name(new_dos_name))
         qt::raise_error(qt::err::kFileAlreadyExists, new_dos_name);
     struct stat st {};
     if (::lstat(entry.host_path.c_str(), &st) != 0) qt::raise_error(qt::err::kFileNotFound, entry.name);
     const std::string dir = parent_of(entry.host_path);
-    if (host::find(host_entries(dir), new_dos_name)) qt::raise_error(qt::err::kFileAlreadyExists, new_dos_name);
+    if (find_entry(dir, new_dos_name)) qt::raise_error(qt::err::kFileAlreadyExists, new_dos_name);
     require_writable_directory(dir);
-    rename_no_replace(entry.host_path, host::join(dir, new_dos_name), new_dos_name);
+    renamed_or_forgotten(entry.host_path, host::join(dir, new_dos_name), new_dos_name);
+    if (S_ISDIR(st.st_mode)) return forget_listings();  // the paths below it have changed
+    note_removed(entry.host_path);
+    note_created(host::join(dir, new_dos_name));
 }
 
 void FileView::remove_file(std::string_view dos_path) {
@@ -192,7 +206,11 @@ void FileView::remove_file(std::string_view dos_path) {
     if (::lstat(host_path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && !host::mode_writable(st))
         qt::raise_error(qt::err::kPermissionDenied, std::string(dos_path));
     require_writable_directory(parent_of(host_path));
-    if (::unlink(host_path.c_str()) != 0) host::raise_errno(errno, host_path);
+    if (::unlink(host_path.c_str()) != 0) {
+        forget_listings();  // the host is not as the listing says
+        host::raise_errno(errno, host_path);
+    }
+    note_removed(host_path);
 }
 
 void FileView::rename_file(std::string_view from, std::string_view to) {
@@ -204,7 +222,10 @@ void FileView::rename_file(std::string_view from, std::string_view to) {
         qt::raise_error(qt::err::kFileAlreadyExists, std::string(to));
     require_writable_directory(parent_of(source.host_path));
     require_writable_directory(parent_of(target.host_path));
-    rename_no_replace(source.host_path, target.host_path, to);
+    renamed_or_forgotten(source.host_path, target.host_path, to);
+    if (source.is_directory) return forget_listings();  // the paths below it have changed
+    note_removed(source.host_path);
+    note_created(target.host_path);
 }
 
 void FileView::make_directory(std::string_view dos_path) {
@@ -212,7 +233,11 @@ void FileView::make_directory(std::string_view dos_path) {
     if (path.exists || is_device_name(last_component(path.dos_path)))
         qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
     require_writable_directory(parent_of(path.host_path));
-    if (::mkdir(path.host_path.c_str(), 0777) != 0) host::raise_errno(errno, path.host_path);
+    if (::mkdir(path.host_path.c_str(), 0777) != 0) {
+        forget_listings();  // the host is not as the listing says
+        host::raise_errno(errno, path.host_path);
+    }
+    note_created(path.host_path);
 }
 
 void FileView::remove_directory(std::string_view dos_path) {
@@ -225,7 +250,11 @@ void FileView::remove_directory(std::string_view dos_path) {
         qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
     if (!host_entries(path.host_path).empty()) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
     require_writable_directory(parent_of(path.host_path));
-    if (::rmdir(path.host_path.c_str()) != 0) host::raise_errno(errno, path.host_path);
+    if (::rmdir(path.host_path.c_str()) != 0) {
+        forget_listings();  // the host is not as the listing says
+        host::raise_errno(errno, path.host_path);
+    }
+    forget_listings();  // its own listing, and any other path to it
 }
 
 void FileView::empty_drive(char drive) {
@@ -235,7 +264,9 @@ void FileView::empty_drive(char drive) {
     // as much as "/" is.
     if (root.empty() || host::is_host_root(root)) qt::raise_error(qt::err::kPermissionDenied, root);
     require_writable_directory(root);
-    for (const host::NamedEntry& named : host_entries(root)) {
+    const std::vector<NamedEntry> entries = host_entries(root);
+    forget_listings();
+    for (const host::NamedEntry& named : entries) {
         std::error_code ec;
         // remove_all removes a symbolic link itself, never what it points to.
         std::filesystem::remove_all(host::join(root, named.host_name), ec);

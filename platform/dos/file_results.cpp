@@ -196,6 +196,7 @@ Result<OpenFile> FileView::try_open_for_writing(std::string_view dos_path) {
     const Result<std::string> host_path = try_writable_file(dos_path);
     if (!host_path) return host_path.error();
     Result<OpenFile> file = open_host(*host_path, O_WRONLY | O_CREAT, std::string(dos_path));
+    if (file) note_created(*host_path);
     if (file && ::lseek(file->fd(), 0, SEEK_END) < 0) {
         const int host_errno = errno;
         return host_error(host_errno, std::string(dos_path));
@@ -207,7 +208,11 @@ Result<void> FileView::try_erase_entry(const DirEntry& entry) {
     const Result<struct stat> st = try_entry_status(entry);
     if (!st) return st.error();
     if (S_ISDIR(st->st_mode)) return Error{qt::err::kPathFileAccessError, entry.name};
-    if (::unlink(entry.host_path.c_str()) != 0) return host_error(errno, entry.name);
+    if (::unlink(entry.host_path.c_str()) != 0) {
+        forget_listings();  // the host is not as the listing says
+        return host_error(errno, entry.name);
+    }
+    note_removed(entry.host_path);
     return {};
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_dir.h"
+#include "platform/dos/listing_cache.h"
 #include "platform/error.h"
 
 namespace dos {
@@ -103,10 +104,6 @@ void FileView::sync() const {
         load_state();
 }
 
-std::vector<NamedEntry> FileView::host_entries(const std::string& host_dir) const {
-    return host::read_directory(host_dir, &m_aliases);
-}
-
 // --- drives ---------------------------------------------------------------
 
 bool FileView::drive_mapped(char drive) const {
@@ -158,7 +155,7 @@ std::string FileView::checked_directory(char drive) const {
     for (const std::string& part : split_components(m_directories[i])) {
         std::optional<host::NamedEntry> found;
         try {
-            found = host::find(host_entries(host), part);
+            found = find_entry(host, part);
         } catch (const qt::BasicError&) {
         }
         if (!found || !is_directory(host::join(host, found->host_name))) {
@@ -224,7 +221,7 @@ ResolvedPath FileView::resolve_parts(char drive, const std::vector<std::string>&
     std::vector<std::string> dos;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
-        const auto found = host::find(host_entries(host), parts[i]);
+        const auto found = find_entry(host, parts[i]);
         const std::string path = found ? host::join(host, found->host_name) : std::string{};
         if (found && leads_outside(drive, path)) {
             // Nothing past a link out of the drives is reached.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,10 @@ struct DiskSpace {
     std::uint64_t free_bytes = 0;
     std::uint32_t cluster_bytes = 4096;
 };
+
+class ListingCache;
+class ListingScope;
+class ListingPause;
 
 class FileView {
 public:
@@ -238,6 +243,30 @@ private:
     mutable std::string m_directories[8];  // DOS paths from the root, per drive
     mutable std::string m_seen_state;
     bool m_guard_install = false;
+
+public:
+    // --- the listings of one command (listing_cache.h) ---------------
+    // While a ListingScope is open, each host directory is read once and
+    // its entries kept, with the view's own changes made in them. A caller
+    // that creates a file itself at a path writable_file gave says so with
+    // note_created; forget_listings drops them all (a program run from the
+    // command may have changed the disk). Without a scope nothing is kept.
+    ~FileView();
+    void note_created(const std::string& host_path) const;
+    void forget_listings() const;
+    // writable_file for a path already resolved (shown: the path as typed).
+    std::string writable_file(const ResolvedPath& path, std::string_view shown) const;
+
+private:
+    friend class ListingScope;
+    friend class ListingPause;
+    bool keeps_listings() const;
+    std::optional<NamedEntry> find_entry(const std::string& host_dir, const std::string& component) const;
+    std::optional<NamedEntry> entry_with_host_name(const std::string& host_dir, const std::string& host_name) const;
+    void note_removed(const std::string& host_path) const;
+    void renamed_or_forgotten(const std::string& from, const std::string& to, std::string_view shown) const;
+    mutable std::unique_ptr<ListingCache> m_listings;
+    mutable int m_listing_depth = 0;
 };
 
 // True when name is a valid DOS 8.3 name (characters DOS allows).

@@ -25,6 +25,8 @@ constexpr std::string_view kCopied = " File(s) copied";
 constexpr std::string_view kOntoItself = "File cannot be copied onto itself";
 constexpr std::string_view kDestinationLost = "Content of destination lost before copy";
 constexpr std::string_view kVerifyError = "Verify error";
+// Not a DOS text: a new target's name was taken on the host while COPY ran.
+constexpr std::string_view kAppeared = " already exists";
 
 struct Source {
     std::string shown;      // as typed, with the found name
@@ -54,6 +56,8 @@ std::vector<std::string> join_plus(const std::vector<std::string>& args) {
     }
     return items;
 }
+
+std::string last_name(const std::string& dos_path) { return dos_path.substr(dos_path.find_last_of("\\:") + 1); }
 
 std::vector<std::string> split_plus(const std::string& item) { return dos::split_nonempty(item, '+'); }
 
@@ -87,11 +91,13 @@ void report(CopyJob& job, int host_errno) {
     }
 }
 
-// Writes the sources, one after the other, as the target file.
-void write_target(CopyJob& job, const std::vector<Source>& sources, const std::string& target_dos, bool text_end) {
+// Writes the sources, one after the other, as the target file (resolved
+// once by the caller).
+void write_target(CopyJob& job, const std::vector<Source>& sources, const dos::ResolvedPath& resolved,
+                  const std::string& target_dos, bool text_end) {
     std::string target;
     try {
-        target = job.files.writable_file(target_dos);
+        target = job.files.writable_file(resolved, target_dos);
     } catch (const qt::BasicError& e) {
         job.ctx.err.line(e.number() == qt::err::kPermissionDenied ? msg::kAccessDenied
                          : e.number() == qt::err::kPathNotFound ? msg::kInvalidDirectory
@@ -99,13 +105,21 @@ void write_target(CopyJob& job, const std::vector<Source>& sources, const std::s
         if (e.number() == qt::err::kDiskNotReady || e.number() == qt::err::kDeviceUnavailable) job.stop = true;
         return;
     }
-    dos::StagedFile staged(target);
+    // A target that was not there is made new: a file that has appeared
+    // under its name since (on the host, meanwhile) is not replaced.
+    dos::StagedFile staged(target, resolved.exists ? dos::StagedFile::Target::Replace : dos::StagedFile::Target::New);
     if (staged.error()) return report(job, staged.error());
     for (const Source& s : sources) {
         if (const int rc = dos::append_file(s.host_path, staged.fd(), job.mode)) return report(job, rc);
     }
     if (text_end && ::write(staged.fd(), "\x1a", 1) != 1) return report(job, errno);
-    if (const int rc = staged.commit(sources.size() == 1 ? sources[0].host_path : std::string{})) return report(job, rc);
+    if (const int rc = staged.commit(sources.size() == 1 ? sources[0].host_path : std::string{})) {
+        job.files.forget_listings();
+        if (rc != EEXIST) return report(job, rc);
+        job.ctx.err.line(std::string(msg::kFileCreationError) + " - " + last_name(target_dos) + std::string(kAppeared));
+        return;
+    }
+    job.files.note_created(target);
     if (job.verify && sources.size() == 1 && job.mode == dos::CopyMode::Binary && !text_end &&
         !dos::same_contents(sources[0].host_path, target)) {
         job.ctx.err.line(kVerifyError);
@@ -129,7 +143,7 @@ void copy_each(CopyJob& job, const std::vector<Source>& sources, const dos::File
             job.ctx.err.line(kOntoItself);
             continue;
         }
-        write_target(job, {s}, target, job.text_target);
+        write_target(job, {s}, t, target, job.text_target);
     }
 }
 
@@ -154,7 +168,7 @@ void concatenate(CopyJob& job, const std::vector<Source>& sources, const std::st
         }
         parts.push_back(sources[i]);
     }
-    write_target(job, parts, target, job.text_target);
+    write_target(job, parts, t, target, job.text_target);
 }
 
 // The devices COPY writes to instead of a file: NUL, the console and the
@@ -257,6 +271,7 @@ int copy_from_console(CopyJob& job, const std::string& target_text) {
         report(job, rc);
         return 0;
     }
+    job.files.note_created(target);
     return 1;
 }
 
@@ -355,6 +370,7 @@ Status cmd_copy(Context& ctx, const Invocation& inv) {
                 const std::string target = files.writable_file(items[1]);
                 FileOutput out(target, FileOutput::Mode::Truncate);
                 if (!out.ok()) qt::raise_error(qt::err::kPermissionDenied, items[1]);
+                files.note_created(target);
             } catch (const qt::BasicError& e) {
                 ctx.err.line(cmd::message_for(e, files.drive_of(items[1]), msg::kFileCreationError));
                 ctx.out.line(cmd::right_aligned(0, 9) + std::string(kCopied));

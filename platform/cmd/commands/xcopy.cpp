@@ -85,21 +85,32 @@ void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& sh
     }
     if (!make_pending(job)) return;
     std::string target;
+    bool existed = false;
     try {
         const dos::ResolvedPath t = job.files.resolve(target_dos);
         if (t.exists && dos::same_file(t.host_path, source.host_path)) {
             job.ctx.err.line(kOntoItself);
             return;
         }
-        target = job.files.writable_file(target_dos);
+        target = job.files.writable_file(t, target_dos);
+        existed = t.exists;
     } catch (const qt::BasicError& e) {
         job.ctx.err.line(e.number() == qt::err::kPermissionDenied ? msg::kAccessDenied : msg::kFileCreationError);
         return;
     }
-    dos::StagedFile staged(target);
+    // A file that has appeared on the host under a new target's name since
+    // it was resolved is not replaced.
+    dos::StagedFile staged(target, existed ? dos::StagedFile::Target::Replace : dos::StagedFile::Target::New);
     if (staged.error()) return report_errno(job, staged.error());
     if (const int rc = dos::append_file(source.host_path, staged.fd(), dos::CopyMode::Binary)) return report_errno(job, rc);
-    if (const int rc = staged.commit(source.host_path)) return report_errno(job, rc);
+    if (const int rc = staged.commit(source.host_path)) {
+        job.files.forget_listings();
+        if (rc != EEXIST) return report_errno(job, rc);
+        job.ctx.err.line(std::string(msg::kFileCreationError) + " - " + target_dos.substr(target_dos.find_last_of("\\:") + 1) +
+                         " already exists");
+        return;
+    }
+    job.files.note_created(target);
     if (job.verify && !dos::same_contents(source.host_path, target)) {
         job.ctx.err.line("Verify error");
         return;

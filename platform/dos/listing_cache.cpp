@@ -1,0 +1,203 @@
+// The listings of one command: read once per host directory, looked up by
+// hash, changed in place by the command's own creations and removals.
+#include "platform/dos/listing_cache.h"
+
+#include <sys/stat.h>
+
+#include "platform/dos/dos_names.h"
+#include "platform/dos/host_dir.h"
+
+namespace dos {
+
+namespace {
+
+// The name ignoring ASCII case, as equal_ignoring_case compares.
+std::string folded(const std::string& name) { return to_upper(name); }
+
+std::string parent_of(const std::string& host_path) {
+    const auto slash = host_path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : host_path.substr(0, slash);
+}
+
+std::string name_of(const std::string& host_path) { return host_path.substr(host_path.rfind('/') + 1); }
+
+}  // namespace
+
+// --- one directory ----------------------------------------------------
+
+DirectoryListing::DirectoryListing(std::vector<NamedEntry> entries, dev_t device, ino_t inode)
+    : m_entries(std::move(entries)), m_device(device), m_inode(inode) {
+    m_by_folded_name.reserve(m_entries.size());
+    m_by_dos_name.reserve(m_entries.size());
+    for (std::size_t i = 0; i < m_entries.size(); ++i) index(i);
+}
+
+void DirectoryListing::index(std::size_t at) {
+    const NamedEntry& e = m_entries[at];
+    m_by_folded_name[folded(e.host_name)].push_back(at);
+    m_by_dos_name.emplace(e.dos_name, at);
+    ++m_live;
+}
+
+std::optional<NamedEntry> DirectoryListing::find(const std::string& component) const {
+    if (const auto it = m_by_folded_name.find(folded(component)); it != m_by_folded_name.end() && !it->second.empty())
+        return m_entries[it->second.front()];
+    if (const auto it = m_by_dos_name.find(to_upper(component)); it != m_by_dos_name.end()) return m_entries[it->second];
+    const std::string cut = normalize_dos_name(component);
+    if (cut.empty()) return std::nullopt;
+    if (const auto it = m_by_dos_name.find(cut); it != m_by_dos_name.end()) return m_entries[it->second];
+    return std::nullopt;
+}
+
+const NamedEntry* DirectoryListing::with_host_name(const std::string& host_name) const {
+    const auto it = m_by_folded_name.find(folded(host_name));
+    if (it == m_by_folded_name.end()) return nullptr;
+    for (std::size_t at : it->second)
+        if (m_entries[at].host_name == host_name) return &m_entries[at];
+    return nullptr;
+}
+
+std::vector<NamedEntry> DirectoryListing::entries() const {
+    std::vector<NamedEntry> live;
+    live.reserve(m_live);
+    for (const NamedEntry& e : m_entries)
+        if (!e.host_name.empty()) live.push_back(e);
+    return live;
+}
+
+bool DirectoryListing::add(const std::string& host_name) {
+    if (with_host_name(host_name)) return true;  // it was there: an existing file written
+    // Only a plain name is sure: the alias store would give any other one
+    // an alias, and a name equal to another but for case may take the
+    // other's place.
+    if (!is_valid_83_name(host_name) || to_upper(host_name) != host_name || is_device_name(host_name)) return false;
+    if (m_by_folded_name.count(host_name) || m_by_dos_name.count(host_name)) return false;
+    m_entries.push_back({host_name, host_name});
+    index(m_entries.size() - 1);
+    return true;
+}
+
+void DirectoryListing::remove(const std::string& host_name) {
+    const auto it = m_by_folded_name.find(folded(host_name));
+    if (it == m_by_folded_name.end()) return;
+    std::vector<std::size_t>& slots = it->second;
+    for (auto slot = slots.begin(); slot != slots.end(); ++slot) {
+        NamedEntry& e = m_entries[*slot];
+        if (e.host_name != host_name) continue;
+        m_by_dos_name.erase(e.dos_name);
+        e = NamedEntry{};
+        slots.erase(slot);
+        if (slots.empty()) m_by_folded_name.erase(it);
+        --m_live;
+        return;
+    }
+}
+
+// --- the listings of a command -----------------------------------------
+
+const DirectoryListing& ListingCache::listing(const std::string& host_dir, const AliasStore& aliases) {
+    if (const auto it = m_listings.find(host_dir); it != m_listings.end()) return it->second;
+    std::vector<NamedEntry> entries = host::read_directory(host_dir, &aliases);
+    struct stat st {};
+    ::stat(host_dir.c_str(), &st);
+    return m_listings.try_emplace(host_dir, std::move(entries), st.st_dev, st.st_ino).first->second;
+}
+
+DirectoryListing* ListingCache::kept(const std::string& host_dir) {
+    const auto it = m_listings.find(host_dir);
+    return it == m_listings.end() ? nullptr : &it->second;
+}
+
+void ListingCache::drop_other_paths(const std::string& host_dir) {
+    if (m_listings.empty() || (m_listings.size() == 1 && m_listings.count(host_dir))) return;
+    dev_t device = 0;
+    ino_t inode = 0;
+    if (const DirectoryListing* own = kept(host_dir)) {
+        device = own->device();
+        inode = own->inode();
+    } else {
+        struct stat st {};
+        if (::stat(host_dir.c_str(), &st) != 0) return;
+        device = st.st_dev;
+        inode = st.st_ino;
+    }
+    for (auto it = m_listings.begin(); it != m_listings.end();) {
+        if (it->first != host_dir && it->second.device() == device && it->second.inode() == inode)
+            it = m_listings.erase(it);
+        else
+            ++it;
+    }
+}
+
+void ListingCache::created(const std::string& host_dir, const std::string& host_name) {
+    drop_other_paths(host_dir);
+    const auto it = m_listings.find(host_dir);
+    if (it != m_listings.end() && !it->second.add(host_name)) m_listings.erase(it);
+}
+
+void ListingCache::removed(const std::string& host_dir, const std::string& host_name) {
+    drop_other_paths(host_dir);
+    if (DirectoryListing* listing = kept(host_dir)) listing->remove(host_name);
+}
+
+ListingScope::ListingScope(const FileView& files) : m_files(files) {
+    if (!m_files.m_listings) m_files.m_listings = std::make_unique<ListingCache>();
+    m_files.m_listings->clear();
+    ++m_files.m_listing_depth;
+}
+
+ListingScope::~ListingScope() {
+    m_files.m_listings->clear();
+    --m_files.m_listing_depth;
+}
+
+ListingPause::ListingPause(const FileView& files) : m_files(files), m_depth(files.m_listing_depth) {
+    m_files.forget_listings();
+    m_files.m_listing_depth = 0;
+}
+
+ListingPause::~ListingPause() {
+    m_files.forget_listings();
+    m_files.m_listing_depth = m_depth;
+}
+
+// --- the file view's side ------------------------------------------------
+
+FileView::~FileView() = default;
+
+bool FileView::keeps_listings() const { return m_listing_depth > 0; }
+
+std::vector<NamedEntry> FileView::host_entries(const std::string& host_dir) const {
+    if (!keeps_listings()) return host::read_directory(host_dir, &m_aliases);
+    return m_listings->listing(host_dir, m_aliases).entries();
+}
+
+std::optional<NamedEntry> FileView::find_entry(const std::string& host_dir, const std::string& component) const {
+    if (!keeps_listings()) return host::find(host::read_directory(host_dir, &m_aliases), component);
+    return m_listings->listing(host_dir, m_aliases).find(component);
+}
+
+std::optional<NamedEntry> FileView::entry_with_host_name(const std::string& host_dir, const std::string& host_name) const {
+    if (keeps_listings()) {
+        const NamedEntry* named = m_listings->listing(host_dir, m_aliases).with_host_name(host_name);
+        return named ? std::optional<NamedEntry>(*named) : std::nullopt;
+    }
+    for (const NamedEntry& named : host::read_directory(host_dir, &m_aliases))
+        if (named.host_name == host_name) return named;
+    return std::nullopt;
+}
+
+void FileView::note_created(const std::string& host_path) const {
+    if (keeps_listings()) m_listings->created(parent_of(host_path), name_of(host_path));
+}
+
+void FileView::note_removed(const std::string& host_path) const {
+    if (keeps_listings()) m_listings->removed(parent_of(host_path), name_of(host_path));
+}
+
+void FileView::forget_listings() const {
+    if (m_listings) m_listings->clear();
+}
+
+}  // namespace dos

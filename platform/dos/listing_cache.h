@@ -1,0 +1,109 @@
+// The host directories one command works in: each directory's entries and
+// DOS names read once, looked up by hash instead of by a walk of the whole
+// listing, and kept up to date by the command's own changes through the
+// file view. The command processor keeps them for one built-in command
+// (ListingScope) and drops them at its end, so the next command reads the
+// host afresh. Without a scope nothing is kept.
+#pragma once
+#include <sys/types.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dos/file_view.h"
+
+namespace dos {
+
+// One host directory as a command read it.
+class DirectoryListing {
+public:
+    DirectoryListing(std::vector<NamedEntry> entries, dev_t device, ino_t inode);
+
+    // The entry a typed component names, as host::find finds it in the
+    // whole listing: the first in host order whose host name it is
+    // (ignoring case), else the one whose DOS name it is, else the one
+    // whose DOS name is the component cut to 8.3.
+    std::optional<NamedEntry> find(const std::string& component) const;
+    // The entry of exactly this host name.
+    const NamedEntry* with_host_name(const std::string& host_name) const;
+    // The entries there are now, in host order (new ones last).
+    std::vector<NamedEntry> entries() const;
+    bool empty() const { return m_live == 0; }
+
+    // A file made under this host name. False when its DOS name is not
+    // sure to be the plain name (not an upper-case 8.3 name, a device
+    // name, a name some entry has already): the listing must be read again.
+    bool add(const std::string& host_name);
+    void remove(const std::string& host_name);
+
+    dev_t device() const { return m_device; }
+    ino_t inode() const { return m_inode; }
+
+private:
+    void index(std::size_t at);
+
+    std::vector<NamedEntry> m_entries;  // host order; a removed entry keeps its slot, emptied
+    std::unordered_map<std::string, std::vector<std::size_t>> m_by_folded_name;  // upper-cased host name
+    std::unordered_map<std::string, std::size_t> m_by_dos_name;
+    std::size_t m_live = 0;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+};
+
+// The listings of the directories of one command, by host path.
+class ListingCache {
+public:
+    // The kept listing of a host directory, read now when there is none.
+    // Raises as host::read_directory does.
+    const DirectoryListing& listing(const std::string& host_dir, const AliasStore& aliases);
+    // The kept listing, or nullptr.
+    DirectoryListing* kept(const std::string& host_dir);
+
+    // A change made in a host directory: the listing under this path is
+    // changed in place; any other path to the same directory (a link, two
+    // drives on one directory) is dropped.
+    void created(const std::string& host_dir, const std::string& host_name);
+    void removed(const std::string& host_dir, const std::string& host_name);
+    // A directory removed or renamed: every listing is dropped, since the
+    // paths of those below it have changed.
+    void clear() { m_listings.clear(); }
+
+private:
+    void drop_other_paths(const std::string& host_dir);
+
+    std::unordered_map<std::string, DirectoryListing> m_listings;
+};
+
+// Keeps the listings of one command while it runs: made by the command
+// processor around each built-in. A nested command starts afresh and the
+// outer one reads afresh after it.
+class ListingScope {
+public:
+    explicit ListingScope(const FileView& files);
+    ~ListingScope();
+    ListingScope(const ListingScope&) = delete;
+    ListingScope& operator=(const ListingScope&) = delete;
+
+private:
+    const FileView& m_files;
+};
+
+// Keeps nothing while a program or a nested command line runs from a
+// command (it may change the disk, and a program of the system uses the
+// view as it would without a command); the command reads afresh after it.
+class ListingPause {
+public:
+    explicit ListingPause(const FileView& files);
+    ~ListingPause();
+    ListingPause(const ListingPause&) = delete;
+    ListingPause& operator=(const ListingPause&) = delete;
+
+private:
+    const FileView& m_files;
+    int m_depth;
+};
+
+}  // namespace dos
