@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 struct Installation {
     std::string root;
     qt::Config config;
-    qt::VideoMemory video;
+    dos::DosStateStore dos_state;
     std::unique_ptr<dos::FileView> files;
 
     Installation() {
@@ -32,7 +32,7 @@ struct Installation {
         root = ::mkdtemp(pattern);
         fs::create_directories(root + "/C/QUINTREL");
         config = qt::parse_config(root, "[drives]\nC = " + root + "/C\n[system]\nhome = C\n");
-        files = std::make_unique<dos::FileView>(config, video.state());
+        files = std::make_unique<dos::FileView>(config, dos_state.record());
         files->set_current_drive('C');
         files->change_directory("\\QUINTREL");
     }

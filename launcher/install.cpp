@@ -128,8 +128,8 @@ bool write_manual(const fs::path& where, const std::string& bytes, fs::file_time
 // The manual as the viewer finds it: "qthelp" in \QUINTREL on the home
 // drive through the DOS view, whatever its case on the host.
 dos::ResolvedPath find_manual(const qt::Config& config) {
-    qt::VideoMemory scratch;
-    dos::FileView view(config, scratch.state());
+    dos::DosStateStore scratch;
+    dos::FileView view(config, scratch.record());
     view.set_current_drive(config.home_drive);
     view.change_directory("\\QUINTREL");
     return view.resolve("qthelp");

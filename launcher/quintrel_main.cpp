@@ -96,7 +96,7 @@ std::optional<int> run_qtmenu(qt::Machine& machine, std::string& problem) {
     qt::HostCommand command;
     command.argv = {found->host_path};
     command.working_directory = machine.files.current_host_directory();
-    int code = machine.host.run_session_child(command);
+    int code = machine.run_session_child(command);
     if (code < 0) {
         problem = "cannot start " + found->host_path;
         return std::nullopt;

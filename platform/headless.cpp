@@ -152,6 +152,7 @@ void HeadlessHost::poll_input(std::vector<InputEvent>& out) {
 
 int HeadlessHost::run_host_program(const HostCommand& command) {
     host_programs_run.push_back(command);
+    if (while_child_runs) while_child_runs(command);
     if (!really_run_host_programs || command.argv.empty()) return host_program_exit_code;
     std::vector<char*> argv;
     for (const std::string& a : command.argv) argv.push_back(const_cast<char*>(a.c_str()));
@@ -174,6 +175,7 @@ int HeadlessHost::run_host_program(const HostCommand& command) {
 
 int HeadlessHost::run_session_child(const HostCommand& command) {
     session_children_run.push_back(command);
+    if (while_child_runs) while_child_runs(command);
     return 0;
 }
 

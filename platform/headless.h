@@ -54,6 +54,9 @@ public:
     int host_program_exit_code = 0;
     // When set, host programs really run (stdio to /dev/null) instead.
     bool really_run_host_programs = false;
+    // What a started host program or session child does to the session
+    // while it runs (a test's stand-in for the other process).
+    std::function<void(const HostCommand&)> while_child_runs;
 
     // Host interface.
     std::chrono::system_clock::time_point wall_now() override { return m_now; }

@@ -14,7 +14,8 @@ Machine::Machine(Config cfg, Host& h, VideoMemory vm, std::unique_ptr<Speaker> s
       mouse(video, config.mouse),
       clock(host, config.timing),
       bios(config.machine_class),
-      files(config, video.state()),
+      dos_state(video.shared_path().empty() ? dos::DosStateStore() : dos::DosStateStore::open_session(video.shared_path())),
+      files(config, dos_state.record()),
       m_speaker(std::move(speaker)),
       m_printer(std::move(printer)) {
     mouse.set_pump([this] { pump_input(); });
@@ -170,6 +171,18 @@ std::string Machine::line_input(std::string_view prompt, std::size_t max_length)
     console.print_line();
     console.cursor(cursor_was);
     return line;
+}
+
+int Machine::run_session_child(const HostCommand& command) {
+    const int code = host.run_session_child(command);
+    files.reload_state();
+    return code;
+}
+
+int Machine::run_host_program(const HostCommand& command) {
+    const int code = host.run_host_program(command);
+    files.reload_state();
+    return code;
 }
 
 int Machine::run_command(std::string_view line) {

@@ -44,6 +44,12 @@ public:
     MouseDriver mouse;
     Clock clock;
     Bios bios;
+    // The session's DOS drive and directory record: in the session file
+    // after the screen when the screen is the session's, else this
+    // process's own. The file view reads it when it starts and when a
+    // program of the session may have changed it (run_session_child,
+    // run_host_program).
+    dos::DosStateStore dos_state;
     dos::FileView files;
     // VERIFY ON/OFF: COPY checks what it wrote while it is on.
     bool verify = false;
@@ -111,6 +117,14 @@ public:
     // LINE INPUT at the cursor: an optional prompt, then a line of up to
     // max_length characters with Backspace editing, ended by Enter.
     std::string line_input(std::string_view prompt = {}, std::size_t max_length = 255);
+
+    // Starts a program of the system that shares the session (its screen
+    // and terminal) or a host program through the host, waits for it, and
+    // takes the DOS drive and directories as it left them: a CD it made is
+    // in force here afterwards. Returns the host's result (its exit code,
+    // or -1 when it could not be started).
+    int run_session_child(const HostCommand& command);
+    int run_host_program(const HostCommand& command);
 
     // The command processor: runs a command line as a child while the
     // caller waits (an empty line gives the interactive prompt until EXIT).

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/error.h"
 
@@ -49,6 +50,7 @@ VideoMemory VideoMemory::open_shared(const std::string& path) {
     delete video.m_state;
     video.m_state = static_cast<ScreenState*>(mem);
     video.m_mapped_bytes = sizeof(ScreenState);
+    video.m_path = path;
     if (fresh) clear_page(*video.m_state);
     return video;
 }
@@ -62,19 +64,16 @@ VideoMemory::~VideoMemory() {
 }
 
 VideoMemory::VideoMemory(VideoMemory&& other) noexcept
-    : m_state(other.m_state), m_mapped_bytes(other.m_mapped_bytes) {
+    : m_state(other.m_state), m_mapped_bytes(other.m_mapped_bytes), m_path(std::move(other.m_path)) {
     other.m_state = nullptr;
     other.m_mapped_bytes = 0;
 }
 
+// The page given up goes with other.
 VideoMemory& VideoMemory::operator=(VideoMemory&& other) noexcept {
-    if (this != &other) {
-        this->~VideoMemory();
-        m_state = other.m_state;
-        m_mapped_bytes = other.m_mapped_bytes;
-        other.m_state = nullptr;
-        other.m_mapped_bytes = 0;
-    }
+    std::swap(m_state, other.m_state);
+    std::swap(m_mapped_bytes, other.m_mapped_bytes);
+    std::swap(m_path, other.m_path);
     return *this;
 }
 

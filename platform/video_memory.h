@@ -25,7 +25,8 @@ static_assert(kBrightPlaneOffset >= kVisibleBytes && kBrightPlaneOffset + kScree
 
 // The layout of the shared file. Fields after the page belong to the
 // renderer and the mouse driver; all are plain bytes so any process of the
-// session can map it.
+// session can map it. The DOS drive and directory record follows this
+// struct in the file (platform/dos/dos_state.h).
 struct ScreenState {
     std::uint8_t page[kVideoPageBytes];
     std::int32_t cursor_row;      // 1-25
@@ -45,11 +46,6 @@ struct ScreenState {
     std::int32_t terminal_pointer_row;
     std::int32_t terminal_pointer_column;
     std::int32_t terminal_pointer_visible;
-    // The current drive and directories of the DOS file view, which are
-    // global to the session as they are in DOS: a CD made by a child program
-    // is in force for its caller afterwards. Text kept by the file view.
-    std::int32_t dos_state_valid;
-    char dos_state[2048];
     // Which cells the terminal shows with the bright background (one byte
     // a cell, 0 or 1), beside terminal_frame.
     std::uint8_t terminal_bright[kScreenCells];
@@ -67,6 +63,9 @@ public:
     VideoMemory(const VideoMemory&) = delete;
     VideoMemory& operator=(const VideoMemory&) = delete;
 
+    // The shared file this page is mapped from; empty for a page of this
+    // process.
+    const std::string& shared_path() const { return m_path; }
     ScreenState& state() { return *m_state; }
     const ScreenState& state() const { return *m_state; }
     std::uint8_t* page() { return m_state->page; }
@@ -86,6 +85,7 @@ public:
 private:
     ScreenState* m_state = nullptr;
     std::size_t m_mapped_bytes = 0;  // 0: heap-owned
+    std::string m_path;
 };
 
 // Fills every cell with blanks in attribute 07h, no cell marked bright.

@@ -226,12 +226,12 @@ void Processor::run_program(std::string_view word, std::string_view tail, Stream
     command.extra_environment = host_environment(machine);
     int rc;
     if (found->kind == FoundProgram::Kind::SystemProgram && machine.shares_session(found->dos_name)) {
-        rc = machine.host.run_session_child(command);
+        rc = machine.run_session_child(command);
     } else {
         command.stdin_path = io.in_host_path;
         command.stdout_path = io.out_host_path;
         flush_plain_console(machine);
-        rc = machine.host.run_host_program(command);
+        rc = machine.run_host_program(command);
     }
     if (rc < 0) {
         err.line(msg::kBadCommand);

@@ -272,7 +272,7 @@ void FileView::empty_drive(char drive) {
         std::filesystem::remove_all(host::join(root, named.host_name), ec);
         if (ec) host::raise_errno(ec.value(), host::join(root, named.host_name));
     }
-    m_directories[std::toupper(static_cast<unsigned char>(drive)) - 'A'].assign(1, '\\');
+    m_state.directories[static_cast<std::size_t>(std::toupper(static_cast<unsigned char>(drive)) - 'A')].assign(1, '\\');
     save_state();
 }
 

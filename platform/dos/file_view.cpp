@@ -39,39 +39,33 @@ bool is_directory(const std::string& host_path) {
 
 }  // namespace
 
-FileView::FileView(const qt::Config& config, qt::ScreenState& session)
-    : m_config(config), m_session(session), m_aliases(config.data_root) {
-    for (auto& d : m_directories) d.assign(1, '\\');
-    m_drive = config.home_drive;
-    load_state();
+FileView::FileView(const qt::Config& config, DosStateRecord& session_state)
+    : m_config(config), m_session_state(session_state), m_aliases(config.data_root) {
+    m_state.drive = config.home_drive;
+    reload_state();
 }
 
 // --- the session state ---------------------------------------------------
 
+void FileView::reload_state() {
+    if (std::optional<DosState> read = read_dos_state(m_session_state))
+        m_state = std::move(*read);
+    else
+        save_state();
+}
+
+void FileView::save_state() { write_dos_state(m_session_state, m_state); }
+
 std::string FileView::state_text() const {
-    sync();
     std::ostringstream out;
-    out << "drive=" << m_drive << "\n";
-    for (int i = 0; i < 8; ++i) out << static_cast<char>('A' + i) << "=" << m_directories[i] << "\n";
+    out << "drive=" << m_state.drive << "\n";
+    for (int i = 0; i < 8; ++i)
+        out << static_cast<char>('A' + i) << "=" << m_state.directories[static_cast<std::size_t>(i)] << "\n";
     return out.str();
 }
 
 void FileView::set_state_text(std::string_view text) {
-    const std::size_t n = std::min(text.size(), sizeof m_session.dos_state - 1);
-    std::memcpy(m_session.dos_state, text.data(), n);
-    m_session.dos_state[n] = '\0';
-    m_session.dos_state_valid = 1;
-    load_state();
-}
-
-void FileView::load_state() const {
-    if (m_session.dos_state_valid != 1) {
-        m_seen_state.clear();
-        return;
-    }
-    m_session.dos_state[sizeof m_session.dos_state - 1] = '\0';
-    m_seen_state = m_session.dos_state;
-    std::istringstream in(m_seen_state);
+    std::istringstream in{std::string(text)};
     std::string line;
     while (std::getline(in, line)) {
         const auto eq = line.find('=');
@@ -79,29 +73,13 @@ void FileView::load_state() const {
         const std::string key = line.substr(0, eq);
         const std::string value = line.substr(eq + 1);
         if (key == "drive" && value.size() == 1 && drive_index(value[0]) >= 0) {
-            m_drive = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
-        } else if (key.size() == 1 && drive_index(key[0]) >= 0 && !value.empty() && value[0] == '\\') {
-            m_directories[drive_index(key[0])] = value;
+            m_state.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+        } else if (key.size() == 1 && drive_index(key[0]) >= 0 && whole_dos_path(value) &&
+                   value.size() < kDosDirectoryBytes) {
+            m_state.directories[static_cast<std::size_t>(drive_index(key[0]))] = value;
         }
     }
-}
-
-void FileView::save_state() const {
-    std::ostringstream out;
-    out << "drive=" << m_drive << "\n";
-    for (int i = 0; i < 8; ++i) out << static_cast<char>('A' + i) << "=" << m_directories[i] << "\n";
-    const std::string text = out.str();
-    const std::size_t n = std::min(text.size(), sizeof m_session.dos_state - 1);
-    std::memcpy(m_session.dos_state, text.data(), n);
-    m_session.dos_state[n] = '\0';
-    m_session.dos_state_valid = 1;
-    m_seen_state = text.substr(0, n);
-}
-
-void FileView::sync() const {
-    if (m_session.dos_state_valid == 1 &&
-        std::strncmp(m_session.dos_state, m_seen_state.c_str(), sizeof m_session.dos_state) != 0)
-        load_state();
+    save_state();
 }
 
 // --- drives ---------------------------------------------------------------
@@ -126,16 +104,12 @@ std::string FileView::drive_host_root(char drive) const {
 
 int FileView::current_drive_number() const { return current_drive() - 'A'; }
 
-char FileView::current_drive() const {
-    sync();
-    return m_drive;
-}
+char FileView::current_drive() const { return m_state.drive; }
 
 void FileView::set_current_drive(char letter) {
-    sync();
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     drive_host_root(upper);
-    m_drive = upper;
+    m_state.drive = upper;
     save_state();
 }
 
@@ -146,13 +120,13 @@ char FileView::drive_of(std::string_view dos_path) const {
 
 // The current directory of a drive as it stands on the host now: a
 // directory that has vanished gives way to its nearest existing parent.
+// The directory kept stays as it was until the next CD on the drive.
 std::string FileView::checked_directory(char drive) const {
-    sync();
     const int i = drive_index(drive);
     if (i < 0) qt::raise_error(qt::err::kDeviceUnavailable, std::string(1, drive) + ":");
     std::string host = drive_host_root(drive);
     std::vector<std::string> kept;
-    for (const std::string& part : split_components(m_directories[i])) {
+    for (const std::string& part : split_components(m_state.directories[static_cast<std::size_t>(i)])) {
         std::optional<host::NamedEntry> found;
         try {
             found = find_entry(host, part);
@@ -166,12 +140,7 @@ std::string FileView::checked_directory(char drive) const {
         host = host::join(host, found->host_name);
         kept.push_back(found->dos_name);
     }
-    const std::string dos = join_dos(kept);
-    if (dos != m_directories[i]) {
-        m_directories[i] = dos;
-        save_state();
-    }
-    return dos;
+    return join_dos(kept);
 }
 
 std::string FileView::current_directory(char drive) const {
@@ -187,7 +156,8 @@ std::string FileView::current_host_directory() const { return resolve_directory(
 
 void FileView::change_directory(std::string_view dos_path) {
     const ResolvedPath target = resolve_directory(dos_path);
-    m_directories[drive_index(target.drive)] = target.dos_path;
+    if (target.dos_path.size() >= kDosDirectoryBytes) qt::raise_error(qt::err::kPathNotFound, std::string(dos_path));
+    m_state.directories[static_cast<std::size_t>(drive_index(target.drive))] = target.dos_path;
     save_state();
 }
 

@@ -15,8 +15,8 @@
 
 #include "platform/config.h"
 #include "platform/dos/alias_store.h"
+#include "platform/dos/dos_state.h"
 #include "platform/dos/file_result.h"
-#include "platform/video_memory.h"
 
 namespace dos {
 
@@ -84,9 +84,17 @@ class ListingPause;
 
 class FileView {
 public:
-    // The DOS state (current drive and directories) lives in the session's
-    // ScreenState so children of the session share it, as DOS does.
-    FileView(const qt::Config& config, qt::ScreenState& session);
+    // The DOS state (current drive and directories) is the session's record,
+    // shared with the other programs of the session as DOS shares it. The
+    // view reads it here and at reload_state, and writes it at every change;
+    // a record that does not read as sound gives the home drive with every
+    // drive at its root, written back.
+    FileView(const qt::Config& config, DosStateRecord& session_state);
+    // Takes the record as another program of the session left it: called
+    // where one may have run (a child program or host program returned).
+    // A record that does not read as sound is ignored and this view's own
+    // state written back in its place.
+    void reload_state();
 
     // INT 21h function 19h: 0 for A:, 2 for C:.
     int current_drive_number() const;
@@ -96,7 +104,8 @@ public:
     void set_current_drive(char letter);
     // "\" or "\QUINTREL", for the drive (0: the current drive).
     std::string current_directory(char drive = 0) const;
-    // CD: raises 76 when the path is not a directory.
+    // CD: raises 76 when the path is not a directory (or too deep for the
+    // session's record).
     void change_directory(std::string_view dos_path);
     // "C:\QUINTREL": the current directory of the current drive.
     std::string current_path() const;
@@ -225,9 +234,7 @@ public:
     Result<void> try_erase_entry(const DirEntry& entry);
 
 private:
-    void load_state() const;
-    void save_state() const;
-    void sync() const;
+    void save_state();
     std::string checked_directory(char drive) const;
     // True when a host path that is a symbolic link leads outside every
     // mapped drive and the drive it lies in does not follow such links.
@@ -235,13 +242,10 @@ private:
     ResolvedPath resolve_parts(char drive, const std::vector<std::string>& parts, bool last_may_be_missing) const;
 
     const qt::Config& m_config;
-    qt::ScreenState& m_session;
+    DosStateRecord& m_session_state;
     AliasStore m_aliases;
-    // Mirrors of the session text, re-read whenever another program of the
-    // session has changed it.
-    mutable char m_drive = 'C';
-    mutable std::string m_directories[8];  // DOS paths from the root, per drive
-    mutable std::string m_seen_state;
+    // This view's copy of the session's record.
+    DosState m_state;
     bool m_guard_install = false;
 
 public:

@@ -30,13 +30,15 @@ TEST_F(FileViewTest, StartsInQuintrelAndKeepsStateInTheSession) {
     EXPECT_EQ(files().current_path(), "C:\\QUINTREL");
     files().set_current_drive('A');
     files().change_directory("C:\\");
-    // A second view of the same session (a child program) sees the change,
-    // and a change it makes is seen by the first.
-    dos::FileView child(hm.machine().config, hm.machine().video.state());
+    // A second view of the same session (a child program) starts on the
+    // change, and a change it makes is the first's once it reloads (the
+    // child has returned).
+    dos::FileView child(hm.machine().config, hm.machine().dos_state.record());
     EXPECT_EQ(child.current_drive(), 'A');
     EXPECT_EQ(child.current_directory('C'), "\\");
     child.set_current_drive('C');
     child.change_directory("QUINTREL");
+    files().reload_state();
     EXPECT_EQ(files().current_path(), "C:\\QUINTREL");
 }
 

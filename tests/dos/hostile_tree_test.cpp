@@ -71,8 +71,8 @@ TEST_F(HostileTree, AFileRenamedOnTheHostIsANewFile) {
 
 TEST_F(HostileTree, TwoProgramsOfTheSessionAgreeOnTheAliases) {
     write("shared long name.txt", "x");
-    qt::ScreenState other_screen {};
-    dos::FileView other(machine().config, other_screen);
+    dos::DosStateStore other_state;
+    dos::FileView other(machine().config, other_state.record());
     // The other program sees a file added after this one's listing.
     EXPECT_EQ(alias("shared long name.txt"), "SHARED~1.TXT");
     write("shared list.txt", "y");
