@@ -6,13 +6,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/dos/dos_state.h"
+#include "platform/video_memory.h"
 
 namespace {
 
@@ -46,6 +51,10 @@ protected:
 
     // With reader_gone the read end of standard output is closed before
     // qtcmd writes anything, as when "qtcmd /C DIR | head" has its lines.
+    // A session file to join (as a program started by a run of the launcher
+    // would, this test the session's owner); empty: none.
+    std::string session;
+
     Result run(std::vector<std::string> args, const std::string& input = {}, bool reader_gone = false) {
         const std::string binary = std::string(QUINTREL_BIN_DIR) + "/qtcmd";
         EXPECT_TRUE(fs::exists(binary)) << "build the qtcmd target first";
@@ -60,6 +69,10 @@ protected:
             ::setenv("QUINTREL_ROOT", root.c_str(), 1);
             ::setenv("HOME", root.c_str(), 1);
             for (const char* v : {"QUINTREL_SESSION", "QUINTREL_SESSION_OWNER", "QUINTREL_TERMIOS"}) ::unsetenv(v);
+            if (!session.empty()) {
+                ::setenv("QUINTREL_SESSION", session.c_str(), 1);
+                ::setenv("QUINTREL_SESSION_OWNER", std::to_string(::getppid()).c_str(), 1);
+            }
             std::vector<char*> argv{const_cast<char*>(binary.c_str())};
             for (std::string& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -187,6 +200,40 @@ TEST_F(Qtcmd, ABlankOneLineDoesNothingAndCrLfIsOneLineEnd) {
     std::size_t prompts = 0;
     for (std::size_t at = r.out.find(">"); at != std::string::npos; at = r.out.find(">", at + 1)) ++prompts;
     EXPECT_EQ(prompts, 3u) << r.out;  // ECHO a, ECHO b, and the one the end of input ends
+}
+
+// Programs of one session, each a process of its own, share the drive and
+// directories through the session file: a CD made by one is in force for
+// the next. A record there that is not sound is not trusted.
+TEST_F(Qtcmd, ProgramsOfASessionShareTheDriveAndDirectoriesThroughItsFile) {
+    run({"/C", "VER"});  // the installation
+    fs::create_directories(root + "/Work");  // D: is the home directory
+    session = root + "/session";
+    std::ofstream(session, std::ios::binary) << std::string(sizeof(qt::ScreenState), '\0');
+    EXPECT_EQ(run({"/C", "CD"}).out, "C:\\\n");
+    run({"/C", "D:"});
+    run({"/C", "CD", "\\WORK"});
+    EXPECT_EQ(run({"/C", "CD"}).out, "D:\\WORK\n");
+    EXPECT_EQ(run({"/C", "CD", "C:"}).out, "C:\\\n");
+
+    // Another kind of record (a later version's): the next program starts
+    // on the home drive at the roots, and leaves a record of its own kind.
+    auto patch = [&](std::uint32_t version) {
+        std::fstream file(session, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(dos::kDosStateOffset + offsetof(dos::DosStateRecord, version)));
+        file.write(reinterpret_cast<const char*>(&version), sizeof version);
+    };
+    patch(dos::kDosStateVersion + 1);
+    EXPECT_EQ(run({"/C", "CD", "D:"}).out, "D:\\\n");
+    run({"/C", "D:"});
+    EXPECT_EQ(run({"/C", "CD"}).out, "D:\\\n");
+    std::ifstream file(session, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), dos::kDosStateOffset + sizeof(dos::DosStateRecord));
+    dos::DosStateRecord record;
+    std::memcpy(&record, bytes.data() + dos::kDosStateOffset, sizeof record);
+    ASSERT_TRUE(dos::read_dos_state(record).has_value());
+    EXPECT_EQ(dos::read_dos_state(record)->drive, 'D');
 }
 
 }  // namespace
