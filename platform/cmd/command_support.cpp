@@ -61,10 +61,6 @@ std::string dir_time(std::time_t when) {
     return right_aligned(static_cast<std::uint64_t>(hour), 2) + ":" + two_digits(tm.tm_min) + (tm.tm_hour < 12 ? "a" : "p");
 }
 
-std::string message_for(const qt::BasicError& error, char drive, std::string_view path_message) {
-    return message_for(dos::Error{error.number(), error.detail()}, drive, path_message);
-}
-
 std::string message_for(const dos::Error& error, char drive, std::string_view path_message) {
     switch (error.number) {
     case qt::err::kDeviceUnavailable: return std::string(cmd::msg::kInvalidDrive);

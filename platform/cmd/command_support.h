@@ -30,7 +30,6 @@ std::string dir_time(std::time_t when);
 // the path text given (DOS says "Invalid directory" or "Path not found"
 // by command), the rest "File not found".
 std::string message_for(const dos::Error& error, char drive, std::string_view path_message);
-std::string message_for(const qt::BasicError& error, char drive, std::string_view path_message);
 
 // Counts the lines a command writes to the console and, for /P, waits for a
 // key after each screenful.

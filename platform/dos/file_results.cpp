@@ -94,6 +94,10 @@ Result<std::string> FileView::try_writable_file(std::string_view dos_path) const
     return captured([&] { return writable_file(dos_path); });
 }
 
+Result<std::string> FileView::try_writable_file(const ResolvedPath& path, std::string_view shown) const {
+    return captured([&] { return writable_file(path, shown); });
+}
+
 Result<void> FileView::try_remove_file(std::string_view dos_path) {
     return captured([&] { remove_file(dos_path); });
 }

@@ -204,6 +204,7 @@ public:
     Result<std::vector<DirEntry>> try_list(std::string_view dos_directory, std::string_view pattern = {}) const;
     Result<std::string> try_existing_file(std::string_view dos_path) const;
     Result<std::string> try_writable_file(std::string_view dos_path) const;
+    Result<std::string> try_writable_file(const ResolvedPath& path, std::string_view shown) const;
     Result<void> try_remove_file(std::string_view dos_path);
     Result<void> try_rename_file(std::string_view from, std::string_view to);
     Result<void> try_remove_entry(const DirEntry& entry);

@@ -61,22 +61,27 @@ std::string last_name(const std::string& dos_path) { return dos_path.substr(dos_
 
 std::vector<std::string> split_plus(const std::string& item) { return dos::split_nonempty(item, '+'); }
 
-// The files a source pattern finds (a directory stands for its files).
-std::vector<Source> find_sources(dos::FileView& files, const std::string& spec_text, bool& wildcard) {
-    const dos::FileSpec filespec = files.parse_file_spec(spec_text);
-    wildcard = wildcard || dos::has_wildcards(filespec.pattern) || filespec.names_directory;
-    std::vector<Source> found;
-    for (const dos::DirEntry& e : files.list(dos::FileView::dos_text(filespec.directory), filespec.pattern)) {
+// The files a source pattern finds (a directory stands for its files),
+// added to sources.
+dos::Result<void> find_sources(dos::FileView& files, const std::string& spec_text, bool& wildcard,
+                               std::vector<Source>& sources) {
+    const dos::Result<dos::FileSpec> filespec = files.try_parse_file_spec(spec_text);
+    if (!filespec) return filespec.error();
+    wildcard = wildcard || dos::has_wildcards(filespec->pattern) || filespec->names_directory;
+    const dos::Result<std::vector<dos::DirEntry>> listed =
+        files.try_list(dos::FileView::dos_text(filespec->directory), filespec->pattern);
+    if (!listed) return listed.error();
+    for (const dos::DirEntry& e : *listed) {
         if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden)) continue;
         // Nothing is read through a link out of the drives: a named one is
         // refused, a wildcard passes it by.
         if (e.outside_link) {
-            if (dos::has_wildcards(filespec.pattern)) continue;
-            qt::raise_error(qt::err::kPermissionDenied, e.name);
+            if (dos::has_wildcards(filespec->pattern)) continue;
+            return dos::Error{qt::err::kPermissionDenied, e.name};
         }
-        found.push_back({filespec.typed_prefix + e.name, e.name, e.host_path, dos::has_wildcards(filespec.pattern)});
+        sources.push_back({filespec->typed_prefix + e.name, e.name, e.host_path, dos::has_wildcards(filespec->pattern)});
     }
-    return found;
+    return {};
 }
 
 // Reports a failure of the copy; disk full ends the whole command.
@@ -95,16 +100,16 @@ void report(CopyJob& job, int host_errno) {
 // once by the caller).
 void write_target(CopyJob& job, const std::vector<Source>& sources, const dos::ResolvedPath& resolved,
                   const std::string& target_dos, bool text_end) {
-    std::string target;
-    try {
-        target = job.files.writable_file(resolved, target_dos);
-    } catch (const qt::BasicError& e) {
-        job.ctx.err.line(e.number() == qt::err::kPermissionDenied ? msg::kAccessDenied
-                         : e.number() == qt::err::kPathNotFound ? msg::kInvalidDirectory
-                                                                : msg::kFileCreationError);
-        if (e.number() == qt::err::kDiskNotReady || e.number() == qt::err::kDeviceUnavailable) job.stop = true;
+    const dos::Result<std::string> writable = job.files.try_writable_file(resolved, target_dos);
+    if (!writable) {
+        const int n = writable.error_number();
+        job.ctx.err.line(n == qt::err::kPermissionDenied ? msg::kAccessDenied
+                         : n == qt::err::kPathNotFound   ? msg::kInvalidDirectory
+                                                         : msg::kFileCreationError);
+        if (n == qt::err::kDiskNotReady || n == qt::err::kDeviceUnavailable) job.stop = true;
         return;
     }
+    const std::string& target = *writable;
     // A target that was not there is made new: a file that has appeared
     // under its name since (on the host, meanwhile) is not replaced.
     dos::StagedFile staged(target, resolved.exists ? dos::StagedFile::Target::Replace : dos::StagedFile::Target::New);
@@ -133,29 +138,34 @@ std::string target_in(const dos::FileSpec& dest, const std::string& name) {
     return (dir.back() == '\\' ? dir : dir + "\\") + name;
 }
 
-void copy_each(CopyJob& job, const std::vector<Source>& sources, const dos::FileSpec& dest, bool show) {
+// A target that cannot be resolved ends the command.
+dos::Result<void> copy_each(CopyJob& job, const std::vector<Source>& sources, const dos::FileSpec& dest, bool show) {
     for (const Source& s : sources) {
-        if (job.stop) return;
+        if (job.stop) break;
         if (show) job.ctx.out.line(s.shown);
         const std::string target = target_in(dest, dos::apply_template(s.dos_name, dest.pattern));
-        const dos::ResolvedPath t = job.files.resolve(target);
-        if (t.exists && dos::same_file(t.host_path, s.host_path)) {
+        const dos::Result<dos::ResolvedPath> t = job.files.try_resolve(target);
+        if (!t) return t.error();
+        if (t->exists && dos::same_file(t->host_path, s.host_path)) {
             job.ctx.err.line(kOntoItself);
             continue;
         }
-        write_target(job, {s}, t, target, job.text_target);
+        write_target(job, {s}, *t, target, job.text_target);
     }
+    return {};
 }
 
 // Concatenation: every source into one target. The result is written
 // beside the target first, so the target may be any of the sources (DOS
 // lost a later one's content; here it is read before being replaced).
-void concatenate(CopyJob& job, const std::vector<Source>& sources, const std::string& target, bool show) {
-    const dos::ResolvedPath t = job.files.resolve(target);
+dos::Result<void> concatenate(CopyJob& job, const std::vector<Source>& sources, const std::string& target, bool show) {
+    const dos::Result<dos::ResolvedPath> resolved = job.files.try_resolve(target);
+    if (!resolved) return resolved.error();
+    const dos::ResolvedPath& t = *resolved;
     if (sources.size() == 1 && t.exists && dos::same_file(t.host_path, sources[0].host_path)) {
         if (show) job.ctx.out.line(sources[0].shown);
         job.ctx.err.line(kOntoItself);
-        return;
+        return {};
     }
     // COPY *.TXT ALL.TXT does not take the old ALL.TXT in again: its old
     // contents are replaced, and DOS says so where it would have been read.
@@ -169,6 +179,7 @@ void concatenate(CopyJob& job, const std::vector<Source>& sources, const std::st
         parts.push_back(sources[i]);
     }
     write_target(job, parts, t, target, job.text_target);
+    return {};
 }
 
 // The devices COPY writes to instead of a file: NUL, the console and the
@@ -223,18 +234,18 @@ void copy_to_device(CopyJob& job, const std::vector<Source>& sources, Sink devic
 
 // The host file that COPY CON writes; "" after saying why there is none.
 std::string console_target(CopyJob& job, const std::string& target_text) {
-    try {
-        const dos::FileSpec dest = job.files.parse_file_spec(target_text);
-        if (dest.names_directory || dos::has_wildcards(dest.pattern)) qt::raise_error(qt::err::kBadFileName, target_text);
-        return job.files.writable_file(target_in(dest, dest.pattern));
-    } catch (const qt::BasicError& e) {
-        const int n = e.number();
-        job.ctx.err.line(n == qt::err::kPermissionDenied    ? msg::kAccessDenied
-                         : n == qt::err::kPathNotFound      ? msg::kInvalidDirectory
-                         : n == qt::err::kDeviceUnavailable ? msg::kInvalidDrive
-                                                            : msg::kFileCreationError);
-        return {};
-    }
+    const dos::Result<dos::FileSpec> dest = job.files.try_parse_file_spec(target_text);
+    const dos::Result<std::string> target =
+        !dest                                                            ? dest.error()
+        : dest->names_directory || dos::has_wildcards(dest->pattern) ? dos::Error{qt::err::kBadFileName, target_text}
+                                                                         : job.files.try_writable_file(target_in(*dest, dest->pattern));
+    if (target) return *target;
+    const int n = target.error_number();
+    job.ctx.err.line(n == qt::err::kPermissionDenied    ? msg::kAccessDenied
+                     : n == qt::err::kPathNotFound      ? msg::kInvalidDirectory
+                     : n == qt::err::kDeviceUnavailable ? msg::kInvalidDrive
+                                                        : msg::kFileCreationError);
+    return {};
 }
 
 // Returns 0 or the errno.
@@ -319,11 +330,7 @@ CopyModes copy_modes(std::string_view tail, bool has_target) {
 // current time. A read-only file is refused as a write to it would be.
 Status touch_files(CopyJob& job, const std::vector<Source>& sources) {
     for (const Source& s : sources) {
-        std::string host;
-        try {
-            host = job.files.existing_file(s.shown);
-        } catch (const qt::BasicError&) {
-        }
+        const std::string host = job.files.try_existing_file(s.shown).value_or({});
         if (host.empty() || !inside_drive(job.files, job.files.drive_of(s.shown), host)) {
             job.ctx.err.line(msg::kAccessDenied);
             continue;
@@ -366,31 +373,27 @@ Status cmd_copy(Context& ctx, const Invocation& inv) {
     // NUL as the source: an empty file (or nothing for a device target).
     if (filespecs.size() == 1 && device_name(filespecs[0]) == Device::Nul) {
         if (items.size() == 2 && device_of(items[1]) == Sink::None) {
-            try {
-                const std::string target = files.writable_file(items[1]);
-                FileOutput out(target, FileOutput::Mode::Truncate);
-                if (!out.ok()) qt::raise_error(qt::err::kPermissionDenied, items[1]);
-                files.note_created(target);
-            } catch (const qt::BasicError& e) {
-                ctx.err.line(cmd::message_for(e, files.drive_of(items[1]), msg::kFileCreationError));
+            const dos::Result<std::string> target = files.try_writable_file(items[1]);
+            const bool made = target && FileOutput(*target, FileOutput::Mode::Truncate).ok();
+            if (!made) {
+                const dos::Error error = target ? dos::Error{qt::err::kPermissionDenied, items[1]} : target.error();
+                ctx.err.line(cmd::message_for(error, files.drive_of(items[1]), msg::kFileCreationError));
                 ctx.out.line(cmd::right_aligned(0, 9) + std::string(kCopied));
                 return Status::Failed;
             }
+            files.note_created(*target);
         }
         ctx.out.line(cmd::right_aligned(1, 9) + std::string(kCopied));
         return Status::Done;
     }
     bool wildcard = false;
     std::vector<Source> sources;
-    try {
-        for (const std::string& filespec : filespecs) {
-            std::vector<Source> found = find_sources(files, filespec, wildcard);
-            sources.insert(sources.end(), found.begin(), found.end());
+    for (const std::string& filespec : filespecs) {
+        if (const dos::Result<void> found = find_sources(files, filespec, wildcard, sources); !found) {
+            ctx.err.line(cmd::message_for(found.error(), files.drive_of(filespecs.empty() ? "" : filespecs[0]), msg::kFileNotFound));
+            ctx.out.line(cmd::right_aligned(0, 9) + std::string(kCopied));
+            return Status::Failed;
         }
-    } catch (const qt::BasicError& e) {
-        ctx.err.line(cmd::message_for(e, files.drive_of(filespecs.empty() ? "" : filespecs[0]), msg::kFileNotFound));
-        ctx.out.line(cmd::right_aligned(0, 9) + std::string(kCopied));
-        return Status::Failed;
     }
     if (sources.empty()) {
         ctx.err.line(msg::kFileNotFound);
@@ -406,24 +409,23 @@ Status cmd_copy(Context& ctx, const Invocation& inv) {
         ctx.out.line(cmd::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
         return job.copied > 0 ? Status::Done : Status::Failed;
     }
-    try {
-        std::string dest_text = items.size() == 2 ? items[1] : (plus ? filespecs[0] : std::string{});
-        const dos::FileSpec dest = files.parse_file_spec(dest_text);
-        const bool one_target = !dest.names_directory && !dos::has_wildcards(dest.pattern) && !dest_text.empty();
+    const std::string dest_text = items.size() == 2 ? items[1] : (plus ? filespecs[0] : std::string{});
+    const dos::Result<dos::FileSpec> dest = files.try_parse_file_spec(dest_text);
+    dos::Result<void> copied = dest ? dos::Result<void>() : dos::Result<void>(dest.error());
+    if (dest) {
+        const bool one_target = !dest->names_directory && !dos::has_wildcards(dest->pattern) && !dest_text.empty();
         // Joined files are text unless /B says otherwise; a plain copy is binary.
         const bool joining = plus || (wildcard && one_target);
         const dos::CopyMode fallback = joining ? dos::CopyMode::Text : dos::CopyMode::Binary;
         job.mode = modes.sources.value_or(fallback);
         job.text_target = modes.target.value_or(fallback) == dos::CopyMode::Text;
-        if (joining)
-            concatenate(job, sources, target_in(dest, dest.pattern), show);
-        else
-            copy_each(job, sources, dest, show);
-    } catch (const qt::BasicError& e) {
+        copied = joining ? concatenate(job, sources, target_in(*dest, dest->pattern), show) : copy_each(job, sources, *dest, show);
+    }
+    if (!copied) {
         // A target name DOS refuses ("A[B") cannot be created.
-        ctx.err.line(e.number() == qt::err::kBadFileName
+        ctx.err.line(copied.error_number() == qt::err::kBadFileName
                          ? std::string(msg::kFileCreationError)
-                         : cmd::message_for(e, files.drive_of(items.size() == 2 ? items[1] : ""), msg::kInvalidDirectory));
+                         : cmd::message_for(copied.error(), files.drive_of(items.size() == 2 ? items[1] : ""), msg::kInvalidDirectory));
     }
     ctx.out.line(cmd::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
     return job.copied > 0 ? Status::Done : Status::Failed;

@@ -53,13 +53,10 @@ std::string joined(const std::string& dir, const std::string& name) {
 // one could not be made.
 bool make_pending(XcopyJob& job) {
     for (const std::string& dir : job.pending) {
-        try {
-            if (!job.files.exists(dir)) job.files.make_directory(dir);
-        } catch (const qt::BasicError&) {
-            job.ctx.err.line(kUnableToCreate);
-            job.stop = true;
-            return false;
-        }
+        if (job.files.exists(dir) || job.files.try_make_directory(dir)) continue;
+        job.ctx.err.line(kUnableToCreate);
+        job.stop = true;
+        return false;
     }
     job.pending.clear();
     return true;
@@ -84,20 +81,18 @@ void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& sh
         return;
     }
     if (!make_pending(job)) return;
-    std::string target;
-    bool existed = false;
-    try {
-        const dos::ResolvedPath t = job.files.resolve(target_dos);
-        if (t.exists && dos::same_file(t.host_path, source.host_path)) {
-            job.ctx.err.line(kOntoItself);
-            return;
-        }
-        target = job.files.writable_file(t, target_dos);
-        existed = t.exists;
-    } catch (const qt::BasicError& e) {
-        job.ctx.err.line(e.number() == qt::err::kPermissionDenied ? msg::kAccessDenied : msg::kFileCreationError);
+    const dos::Result<dos::ResolvedPath> t = job.files.try_resolve(target_dos);
+    if (t && t->exists && dos::same_file(t->host_path, source.host_path)) {
+        job.ctx.err.line(kOntoItself);
         return;
     }
+    const dos::Result<std::string> writable = t ? job.files.try_writable_file(*t, target_dos) : t.error();
+    if (!writable) {
+        job.ctx.err.line(writable.error_number() == qt::err::kPermissionDenied ? msg::kAccessDenied : msg::kFileCreationError);
+        return;
+    }
+    const std::string& target = *writable;
+    const bool existed = t->exists;
     // A file that has appeared on the host under a new target's name since
     // it was resolved is not replaced.
     dos::StagedFile staged(target, existed ? dos::StagedFile::Target::Replace : dos::StagedFile::Target::New);
@@ -129,25 +124,17 @@ bool first_visit(XcopyJob& job, const std::string& host_path) {
 // below it into the same names under the target.
 void copy_directory(XcopyJob& job, const std::string& source_dir, const std::string& pattern,
                     const std::string& shown_prefix, const std::string& target_dir, int level) {
-    std::vector<dos::DirEntry> matching;
-    try {
-        matching = job.files.list(source_dir, pattern);
-    } catch (const qt::BasicError&) {
-        return;  // gone meanwhile, or refused
-    }
-    for (const dos::DirEntry& e : matching) {
+    const dos::Result<std::vector<dos::DirEntry>> matching = job.files.try_list(source_dir, pattern);
+    if (!matching) return;  // gone meanwhile, or refused
+    for (const dos::DirEntry& e : *matching) {
         if (job.stop) return;
         if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden | dos::attr::kVolume)) continue;
         copy_file(job, e, shown_prefix + e.name, joined(target_dir, e.name));
     }
     if (!job.subdirs || level >= kMostLevels) return;
-    std::vector<dos::DirEntry> entries;
-    try {
-        entries = job.files.list(source_dir);
-    } catch (const qt::BasicError&) {
-        return;
-    }
-    for (const dos::DirEntry& e : entries) {
+    const dos::Result<std::vector<dos::DirEntry>> entries = job.files.try_list(source_dir);
+    if (!entries) return;
+    for (const dos::DirEntry& e : *entries) {
         if (job.stop) return;
         if (!(e.attributes & dos::attr::kDirectory) || e.name == "." || e.name == ".." ||
             (e.attributes & dos::attr::kHidden))
@@ -170,11 +157,10 @@ bool within(const dos::ResolvedPath& target, const dos::ResolvedPath& source) {
 }
 
 bool matches_a_file(dos::FileView& files, const dos::FileSpec& source) {
-    try {
-        for (const dos::DirEntry& e : files.list(dos::FileView::dos_text(source.directory), source.pattern))
-            if (!(e.attributes & (dos::attr::kDirectory | dos::attr::kHidden))) return true;
-    } catch (const qt::BasicError&) {
-    }
+    const dos::Result<std::vector<dos::DirEntry>> listed = files.try_list(dos::FileView::dos_text(source.directory), source.pattern);
+    if (!listed) return false;
+    for (const dos::DirEntry& e : *listed)
+        if (!(e.attributes & (dos::attr::kDirectory | dos::attr::kHidden))) return true;
     return false;
 }
 
@@ -187,47 +173,52 @@ Status cmd_xcopy(Context& ctx, const Invocation& inv) {
     job.empty = inv.has_switch("E");
     job.prompt = inv.has_switch("P");
     job.verify = inv.has_switch("V") || ctx.machine.verify;
-    dos::FileSpec source;
+    const std::string target_text = inv.args.size() > 1 ? inv.args[1] : std::string(".");
+    const auto failed = [&](const dos::Error& error) {
+        ctx.err.line(message_for(error, files.drive_of(inv.args[0]), msg::kInvalidDirectory));
+        return Status::Failed;
+    };
+    const dos::Result<dos::FileSpec> parsed = files.try_parse_file_spec(inv.args[0]);
+    if (!parsed) return failed(parsed.error());
+    const dos::FileSpec& source = *parsed;
+    job.drive = source.directory.drive;
+    if (!job.subdirs && !matches_a_file(files, source)) {
+        // Nothing to copy: no target directory is made for it.
+        ctx.err.line(std::string(msg::kFileNotFound) + " - " + inv.args[0]);
+        ctx.out.line(right_aligned(0, 9) + std::string(kCopied));
+        return Status::Failed;
+    }
+    const dos::Result<dos::ResolvedPath> t = files.try_resolve(target_text);
+    if (!t) return failed(t.error());
+    const bool one_source = !dos::has_wildcards(source.pattern) && !source.names_directory && !job.subdirs;
+    const bool names_a_directory = target_text.back() == '\\' || dos::FileView::split_drive(target_text).drive_only();
     dos::ResolvedPath target;
     std::string target_name;  // set when the target names one file
-    const std::string target_text = inv.args.size() > 1 ? inv.args[1] : std::string(".");
-    try {
-        source = files.parse_file_spec(inv.args[0]);
-        job.drive = source.directory.drive;
-        if (!job.subdirs && !matches_a_file(files, source)) {
-            // Nothing to copy: no target directory is made for it.
-            ctx.err.line(std::string(msg::kFileNotFound) + " - " + inv.args[0]);
-            ctx.out.line(right_aligned(0, 9) + std::string(kCopied));
+    if (t->exists ? !t->is_directory : (one_source && !names_a_directory)) {
+        const dos::Result<dos::FileSpec> file_target = files.try_parse_file_spec(target_text);
+        if (!file_target) return failed(file_target.error());
+        target = file_target->directory;
+        target_name = file_target->pattern;
+    } else {
+        if (job.subdirs && within(*t, source.directory)) {
+            ctx.err.line(kCyclic);
             return Status::Failed;
         }
-        const dos::ResolvedPath t = files.resolve(target_text);
-        const bool one_source = !dos::has_wildcards(source.pattern) && !source.names_directory && !job.subdirs;
-        const char last = target_text.back();
-        if (t.exists ? !t.is_directory : (one_source && last != '\\' && last != ':')) {
-            const dos::FileSpec file_target = files.parse_file_spec(target_text);
-            target = file_target.directory;
-            target_name = file_target.pattern;
-        } else {
-            if (job.subdirs && within(t, source.directory)) {
-                ctx.err.line(kCyclic);
-                return Status::Failed;
-            }
-            if (!t.exists) files.make_directory(target_text);
-            target = files.resolve_directory(target_text);
+        if (!t->exists) {
+            if (const dos::Result<void> made = files.try_make_directory(target_text); !made) return failed(made.error());
         }
-    } catch (const qt::BasicError& e) {
-        ctx.err.line(message_for(e, files.drive_of(inv.args[0]), msg::kInvalidDirectory));
-        return Status::Failed;
+        const dos::Result<dos::ResolvedPath> directory = files.try_resolve_directory(target_text);
+        if (!directory) return failed(directory.error());
+        target = *directory;
     }
     ctx.out.line(kReading);
     first_visit(job, source.directory.host_path);
     const std::string source_dir = dos::FileView::dos_text(source.directory);
     if (!target_name.empty()) {
-        try {
-            for (const dos::DirEntry& e : files.list(source_dir, source.pattern))
+        if (const dos::Result<std::vector<dos::DirEntry>> listed = files.try_list(source_dir, source.pattern)) {
+            for (const dos::DirEntry& e : *listed)
                 if (!(e.attributes & (dos::attr::kDirectory | dos::attr::kHidden)))
                     copy_file(job, e, source.typed_prefix + e.name, joined(dos::FileView::dos_text(target), target_name));
-        } catch (const qt::BasicError&) {
         }
     } else {
         copy_directory(job, source_dir, source.pattern, source.typed_prefix, dos::FileView::dos_text(target), 0);
