@@ -2,11 +2,14 @@
 #include "platform/dos/copy_data.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -71,6 +74,41 @@ bool kernel_copy(MoveSome move_some, CannotServe cannot_serve, bool& moved, int&
     }
 }
 
+// True when an open file can be linked by its /proc/self/fd name (linkat
+// of an unnamed file without CAP_DAC_READ_SEARCH).
+bool proc_fd_links() {
+    static const bool available = ::access("/proc/self/fd", X_OK) == 0;
+    return available;
+}
+
+// Makes a new file ".qtcopy-" and six letters or digits in dir, as
+// mkostemp would, but with the mode given; its path goes to path.
+int open_staging_file(const std::string& dir, mode_t mode, std::string& path) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::uint64_t state = [] {
+        std::uint64_t seed = 0;
+        if (::getrandom(&seed, sizeof seed, 0) != sizeof seed) seed = static_cast<std::uint64_t>(::getpid()) << 32;
+        return seed ^ static_cast<std::uint64_t>(::time(nullptr));
+    }();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // splitmix64: a fresh, well-mixed value for every name tried.
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        std::string name = dir + "/.qtcopy-";
+        for (int i = 0; i < 6; ++i, z /= 62) name.push_back(letters[z % 62]);
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            path = std::move(name);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 // Moves a file to a name where nothing may stand: the kernel refuses a
 // file there (EEXIST). A file system without RENAME_NOREPLACE gets a hard
 // link, which refuses it too. Returns 0 or the errno.
@@ -112,13 +150,24 @@ int append_data(int in, int out_fd, CopyMode mode) {
 StagedFile::StagedFile(std::string target, Target kind) : m_target(std::move(target)), m_kind(kind) {
     const auto slash = m_target.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : m_target.substr(0, slash);
-    std::string pattern = dir + "/.qtcopy-XXXXXX";
-    m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (kind == Target::New) {
+        // A file without a name, given one at commit: nothing shows in the
+        // directory until the copy is whole, and the directory changes once.
+        // The kernel gives it the mode a new file gets (umask, default ACL).
+        if (proc_fd_links()) {
+            m_fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            m_unnamed = m_fd >= 0;
+            if (m_unnamed) return;
+        }
+        m_fd = open_staging_file(dir, 0666, m_temp);
+        if (m_fd < 0) m_error = errno;
+        return;
+    }
+    m_fd = open_staging_file(dir, 0600, m_temp);
     if (m_fd < 0) {
         m_error = errno;
         return;
     }
-    m_temp = pattern;
     struct stat st {};
     mode_t mode = 0;
     if (::stat(m_target.c_str(), &st) == 0) {
@@ -145,6 +194,7 @@ int StagedFile::commit(const std::string& source_path) {
             ::futimens(m_fd, times);
         }
     }
+    if (m_unnamed) return link_unnamed();
     if (::close(m_fd) != 0) {
         m_fd = -1;
         return errno;
@@ -156,6 +206,22 @@ int StagedFile::commit(const std::string& source_path) {
         return errno;
     }
     m_temp.clear();
+    return 0;
+}
+
+// Gives the unnamed file its name; linkat never replaces a file there.
+int StagedFile::link_unnamed() {
+    char fd_path[32];
+    std::snprintf(fd_path, sizeof fd_path, "/proc/self/fd/%d", m_fd);
+    if (::linkat(AT_FDCWD, fd_path, AT_FDCWD, m_target.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        // What reached the disk is not known to be whole: the new file goes.
+        const int rc = errno;
+        ::unlink(m_target.c_str());
+        return rc;
+    }
     return 0;
 }
 

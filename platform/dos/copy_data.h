@@ -37,8 +37,11 @@ public:
     int commit(const std::string& source_path = {});
 
 private:
+    int link_unnamed();
+
     std::string m_target;
     Target m_kind;
+    bool m_unnamed = false;  // an O_TMPFILE file, linked at commit
     std::string m_temp;
     int m_fd = -1;
     int m_error = 0;

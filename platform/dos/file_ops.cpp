@@ -25,9 +25,11 @@ std::string parent_of(const std::string& host_path) {
     return slash == 0 ? "/" : host_path.substr(0, slash);
 }
 
-void require_writable_directory(const std::string& host_dir) {
+// kept: the directory's status as the command's listing of it found it.
+void require_writable_directory(const std::string& host_dir, const struct stat* kept = nullptr) {
     struct stat st {};
-    if (::stat(host_dir.c_str(), &st) != 0) host::raise_errno(errno, host_dir);
+    if (kept) st = *kept;
+    else if (::stat(host_dir.c_str(), &st) != 0) host::raise_errno(errno, host_dir);
     if (!host::mode_writable(st)) qt::raise_error(qt::err::kPermissionDenied, host_dir);
 }
 
@@ -128,7 +130,7 @@ std::string FileView::writable_file(const ResolvedPath& path, std::string_view d
             qt::raise_error(qt::err::kPermissionDenied, std::string(dos_path));
         return path.host_path;
     }
-    require_writable_directory(parent_of(path.host_path));
+    require_writable_directory(parent_of(path.host_path), kept_status(parent_of(path.host_path)));
     return path.host_path;
 }
 
@@ -146,7 +148,7 @@ void FileView::remove_entry(const DirEntry& entry) {
     if (::lstat(entry.host_path.c_str(), &st) != 0) qt::raise_error(qt::err::kFileNotFound, entry.name);
     if (S_ISDIR(st.st_mode)) qt::raise_error(qt::err::kPathFileAccessError, entry.name);
     if (!S_ISLNK(st.st_mode) && !host::mode_writable(st)) qt::raise_error(qt::err::kPermissionDenied, entry.name);
-    require_writable_directory(parent_of(entry.host_path));
+    require_writable_directory(parent_of(entry.host_path), kept_status(parent_of(entry.host_path)));
     if (::unlink(entry.host_path.c_str()) != 0) {
         forget_listings();  // the host is not as the listing says
         host::raise_errno(errno, entry.host_path);
@@ -189,7 +191,7 @@ void FileView::rename_entry(const DirEntry& entry, const std::string& new_dos_na
     if (::lstat(entry.host_path.c_str(), &st) != 0) qt::raise_error(qt::err::kFileNotFound, entry.name);
     const std::string dir = parent_of(entry.host_path);
     if (find_entry(dir, new_dos_name)) qt::raise_error(qt::err::kFileAlreadyExists, new_dos_name);
-    require_writable_directory(dir);
+    require_writable_directory(dir, kept_status(dir));
     renamed_or_forgotten(entry.host_path, host::join(dir, new_dos_name), new_dos_name);
     if (S_ISDIR(st.st_mode)) return forget_listings();  // the paths below it have changed
     note_removed(entry.host_path);

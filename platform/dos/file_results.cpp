@@ -98,6 +98,10 @@ Result<std::string> FileView::try_writable_file(const ResolvedPath& path, std::s
     return captured([&] { return writable_file(path, shown); });
 }
 
+Result<ResolvedPath> FileView::try_resolve_in(const ResolvedPath& directory, const std::string& name) const {
+    return captured([&] { return resolve_in(directory, name); });
+}
+
 Result<void> FileView::try_remove_file(std::string_view dos_path) {
     return captured([&] { remove_file(dos_path); });
 }

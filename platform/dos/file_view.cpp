@@ -223,6 +223,28 @@ ResolvedPath FileView::resolve_parts(char drive, const std::vector<std::string>&
     return result;
 }
 
+ResolvedPath FileView::resolve_in(const ResolvedPath& directory, const std::string& name) const {
+    const std::string prefix = directory.dos_path == "\\" ? "\\" : directory.dos_path + "\\";
+    if (!directory.exists || !directory.is_directory || directory.outside_link || name.empty() || name == "." ||
+        name == ".." || name.find_first_of("\\/:") != std::string::npos)
+        return resolve(std::string(1, directory.drive) + ":" + prefix + name);
+    ResolvedPath result;
+    result.drive = directory.drive;
+    if (const auto found = find_entry(directory.host_path, name)) {
+        result.dos_path = prefix + found->dos_name;
+        result.host_path = host::join(directory.host_path, found->host_name);
+        result.exists = true;
+        result.outside_link = leads_outside(directory.drive, result.host_path);
+        result.is_directory = is_directory(result.host_path);
+        return result;
+    }
+    const std::string dos_name = normalize_dos_name(name);
+    if (dos_name.empty()) qt::raise_error(qt::err::kBadFileName, name);
+    result.dos_path = prefix + dos_name;
+    result.host_path = host::join(directory.host_path, dos_name);
+    return result;
+}
+
 ResolvedPath FileView::resolve(std::string_view dos_path) const {
     const DrivePath typed = split_drive(dos_path);
     const std::string_view rest = typed.path;

@@ -261,6 +261,10 @@ public:
     void forget_listings() const;
     // writable_file for a path already resolved (shown: the path as typed).
     std::string writable_file(const ResolvedPath& path, std::string_view shown) const;
+    // A name in a directory already resolved, as resolve of the directory's
+    // path and the name would give it, without walking the path again.
+    ResolvedPath resolve_in(const ResolvedPath& directory, const std::string& name) const;
+    Result<ResolvedPath> try_resolve_in(const ResolvedPath& directory, const std::string& name) const;
 
 private:
     friend class ListingScope;
@@ -269,6 +273,8 @@ private:
     std::optional<NamedEntry> find_entry(const std::string& host_dir, const std::string& component) const;
     std::optional<NamedEntry> entry_with_host_name(const std::string& host_dir, const std::string& host_name) const;
     void note_removed(const std::string& host_path) const;
+    // The status of a directory as its kept listing found it, or nullptr.
+    const struct stat* kept_status(const std::string& host_dir) const;
     void renamed_or_forgotten(const std::string& from, const std::string& to, std::string_view shown) const;
     mutable std::unique_ptr<ListingCache> m_listings;
     mutable int m_listing_depth = 0;

@@ -65,10 +65,13 @@ namespace {
 // The permission of one kind (the user, group and other bits given) that
 // the host grants this user by the mode bits.
 bool mode_grants(const struct stat& st, mode_t user, mode_t group, mode_t other) {
-    const uid_t uid = ::geteuid();
+    // Asked for every file listed and every file written: the process
+    // never changes who it is, so it asks the kernel once.
+    static const uid_t uid = ::geteuid();
+    static const gid_t gid = ::getegid();
     if (uid == 0) return (st.st_mode & (user | group | other)) != 0;
     if (st.st_uid == uid) return (st.st_mode & user) != 0;
-    if (st.st_gid == ::getegid()) return (st.st_mode & group) != 0;
+    if (st.st_gid == gid) return (st.st_mode & group) != 0;
     return (st.st_mode & other) != 0;
 }
 

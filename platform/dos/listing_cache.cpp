@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_dir.h"
 
@@ -26,8 +28,8 @@ std::string name_of(const std::string& host_path) { return host_path.substr(host
 
 // --- one directory ----------------------------------------------------
 
-DirectoryListing::DirectoryListing(std::vector<NamedEntry> entries, dev_t device, ino_t inode)
-    : m_entries(std::move(entries)), m_device(device), m_inode(inode) {
+DirectoryListing::DirectoryListing(std::vector<NamedEntry> entries, const struct stat& status)
+    : m_entries(std::move(entries)), m_status(status) {
     m_by_folded_name.reserve(m_entries.size());
     m_by_dos_name.reserve(m_entries.size());
     for (std::size_t i = 0; i < m_entries.size(); ++i) index(i);
@@ -100,8 +102,8 @@ const DirectoryListing& ListingCache::listing(const std::string& host_dir, const
     if (const auto it = m_listings.find(host_dir); it != m_listings.end()) return it->second;
     std::vector<NamedEntry> entries = host::read_directory(host_dir, &aliases);
     struct stat st {};
-    ::stat(host_dir.c_str(), &st);
-    return m_listings.try_emplace(host_dir, std::move(entries), st.st_dev, st.st_ino).first->second;
+    if (::stat(host_dir.c_str(), &st) != 0) host::raise_errno(errno, host_dir);
+    return m_listings.try_emplace(host_dir, std::move(entries), st).first->second;
 }
 
 DirectoryListing* ListingCache::kept(const std::string& host_dir) {
@@ -194,6 +196,12 @@ void FileView::note_created(const std::string& host_path) const {
 
 void FileView::note_removed(const std::string& host_path) const {
     if (keeps_listings()) m_listings->removed(parent_of(host_path), name_of(host_path));
+}
+
+const struct stat* FileView::kept_status(const std::string& host_dir) const {
+    if (!keeps_listings()) return nullptr;
+    const DirectoryListing* listing = m_listings->kept(host_dir);
+    return listing ? &listing->status() : nullptr;
 }
 
 void FileView::forget_listings() const {

@@ -5,7 +5,7 @@
 // (ListingScope) and drops them at its end, so the next command reads the
 // host afresh. Without a scope nothing is kept.
 #pragma once
-#include <sys/types.h>
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <optional>
@@ -20,7 +20,8 @@ namespace dos {
 // One host directory as a command read it.
 class DirectoryListing {
 public:
-    DirectoryListing(std::vector<NamedEntry> entries, dev_t device, ino_t inode);
+    // status: the directory's own, when it was read.
+    DirectoryListing(std::vector<NamedEntry> entries, const struct stat& status);
 
     // The entry a typed component names, as host::find finds it in the
     // whole listing: the first in host order whose host name it is
@@ -39,8 +40,9 @@ public:
     bool add(const std::string& host_name);
     void remove(const std::string& host_name);
 
-    dev_t device() const { return m_device; }
-    ino_t inode() const { return m_inode; }
+    dev_t device() const { return m_status.st_dev; }
+    ino_t inode() const { return m_status.st_ino; }
+    const struct stat& status() const { return m_status; }
 
 private:
     void index(std::size_t at);
@@ -49,8 +51,7 @@ private:
     std::unordered_map<std::string, std::vector<std::size_t>> m_by_folded_name;  // upper-cased host name
     std::unordered_map<std::string, std::size_t> m_by_dos_name;
     std::size_t m_live = 0;
-    dev_t m_device = 0;
-    ino_t m_inode = 0;
+    struct stat m_status;
 };
 
 // The listings of the directories of one command, by host path.

@@ -143,8 +143,9 @@ dos::Result<void> copy_each(CopyJob& job, const std::vector<Source>& sources, co
     for (const Source& s : sources) {
         if (job.stop) break;
         if (show) job.ctx.out.line(s.shown);
-        const std::string target = target_in(dest, dos::apply_template(s.dos_name, dest.pattern));
-        const dos::Result<dos::ResolvedPath> t = job.files.try_resolve(target);
+        const std::string name = dos::apply_template(s.dos_name, dest.pattern);
+        const std::string target = target_in(dest, name);
+        const dos::Result<dos::ResolvedPath> t = job.files.try_resolve_in(dest.directory, name);
         if (!t) return t.error();
         if (t->exists && dos::same_file(t->host_path, s.host_path)) {
             job.ctx.err.line(kOntoItself);
