@@ -27,11 +27,7 @@ bool is_host_executable(const std::string& host_path) {
     return ::stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(host_path.c_str(), X_OK) == 0;
 }
 
-std::string last_component(std::string_view path) {
-    const std::string_view rest = dos::FileView::split_drive(path).path;
-    const std::size_t cut = rest.rfind('\\');
-    return std::string(cut == std::string_view::npos ? rest : rest.substr(cut + 1));
-}
+std::string last_component(std::string_view path) { return std::string(dos::FileView::last_name(path)); }
 
 std::string extension_of(std::string_view name) {
     const std::size_t dot = name.rfind('.');

@@ -125,8 +125,7 @@ std::optional<Device> device_name(std::string_view target) {
     std::string name = upper(trim(target));
     // "LPT1:" and "NUL:" name the device as "LPT1" and "NUL" do.
     if (name.size() > 2 && name.back() == ':') name.pop_back();
-    std::size_t slash = name.find_last_of("\\:");
-    if (slash != std::string::npos) name = name.substr(slash + 1);
+    name = std::string(dos::FileView::last_name(name));
     std::size_t dot = name.find('.');
     if (dot != std::string::npos) name = name.substr(0, dot);
     if (name == "NUL") return Device::Nul;

@@ -70,6 +70,12 @@ FileView::DrivePath FileView::split_drive(std::string_view dos_path) {
     return {static_cast<char>(std::toupper(static_cast<unsigned char>(dos_path[0]))), dos_path.substr(2)};
 }
 
+std::string_view FileView::last_name(std::string_view dos_path) {
+    const std::string_view path = split_drive(dos_path).path;
+    const std::size_t cut = path.rfind('\\');
+    return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
 Result<ResolvedPath> FileView::try_resolve(std::string_view dos_path) const {
     return captured([&] { return resolve(dos_path); });
 }

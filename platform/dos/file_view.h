@@ -198,6 +198,9 @@ public:
         bool drive_only() const { return drive != 0 && path.empty(); }
     };
     static DrivePath split_drive(std::string_view dos_path);
+    // The last name of a typed path, after its drive and directories:
+    // "A:\DOS\X.TXT" and "A:X.TXT" give "X.TXT", "A:" and "\DOS\" nothing.
+    static std::string_view last_name(std::string_view dos_path);
     Result<ResolvedPath> try_resolve(std::string_view dos_path) const;
     Result<ResolvedPath> try_resolve_directory(std::string_view dos_path) const;
     Result<FileSpec> try_parse_file_spec(std::string_view filespec) const;

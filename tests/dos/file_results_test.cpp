@@ -119,6 +119,10 @@ TEST_F(FileResultsTest, ATypedPathSplitsAtItsDriveOnce) {
         EXPECT_EQ(got.path, c.path);
         EXPECT_EQ(got.drive_only(), c.drive_only);
     }
+    const std::pair<std::string_view, std::string_view> names[] = {
+        {"A:\\DOS\\X.TXT", "X.TXT"}, {"A:X.TXT", "X.TXT"}, {"A:", ""}, {"\\DOS\\", ""}, {"NUL", "NUL"}, {"C:NUL", "NUL"},
+    };
+    for (const auto& [typed, name] : names) EXPECT_EQ(dos::FileView::last_name(typed), name) << typed;
     EXPECT_EQ(files().drive_of("a:X"), 'A');
     EXPECT_EQ(files().drive_of("X"), 'C');
 }

@@ -106,8 +106,7 @@ Status cmd_comp(Context& ctx, const Invocation& inv) {
     }
     Status status = Status::Done;
     for (FilePair& pair : pairs) {
-        const std::size_t cut = pair.first_name.find_last_of("\\:");
-        const std::string plain = cut == std::string::npos ? pair.first_name : pair.first_name.substr(cut + 1);
+        const std::string plain(dos::FileView::last_name(pair.first_name));
         pair.second_name = second_name_for(files, second, plain);
         const dos::Result<std::string> second_host = files.try_existing_file(pair.second_name);
         if (!second_host) {

@@ -57,8 +57,6 @@ std::vector<std::string> join_plus(const std::vector<std::string>& args) {
     return items;
 }
 
-std::string last_name(const std::string& dos_path) { return dos_path.substr(dos_path.find_last_of("\\:") + 1); }
-
 std::vector<std::string> split_plus(const std::string& item) { return dos::split_nonempty(item, '+'); }
 
 // The files a source pattern finds (a directory stands for its files),
@@ -121,7 +119,7 @@ void write_target(CopyJob& job, const std::vector<Source>& sources, const dos::R
     if (const int rc = staged.commit(sources.size() == 1 ? sources[0].host_path : std::string{})) {
         job.files.forget_listings();
         if (rc != EEXIST) return report(job, rc);
-        job.ctx.err.line(std::string(msg::kFileCreationError) + " - " + last_name(target_dos) + std::string(kAppeared));
+        job.ctx.err.line(std::string(msg::kFileCreationError) + " - " + std::string(dos::FileView::last_name(target_dos)) + std::string(kAppeared));
         return;
     }
     job.files.note_created(target);

@@ -101,7 +101,7 @@ void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& sh
     if (const int rc = staged.commit(source.host_path)) {
         job.files.forget_listings();
         if (rc != EEXIST) return report_errno(job, rc);
-        job.ctx.err.line(std::string(msg::kFileCreationError) + " - " + target_dos.substr(target_dos.find_last_of("\\:") + 1) +
+        job.ctx.err.line(std::string(msg::kFileCreationError) + " - " + std::string(dos::FileView::last_name(target_dos)) +
                          " already exists");
         return;
     }
