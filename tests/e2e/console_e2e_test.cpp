@@ -73,6 +73,9 @@ TEST_F(ConsoleEndToEnd, DrawsReadsKeysAndMouseAndGivesTheTerminalBack) {
     EXPECT_EQ(screen.cell(1, 2).bg, 4);
     EXPECT_EQ(pty->row(3).substr(0, 18), "╔════╗");
     EXPECT_TRUE(pty->wait_for_text("Press a key (Esc ends)"));
+    // The cursor's place may come in a read after the text.
+    EXPECT_TRUE(pty->wait_until([](const test::VirtualTerminal& s) { return s.cursor_visible() && s.cursor_row() == 10; }))
+        << pty->dump();
     EXPECT_TRUE(screen.cursor_visible());
     EXPECT_EQ(screen.cursor_row(), 10);
     EXPECT_EQ(screen.cursor_column(), 5);

@@ -163,10 +163,15 @@ void PtyScreen::pump(std::chrono::milliseconds for_at_most) {
 }
 
 bool PtyScreen::wait_for_text(const std::string& text, std::chrono::milliseconds timeout) {
+    return wait_until([&](const VirtualTerminal& screen) { return screen.contains(text); }, timeout);
+}
+
+bool PtyScreen::wait_until(const std::function<bool(const VirtualTerminal&)>& condition,
+                           std::chrono::milliseconds timeout) {
     auto end = std::chrono::steady_clock::now() + timeout;
     while (true) {
         pump(std::chrono::milliseconds(0));
-        if (m_terminal.contains(text)) return true;
+        if (condition(m_terminal)) return true;
         if (std::chrono::steady_clock::now() >= end) return false;
         pump(std::chrono::milliseconds(20));
     }

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,10 @@ public:
     void pump(std::chrono::milliseconds for_at_most = std::chrono::milliseconds(0));
     // Polls the screen until it shows the text (UTF-8); false at timeout.
     bool wait_for_text(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Polls until the screen satisfies a condition (a frame may reach the
+    // terminal in several reads: its text before the cursor's place).
+    bool wait_until(const std::function<bool(const VirtualTerminal&)>& condition,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Waits for the child to end; its exit code (128 + signal), or nullopt.
     std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Changes the window size (the child gets SIGWINCH).
