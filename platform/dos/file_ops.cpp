@@ -35,21 +35,38 @@ void require_writable_directory(const std::string& host_dir, const struct stat* 
 
 std::string last_component(const std::string& dos_path) { return dos_path.substr(dos_path.rfind('\\') + 1); }
 
-bool dos_order(const DirEntry& a, const DirEntry& b) {
-    auto rank = [](const DirEntry& e) { return e.name == "." ? 0 : e.name == ".." ? 1 : 2; };
-    if (rank(a) != rank(b)) return rank(a) < rank(b);
-    return a.name < b.name;
-}
+// An open host directory whose entries are looked at by name within it,
+// rather than by a full path walked again for each.
+class OpenDirectory {
+public:
+    explicit OpenDirectory(const std::string& host_path)
+        : m_path(host_path), m_fd(::open(host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~OpenDirectory() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    OpenDirectory(const OpenDirectory&) = delete;
+    OpenDirectory& operator=(const OpenDirectory&) = delete;
+    // The entry itself (a link as the link), or what it leads to.
+    bool status(const std::string& host_name, struct stat& st, bool follow) const {
+        const int flags = follow ? 0 : AT_SYMLINK_NOFOLLOW;
+        if (m_fd >= 0) return ::fstatat(m_fd, host_name.c_str(), &st, flags) == 0;
+        return ::fstatat(AT_FDCWD, host::join(m_path, host_name).c_str(), &st, flags) == 0;
+    }
+
+private:
+    const std::string& m_path;
+    int m_fd;
+};
 
 }  // namespace
 
-std::vector<DirEntry> FileView::list(std::string_view dos_directory, std::string_view pattern) const {
+std::vector<DirEntry> FileView::list(std::string_view dos_directory, std::string_view pattern, ListDetail detail) const {
     const ResolvedPath dir = resolve_directory(dos_directory.empty() ? std::string_view(".") : dos_directory);
     // Sizes and dates of a directory that may not be read are not made up.
     struct stat dir_st {};
     if (::stat(dir.host_path.c_str(), &dir_st) == 0 && !host::mode_readable(dir_st))
         qt::raise_error(qt::err::kPermissionDenied, dir.dos_path);
-    std::vector<DirEntry> entries;
+    std::vector<DirEntry> dots;
     const std::string upper_pattern = to_upper(pattern);
     if (dir.dos_path != "\\") {
         for (const char* dot : {".", ".."}) {
@@ -57,27 +74,58 @@ std::vector<DirEntry> FileView::list(std::string_view dos_directory, std::string
             DirEntry e = host::make_entry(dir.host_path, {dot, dot});
             e.host_path = dot == std::string_view("..") ? parent_of(dir.host_path) : dir.host_path;
             e.attributes = attr::kDirectory;
-            entries.push_back(e);
+            dots.push_back(e);
         }
     }
     const HiddenMarks hidden(m_config.data_root);
-    for (const host::NamedEntry& named : host_entries(dir.host_path)) {
+    const OpenDirectory open_dir(dir.host_path);
+    std::vector<DirEntry> entries;
+    for (host::NamedEntry& named : host_entries(dir.host_path)) {
         if (!matches_pattern(named.dos_name, upper_pattern)) continue;
-        DirEntry entry = host::make_entry(dir.host_path, named);
-        if (leads_outside(dir.drive, entry.host_path)) {
-            // Listed as the link itself: nothing is read from outside.
-            struct stat st {};
-            ::lstat(entry.host_path.c_str(), &st);
-            entry.attributes = 0;
-            entry.size = 0;
+        DirEntry entry;
+        entry.host_path = host::join(dir.host_path, named.host_name);
+        entry.name = std::move(named.dos_name);
+        entry.host_name = std::move(named.host_name);
+        if (detail == ListDetail::Names) {
+            // Hidden by its dot, unless it is a link out of the drive
+            // (listed as the link itself, without attributes).
+            if (entry.host_name.front() == '.' && !leads_outside(dir.drive, entry.host_path))
+                entry.attributes = attr::kHidden;
+            hidden.apply(entry);
+            entries.push_back(std::move(entry));
+            continue;
+        }
+        // The link itself first: only a link needs a second look.
+        struct stat st {};
+        bool known = open_dir.status(entry.host_name, st, false);
+        if (known && S_ISLNK(st.st_mode)) {
+            if (leads_outside(dir.drive, entry.host_path)) {
+                // Listed as the link itself: nothing is read from outside.
+                entry.modified = st.st_mtime;
+                entry.outside_link = true;
+                known = false;
+            } else if (struct stat target {}; open_dir.status(entry.host_name, target, true)) {
+                st = target;
+            } else {
+                st.st_size = 0;  // a link that leads nowhere shows as an empty file
+            }
+        }
+        if (known) {
+            entry.attributes = host::attributes_of(entry.host_name, st);
+            entry.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
             entry.modified = st.st_mtime;
-            entry.outside_link = true;
         }
         hidden.apply(entry);
-        entries.push_back(entry);
+        entries.push_back(std::move(entry));
     }
-    std::sort(entries.begin(), entries.end(), dos_order);
-    return entries;
+    // By DOS name, sorting their places rather than moving whole entries.
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return entries[a].name < entries[b].name; });
+    std::vector<DirEntry> sorted = std::move(dots);
+    sorted.reserve(sorted.size() + entries.size());
+    for (std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
+    return sorted;
 }
 
 DirEntry FileView::entry_of(const ResolvedPath& path) const {

@@ -88,8 +88,9 @@ Result<FileSpec> FileView::try_parse_file_spec(std::string_view filespec) const 
     return captured([&] { return parse_file_spec(filespec); });
 }
 
-Result<std::vector<DirEntry>> FileView::try_list(std::string_view dos_directory, std::string_view pattern) const {
-    return captured([&] { return list(dos_directory, pattern); });
+Result<std::vector<DirEntry>> FileView::try_list(std::string_view dos_directory, std::string_view pattern,
+                                                 ListDetail detail) const {
+    return captured([&] { return list(dos_directory, pattern, detail); });
 }
 
 Result<std::string> FileView::try_existing_file(std::string_view dos_path) const {

@@ -136,8 +136,13 @@ public:
     void remove_directory(std::string_view dos_path);
 
     // The entries of a directory, "." and ".." first, then by DOS name; a
-    // pattern ("*.EXE", "QTL.?") filters them (empty: all).
-    std::vector<DirEntry> list(std::string_view dos_directory, std::string_view pattern = {}) const;
+    // pattern ("*.EXE", "QTL.?") filters them (empty: all). A listing of
+    // Names (DIR /W) does without a look at each host file: its entries
+    // have their names and the hidden attribute and nothing more (no other
+    // attributes, sizes, dates or outside_link).
+    enum class ListDetail { Full, Names };
+    std::vector<DirEntry> list(std::string_view dos_directory, std::string_view pattern = {},
+                               ListDetail detail = ListDetail::Full) const;
 
     // The DOS short name of a host name in its directory (NAME~N.EXT when it
     // is not a valid 8.3 name).
@@ -204,7 +209,8 @@ public:
     Result<ResolvedPath> try_resolve(std::string_view dos_path) const;
     Result<ResolvedPath> try_resolve_directory(std::string_view dos_path) const;
     Result<FileSpec> try_parse_file_spec(std::string_view filespec) const;
-    Result<std::vector<DirEntry>> try_list(std::string_view dos_directory, std::string_view pattern = {}) const;
+    Result<std::vector<DirEntry>> try_list(std::string_view dos_directory, std::string_view pattern = {},
+                                           ListDetail detail = ListDetail::Full) const;
     Result<std::string> try_existing_file(std::string_view dos_path) const;
     Result<std::string> try_writable_file(std::string_view dos_path) const;
     Result<std::string> try_writable_file(const ResolvedPath& path, std::string_view shown) const;

@@ -143,6 +143,35 @@ TEST_F(DirTest, WideListingTabsFiveNamesPerLine) {
     EXPECT_EQ(lines[6].substr(0, 17), "        7 File(s)");
 }
 
+TEST_F(DirTest, TheWideListingShowsTheNamesTheFullOneDoes) {
+    // The wide listing looks at no file of its own: dot-files, dot-named
+    // links (out of the drives, within them, leading nowhere), a file
+    // marked hidden and a dot-file marked shown come and go alike.
+    namespace fs = std::filesystem;
+    const std::string outside = hm.root() + "/outside", dir = host('C', "QUINTREL");
+    make_file(outside + "/far.txt", "far");
+    fs::create_symlink(outside + "/far.txt", dir + "/.farlink");
+    fs::create_symlink(outside, dir + "/FARDIR");
+    fs::create_symlink(dir + "/REPORT.TXT", dir + "/.nearlink");
+    fs::create_symlink(dir + "/none", dir + "/.nowhere");
+    make_file(dir + "/MARKED.TXT", "m");
+    make_file(dir + "/.shown", "s");
+    ASSERT_EQ(run(cmd::cmd_attrib, "ATTRIB", {"+H", "MARKED.TXT"}).err, "");
+    ASSERT_EQ(run(cmd::cmd_attrib, "ATTRIB", {"-H", ".SHOWN"}).err, "");
+    std::vector<std::string> full, wide;
+    const auto full_lines = run(cmd::cmd_dir, "DIR", {}).lines();
+    for (std::size_t i = 4; i + 1 < full_lines.size(); ++i) full.push_back(full_lines[i].substr(0, 12));
+    const auto wide_lines = run(cmd::cmd_dir, "DIR", {}, {"W"}).lines();
+    for (std::size_t i = 4; i + 1 < wide_lines.size(); ++i) {
+        std::istringstream row(wide_lines[i]);
+        for (std::string name; std::getline(row, name, '\t');) wide.push_back(name);
+    }
+    EXPECT_EQ(wide, full);
+    EXPECT_EQ(wide_lines.back(), full_lines.back());
+    EXPECT_EQ(std::count(full.begin(), full.end(), "MARKED   TXT"), 0);
+    EXPECT_EQ(std::count(full.begin(), full.end(), "SHOWN~1     "), 1);
+}
+
 TEST_F(DirTest, PagesOnTheConsoleOnly) {
     for (int i = 0; i < 30; ++i) make_file(host('C', "QUINTREL/F" + std::to_string(100 + i) + ".DAT"), "x");
     auto r = run(cmd::cmd_dir, "DIR", {}, {"P"}, "  ", true);

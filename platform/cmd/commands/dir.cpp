@@ -95,7 +95,11 @@ Status cmd_dir(Context& ctx, const Invocation& inv) {
     // sizes or dates: DOS would not list it at all.
     if (!filespec.directory.host_path.empty() && ::access(filespec.directory.host_path.c_str(), R_OK | X_OK) != 0)
         return failed({qt::err::kPermissionDenied, arg});
-    dos::Result<std::vector<dos::DirEntry>> listed = files.try_list(dos::FileView::dos_text(filespec.directory), filespec.pattern);
+    // The wide listing shows names only: no file needs a look of its own.
+    const bool wide = inv.has_switch("W");
+    dos::Result<std::vector<dos::DirEntry>> listed =
+        files.try_list(dos::FileView::dos_text(filespec.directory), filespec.pattern,
+                       wide ? dos::FileView::ListDetail::Names : dos::FileView::ListDetail::Full);
     if (!listed) return failed(listed.error());
     std::vector<dos::DirEntry>& entries = *listed;
     const dos::Result<dos::DiskSpace> space = files.try_disk_space(filespec.directory.drive);
@@ -113,7 +117,7 @@ Status cmd_dir(Context& ctx, const Invocation& inv) {
         ctx.err.line(msg::kFileNotFound);
         return Status::Failed;
     }
-    if (inv.has_switch("W")) {
+    if (wide) {
         std::string row;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (i % 5) row += '\t';
