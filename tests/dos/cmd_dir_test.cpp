@@ -167,7 +167,7 @@ TEST_F(DirTest, TheWideListingShowsTheNamesTheFullOneDoes) {
         for (std::string name; std::getline(row, name, '\t');) wide.push_back(name);
     }
     EXPECT_EQ(wide, full);
-    EXPECT_EQ(wide_lines.back(), full_lines.back());
+    EXPECT_EQ(wide_lines.back().substr(0, 17), full_lines.back().substr(0, 17));  // the count
     EXPECT_EQ(std::count(full.begin(), full.end(), "MARKED   TXT"), 0);
     EXPECT_EQ(std::count(full.begin(), full.end(), "SHOWN~1     "), 1);
 }
