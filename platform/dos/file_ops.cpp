@@ -58,6 +58,18 @@ private:
     int m_fd;
 };
 
+// A file named for the *at calls: by its name in the directory handle the
+// command's listing keeps, or (no handle) by its full path.
+struct InDirectory {
+    int at;
+    std::string name;
+};
+
+InDirectory in_directory(int handle, const std::string& host_path) {
+    if (handle < 0) return {AT_FDCWD, host_path};
+    return {handle, host_path.substr(host_path.rfind('/') + 1)};
+}
+
 }  // namespace
 
 std::vector<DirEntry> FileView::list(std::string_view dos_directory, std::string_view pattern, ListDetail detail) const {
@@ -192,12 +204,14 @@ std::string FileView::open_or_create(std::string_view dos_path) {
 }
 
 void FileView::remove_entry(const DirEntry& entry) {
+    const std::string dir = parent_of(entry.host_path);
+    const InDirectory file = in_directory(kept_handle(dir), entry.host_path);
     struct stat st {};
-    if (::lstat(entry.host_path.c_str(), &st) != 0) qt::raise_error(qt::err::kFileNotFound, entry.name);
+    if (::fstatat(file.at, file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) qt::raise_error(qt::err::kFileNotFound, entry.name);
     if (S_ISDIR(st.st_mode)) qt::raise_error(qt::err::kPathFileAccessError, entry.name);
     if (!S_ISLNK(st.st_mode) && !host::mode_writable(st)) qt::raise_error(qt::err::kPermissionDenied, entry.name);
-    require_writable_directory(parent_of(entry.host_path), kept_status(parent_of(entry.host_path)));
-    if (::unlink(entry.host_path.c_str()) != 0) {
+    require_writable_directory(dir, kept_status(dir));
+    if (::unlinkat(file.at, file.name.c_str(), 0) != 0) {
         forget_listings();  // the host is not as the listing says
         host::raise_errno(errno, entry.host_path);
     }
@@ -207,25 +221,26 @@ void FileView::remove_entry(const DirEntry& entry) {
 namespace {
 
 // Renames a host file without replacing anything at the target: the kernel
-// refuses a file that appeared meanwhile.
-void rename_no_replace(const std::string& from, const std::string& to, std::string_view shown) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+// refuses a file that appeared meanwhile. Names are in the directory at
+// (AT_FDCWD: full paths).
+void rename_no_replace(int at, const std::string& from, const std::string& to, std::string_view shown) {
+    if (::renameat2(at, from.c_str(), at, to.c_str(), RENAME_NOREPLACE) == 0) return;
     if (errno != EINVAL && errno != ENOSYS) host::raise_errno(errno, to);
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        ::unlink(from.c_str());
+    if (::linkat(at, from.c_str(), at, to.c_str(), 0) == 0) {
+        ::unlinkat(at, from.c_str(), 0);
         return;
     }
     if (errno == EEXIST) host::raise_errno(errno, to);
     struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0) qt::raise_error(qt::err::kFileAlreadyExists, std::string(shown));
-    if (::rename(from.c_str(), to.c_str()) != 0) host::raise_errno(errno, to);
+    if (::fstatat(at, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) qt::raise_error(qt::err::kFileAlreadyExists, std::string(shown));
+    if (::renameat(at, from.c_str(), at, to.c_str()) != 0) host::raise_errno(errno, to);
 }
 
 }  // namespace
 
-void FileView::renamed_or_forgotten(const std::string& from, const std::string& to, std::string_view shown) const {
+void FileView::renamed_or_forgotten(int at, const std::string& from, const std::string& to, std::string_view shown) const {
     try {
-        rename_no_replace(from, to, shown);
+        rename_no_replace(at, from, to, shown);
     } catch (const qt::BasicError&) {
         forget_listings();  // something stands at the new name that the listing did not hold
         throw;
@@ -235,12 +250,15 @@ void FileView::renamed_or_forgotten(const std::string& from, const std::string& 
 void FileView::rename_entry(const DirEntry& entry, const std::string& new_dos_name) {
     if (new_dos_name.empty() || is_device_name(new_dos_name) || !is_valid_83_name(new_dos_name))
         qt::raise_error(qt::err::kFileAlreadyExists, new_dos_name);
-    struct stat st {};
-    if (::lstat(entry.host_path.c_str(), &st) != 0) qt::raise_error(qt::err::kFileNotFound, entry.name);
     const std::string dir = parent_of(entry.host_path);
+    const int handle = kept_handle(dir);
+    const InDirectory from = in_directory(handle, entry.host_path);
+    const InDirectory to = in_directory(handle, host::join(dir, new_dos_name));
+    struct stat st {};
+    if (::fstatat(from.at, from.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) qt::raise_error(qt::err::kFileNotFound, entry.name);
     if (find_entry(dir, new_dos_name)) qt::raise_error(qt::err::kFileAlreadyExists, new_dos_name);
     require_writable_directory(dir, kept_status(dir));
-    renamed_or_forgotten(entry.host_path, host::join(dir, new_dos_name), new_dos_name);
+    renamed_or_forgotten(from.at, from.name, to.name, new_dos_name);
     if (S_ISDIR(st.st_mode)) return forget_listings();  // the paths below it have changed
     note_removed(entry.host_path);
     note_created(host::join(dir, new_dos_name));
@@ -272,7 +290,7 @@ void FileView::rename_file(std::string_view from, std::string_view to) {
         qt::raise_error(qt::err::kFileAlreadyExists, std::string(to));
     require_writable_directory(parent_of(source.host_path));
     require_writable_directory(parent_of(target.host_path));
-    renamed_or_forgotten(source.host_path, target.host_path, to);
+    renamed_or_forgotten(AT_FDCWD, source.host_path, target.host_path, to);
     if (source.is_directory) return forget_listings();  // the paths below it have changed
     note_removed(source.host_path);
     note_created(target.host_path);

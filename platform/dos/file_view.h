@@ -284,7 +284,9 @@ private:
     void note_removed(const std::string& host_path) const;
     // The status of a directory as its kept listing found it, or nullptr.
     const struct stat* kept_status(const std::string& host_dir) const;
-    void renamed_or_forgotten(const std::string& from, const std::string& to, std::string_view shown) const;
+    // The kept listing's handle of a directory (O_PATH), or -1.
+    int kept_handle(const std::string& host_dir) const;
+    void renamed_or_forgotten(int at, const std::string& from, const std::string& to, std::string_view shown) const;
     mutable std::unique_ptr<ListingCache> m_listings;
     mutable int m_listing_depth = 0;
 };

@@ -2,7 +2,9 @@
 // hash, changed in place by the command's own creations and removals.
 #include "platform/dos/listing_cache.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -28,11 +30,15 @@ std::string name_of(const std::string& host_path) { return host_path.substr(host
 
 // --- one directory ----------------------------------------------------
 
-DirectoryListing::DirectoryListing(std::vector<NamedEntry> entries, const struct stat& status)
-    : m_entries(std::move(entries)), m_status(status) {
+DirectoryListing::DirectoryListing(std::vector<NamedEntry> entries, const struct stat& status, int handle)
+    : m_entries(std::move(entries)), m_status(status), m_handle(handle) {
     m_by_folded_name.reserve(m_entries.size());
     m_by_dos_name.reserve(m_entries.size());
     for (std::size_t i = 0; i < m_entries.size(); ++i) index(i);
+}
+
+DirectoryListing::~DirectoryListing() {
+    if (m_handle >= 0) ::close(m_handle);
 }
 
 void DirectoryListing::index(std::size_t at) {
@@ -100,10 +106,25 @@ void DirectoryListing::remove(const std::string& host_name) {
 
 const DirectoryListing& ListingCache::listing(const std::string& host_dir, const AliasStore& aliases) {
     if (const auto it = m_listings.find(host_dir); it != m_listings.end()) return it->second;
-    std::vector<NamedEntry> entries = host::read_directory(host_dir, &aliases);
+    // A few directories at a time keep a handle (a command over a whole
+    // tree must not run out of descriptors); the others go by path.
+    int handle = -1;
+    if (m_handles < kMostHandles) handle = ::open(host_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     struct stat st {};
-    if (::stat(host_dir.c_str(), &st) != 0) host::raise_errno(errno, host_dir);
-    return m_listings.try_emplace(host_dir, std::move(entries), st).first->second;
+    if (handle >= 0 ? ::fstat(handle, &st) != 0 : ::stat(host_dir.c_str(), &st) != 0) {
+        const int host_errno = errno;
+        if (handle >= 0) ::close(handle);
+        host::raise_errno(host_errno, host_dir);
+    }
+    std::vector<NamedEntry> entries;
+    try {
+        entries = host::read_directory(host_dir, &aliases);
+    } catch (...) {
+        if (handle >= 0) ::close(handle);
+        throw;
+    }
+    if (handle >= 0) ++m_handles;
+    return m_listings.try_emplace(host_dir, std::move(entries), st, handle).first->second;
 }
 
 DirectoryListing* ListingCache::kept(const std::string& host_dir) {
@@ -126,16 +147,27 @@ void ListingCache::drop_other_paths(const std::string& host_dir) {
     }
     for (auto it = m_listings.begin(); it != m_listings.end();) {
         if (it->first != host_dir && it->second.device() == device && it->second.inode() == inode)
-            it = m_listings.erase(it);
+            it = erase(it);
         else
             ++it;
     }
 }
 
+std::unordered_map<std::string, DirectoryListing>::iterator ListingCache::erase(
+    std::unordered_map<std::string, DirectoryListing>::iterator it) {
+    if (it->second.handle() >= 0) --m_handles;
+    return m_listings.erase(it);
+}
+
+void ListingCache::clear() {
+    m_listings.clear();
+    m_handles = 0;
+}
+
 void ListingCache::created(const std::string& host_dir, const std::string& host_name) {
     drop_other_paths(host_dir);
     const auto it = m_listings.find(host_dir);
-    if (it != m_listings.end() && !it->second.add(host_name)) m_listings.erase(it);
+    if (it != m_listings.end() && !it->second.add(host_name)) erase(it);
 }
 
 void ListingCache::removed(const std::string& host_dir, const std::string& host_name) {
@@ -196,6 +228,12 @@ void FileView::note_created(const std::string& host_path) const {
 
 void FileView::note_removed(const std::string& host_path) const {
     if (keeps_listings()) m_listings->removed(parent_of(host_path), name_of(host_path));
+}
+
+int FileView::kept_handle(const std::string& host_dir) const {
+    if (!keeps_listings()) return -1;
+    const DirectoryListing* listing = m_listings->kept(host_dir);
+    return listing ? listing->handle() : -1;
 }
 
 const struct stat* FileView::kept_status(const std::string& host_dir) const {

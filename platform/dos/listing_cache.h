@@ -20,8 +20,12 @@ namespace dos {
 // One host directory as a command read it.
 class DirectoryListing {
 public:
-    // status: the directory's own, when it was read.
-    DirectoryListing(std::vector<NamedEntry> entries, const struct stat& status);
+    // status: the directory's own, when it was read; handle: an O_PATH
+    // descriptor of it (or -1), which the listing closes.
+    DirectoryListing(std::vector<NamedEntry> entries, const struct stat& status, int handle);
+    ~DirectoryListing();
+    DirectoryListing(const DirectoryListing&) = delete;
+    DirectoryListing& operator=(const DirectoryListing&) = delete;
 
     // The entry a typed component names, as host::find finds it in the
     // whole listing: the first in host order whose host name it is
@@ -43,6 +47,10 @@ public:
     dev_t device() const { return m_status.st_dev; }
     ino_t inode() const { return m_status.st_ino; }
     const struct stat& status() const { return m_status; }
+    // The directory the entries were read from, for the *at calls on them:
+    // it stays the directory listed even if the host renames it or puts a
+    // link in its place meanwhile. -1 when none is kept.
+    int handle() const { return m_handle; }
 
 private:
     void index(std::size_t at);
@@ -52,6 +60,7 @@ private:
     std::unordered_map<std::string, std::size_t> m_by_dos_name;
     std::size_t m_live = 0;
     struct stat m_status;
+    int m_handle = -1;
 };
 
 // The listings of the directories of one command, by host path.
@@ -70,12 +79,16 @@ public:
     void removed(const std::string& host_dir, const std::string& host_name);
     // A directory removed or renamed: every listing is dropped, since the
     // paths of those below it have changed.
-    void clear() { m_listings.clear(); }
+    void clear();
 
 private:
+    static constexpr int kMostHandles = 64;
     void drop_other_paths(const std::string& host_dir);
+    std::unordered_map<std::string, DirectoryListing>::iterator erase(
+        std::unordered_map<std::string, DirectoryListing>::iterator it);
 
     std::unordered_map<std::string, DirectoryListing> m_listings;
+    int m_handles = 0;  // listings holding a descriptor
 };
 
 // Keeps the listings of one command while it runs: made by the command

@@ -160,4 +160,21 @@ TEST_F(ListingCacheTest, ANameTakenOnTheHostMeanwhileIsNotWrittenOver) {
     EXPECT_EQ(read(host('C', "S/C.DAT")), "the host's own");
 }
 
+TEST_F(ListingCacheTest, AWildcardCommandActsInTheDirectoryItListed) {
+    // The host moves the listed directory away and puts a link to another
+    // one in its place while the command runs: the files the command
+    // listed are the ones removed and renamed, the other directory's stay.
+    make_file(host('C', "OTHER/A.DAT"), "other a");
+    make_file(host('C', "OTHER/B.DAT"), "other b");
+    const dos::ListingScope command(files());
+    EXPECT_EQ(names_in("C:\\S"), (Names{"A.DAT", "B.DAT", "LONGRE~1.TXT"}));
+    std::filesystem::rename(host('C', "S"), host('C', "S.OLD"));
+    std::filesystem::create_directory_symlink(host('C', "OTHER"), host('C', "S"));
+    EXPECT_EQ(within(cmd::cmd_rename, "REN", {"C:\\S\\B.DAT", "C.DAT"}).rc, 0);
+    EXPECT_EQ(within(cmd::cmd_erase, "DEL", {"C:\\S\\A.DAT"}).rc, 0);
+    EXPECT_EQ(host_names(host('C', "S.OLD")), (Names{"C.DAT", "Long report.txt"}));
+    EXPECT_EQ(host_names(host('C', "OTHER")), (Names{"A.DAT", "B.DAT"}));
+    EXPECT_EQ(read(host('C', "OTHER/A.DAT")), "other a");
+}
+
 }  // namespace
