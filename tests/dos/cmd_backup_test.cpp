@@ -168,4 +168,19 @@ TEST_F(BackupHostileTest, LinksAreNotBackedUpAndReadOnlyFilesOnTheTargetAreRepla
     EXPECT_EQ(host_names(host('A')), (std::vector<std::string>{"BACKUP.001", "CONTROL.001"}));
 }
 
+TEST_F(BackupHostileTest, ADisketteThatCannotBeReadIsNamedOnlyWhenThereIsSomethingToWrite) {
+    make_file(host('D', "NOTE.TXT"), "note");
+    make_file(host('A', "STALE.TXT"), "stale");
+    ::chmod(host('A').c_str(), 0333);
+    auto r = run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S"}, " ");
+    EXPECT_EQ(r.err, "Access denied\r\n");
+    EXPECT_EQ(r.errorlevel, 4);
+    // With nothing to back up the diskette is not read at all.
+    r = run(cmd::cmd_backup, "BACKUP", {"D:\\*.XYZ", "A:"}, {"S"}, " ");
+    EXPECT_NE(r.out.find("WARNING! No files were found to back up"), std::string::npos);
+    EXPECT_EQ(r.errorlevel, 1);
+    ::chmod(host('A').c_str(), 0755);
+    EXPECT_EQ(read(host('A', "STALE.TXT")), "stale");
+}
+
 }  // namespace

@@ -153,15 +153,16 @@ Status cmd_backup(Context& ctx, const Invocation& inv) {
     }
     if (!wait_for_diskette(ctx, inv, target)) return failed(ctx);
     const std::string target_root_text{target, ':', '\\'};
-    const dos::Result<std::string> target_root = files.try_drive_host_root(target);
-    dos::Result<std::vector<dos::DirEntry>> target_files =
-        target_root ? files.try_list(target_root_text) : target_root.error();
-    if (!target_files) {
-        ctx.err.line(cmd::message_for(target_files.error(), target, msg::kInvalidDrive));
+    const auto target_failed = [&](const dos::Error& error) {
+        ctx.err.line(cmd::message_for(error, target, msg::kInvalidDrive));
         return failed(ctx);
-    }
+    };
+    const dos::Result<std::string> target_root = files.try_drive_host_root(target);
+    if (!target_root) return target_failed(target_root.error());
     int set = 1;
     if (inv.has_switch("A")) {
+        const dos::Result<std::vector<dos::DirEntry>> target_files = files.try_list(target_root_text);
+        if (!target_files) return target_failed(target_files.error());
         set = existing_set(*target_files);
         if (set == 0 && !target_files->empty()) {
             ctx.err.line(kNotBackupSet);
@@ -192,7 +193,11 @@ Status cmd_backup(Context& ctx, const Invocation& inv) {
         ctx.errorlevel = kNoFilesLevel;
         return Status::Failed;
     }
-    if (!inv.has_switch("A")) erase_root_files(files, *target_files);
+    if (!inv.has_switch("A")) {
+        const dos::Result<std::vector<dos::DirEntry>> target_files = files.try_list(target_root_text);
+        if (!target_files) return target_failed(target_files.error());
+        erase_root_files(files, *target_files);
+    }
     ctx.out.line();
     ctx.out.line(cmd::with_drive(kBackingUp, target));
     char number[16];
