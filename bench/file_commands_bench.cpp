@@ -154,11 +154,18 @@ int main(int argc, char** argv) {
     if (full) sizes.push_back(10000);
 
     for (int n : sizes) {
-        if (!wanted("COPY") && !wanted("DEL") && !wanted("REN")) break;
+        if (!wanted("COPY") && !wanted("XCOPY") && !wanted("DEL") && !wanted("REN")) break;
         const std::string tag = std::to_string(n) + " files of 1 KiB";
         make_files(c + "/S", n, 1024, "DAT");
         const int rounds = n > 3000 ? 1 : 3;
         compare("COPY C:\\S\\*.* D:\\X, " + tag, rounds, [&] { run_dos(machine, "COPY C:\\S\\*.* D:\\X"); },
+                "cp -r", [&] { run_host({"cp", "-r", c + "/S", d + "/Y"}); },
+                [&] {
+                    fs::remove_all(d + "/X");
+                    fs::remove_all(d + "/Y");
+                    fs::create_directories(d + "/X");
+                });
+        compare("XCOPY C:\\S D:\\X, " + tag, rounds, [&] { run_dos(machine, "XCOPY C:\\S D:\\X"); },
                 "cp -r", [&] { run_host({"cp", "-r", c + "/S", d + "/Y"}); },
                 [&] {
                     fs::remove_all(d + "/X");

@@ -1,6 +1,10 @@
 // RENAME and REN: new names for the files of one directory, wildcards
 // keeping the characters they stand for. An existing name is never
 // replaced.
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/command_support.h"
@@ -19,6 +23,40 @@ std::string new_name_pattern(std::string_view typed) {
     const std::size_t dot = typed.find('.');
     if (dot != std::string_view::npos) typed = typed.substr(0, typed.find('.', dot + 1));
     return dos::normalize_dos_name(typed, dos::Wildcards::Allow);
+}
+
+// The order the files are renamed in. When no new name is another's, nor
+// the name of any file being renamed, the order cannot change what is
+// renamed, and the host directory's own order is the fastest for the host;
+// otherwise the order of the listing (by DOS name), so that which file gets
+// a name wanted twice does not depend on the host.
+std::vector<const dos::DirEntry*> rename_order(dos::FileView& files, const std::string& host_dir,
+                                               const std::vector<dos::DirEntry>& listed, const std::string& pattern) {
+    std::vector<const dos::DirEntry*> order;
+    std::unordered_set<std::string> old_names, new_names;
+    bool independent = true;
+    for (const dos::DirEntry& e : listed) {
+        if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden)) continue;
+        order.push_back(&e);
+        old_names.insert(e.name);
+        old_names.insert(dos::to_upper(e.host_name));
+        if (!new_names.insert(dos::apply_template(e.name, pattern)).second) independent = false;
+    }
+    for (const std::string& n : new_names)
+        if (old_names.count(n)) independent = false;
+    if (!independent) return order;
+    const dos::Result<std::vector<dos::NamedEntry>> in_host_order = files.try_host_entries(host_dir);
+    if (!in_host_order) return order;
+    std::unordered_map<std::string, std::size_t> place;
+    place.reserve(in_host_order->size());
+    for (std::size_t i = 0; i < in_host_order->size(); ++i) place.emplace((*in_host_order)[i].host_name, i);
+    const auto place_of = [&](const dos::DirEntry* e) {
+        const auto it = place.find(e->host_name);
+        return it == place.end() ? place.size() : it->second;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const dos::DirEntry* a, const dos::DirEntry* b) { return place_of(a) < place_of(b); });
+    return order;
 }
 
 }  // namespace
@@ -45,9 +83,8 @@ Status cmd_rename(Context& ctx, const Invocation& inv) {
         files.try_list(dos::FileView::dos_text(filespec->directory), filespec->pattern);
     if (!listed) return failed(listed.error());
     bool failed_one = false, renamed = false;
-    for (const dos::DirEntry& e : *listed) {
-        if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden)) continue;
-        const dos::Result<void> done = files.try_rename_entry(e, dos::apply_template(e.name, new_pattern));
+    for (const dos::DirEntry* e : rename_order(files, filespec->directory.host_path, *listed, new_pattern)) {
+        const dos::Result<void> done = files.try_rename_entry(*e, dos::apply_template(e->name, new_pattern));
         // A directory that may not be written ends it; a name taken is one
         // file not renamed.
         if (done.error_number() == qt::err::kPermissionDenied) return failed(done.error());
