@@ -196,6 +196,10 @@ int main(int argc, char** argv) {
     const std::string out = bench_out ? bench_out : hm.root() + "/out.txt";
     compare("TYPE of 100 MB to a file", 3, [&] { run_dos(machine, "TYPE C:\\BIG.TXT", out); }, "cat",
             [&] { run_host({"cat", c + "/BIG.TXT"}, out); });
+    // cat copies within the kernel (copy_file_range); TYPE changes the text
+    // (CR LF to LF, glyphs to UTF-8), so it reads and writes it as dd does.
+    compare("TYPE of 100 MB to a file", 3, [&] { run_dos(machine, "TYPE C:\\BIG.TXT", out); }, "dd bs=64K",
+            [&] { run_host({"dd", "if=" + c + "/BIG.TXT", "bs=64K", "status=none"}, out); });
     compare("FIND \"x\" in 100 MB to a file", 3, [&] { run_dos(machine, "FIND \"x\" C:\\BIG.TXT", out); },
             "grep -F", [&] { run_host({"grep", "-F", "x", c + "/BIG.TXT"}, out); });
     fs::remove(c + "/BIG.TXT");

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/cmd/messages.h"
@@ -32,17 +34,53 @@ void write_all(int fd, std::string_view text) {
     }
 }
 
-// Plain standard output is held here and written in blocks that end on a
-// page boundary of the file it goes to: a write that ends inside a page
-// costs the kernel that page again with the next write. Whatever else
-// writes to stdout (stdio) is flushed first, so the order holds.
+// Bytes held for output. Room is made ahead of a conversion without being
+// filled first (as std::string's resize would fill it).
+class ByteBuffer {
+public:
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    std::string_view view() const { return {m_data.get(), m_size}; }
+    // At least more bytes of room after those held; commit() keeps what
+    // was written there.
+    char* room(std::size_t more) {
+        if (m_size + more > m_capacity) {
+            const std::size_t capacity = std::max(2 * m_capacity, m_size + more);
+            std::unique_ptr<char[]> data(new char[capacity]);
+            if (m_size > 0) std::memcpy(data.get(), m_data.get(), m_size);
+            m_data = std::move(data);
+            m_capacity = capacity;
+        }
+        return m_data.get() + m_size;
+    }
+    void commit(std::size_t written) { m_size += written; }
+    void append(std::string_view text) {
+        if (text.empty()) return;
+        std::memcpy(room(text.size()), text.data(), text.size());
+        commit(text.size());
+    }
+    void drop_front(std::size_t count) {
+        std::memmove(m_data.get(), m_data.get() + count, m_size - count);
+        m_size -= count;
+    }
+    void clear() { m_size = 0; }
+
+private:
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0, m_capacity = 0;
+};
+
+// Plain standard output is held here and written in large blocks that end
+// on a page boundary of the file it goes to: a write that ends inside a
+// page costs the kernel that page again with the next write. Whatever
+// else writes to stdout (stdio) is flushed first, so the order holds.
 class PlainStdout {
 public:
     PlainStdout() = default;
     PlainStdout(const PlainStdout&) = delete;
     PlainStdout& operator=(const PlainStdout&) = delete;
     ~PlainStdout() { flush(); }
-    std::string& held() { return m_held; }
+    ByteBuffer& held() { return m_held; }
     // Writes the whole pages held once there are enough of them.
     void drain() {
         if (m_held.size() < kDrainAt) return;
@@ -51,19 +89,19 @@ public:
         std::size_t size = m_held.size();
         const off_t at = ::lseek(fd, 0, SEEK_CUR);  // fails on a pipe, where pages do not matter
         if (at >= 0) size = (static_cast<std::size_t>(at) + size) / kPage * kPage - static_cast<std::size_t>(at);
-        write_all(fd, std::string_view(m_held).substr(0, size));
-        m_held.erase(0, size);
+        write_all(fd, m_held.view().substr(0, size));
+        m_held.drop_front(size);
     }
     void flush() {
         std::fflush(stdout);
         if (m_held.empty()) return;
-        write_all(::fileno(stdout), m_held);
+        write_all(::fileno(stdout), m_held.view());
         m_held.clear();
     }
 
 private:
-    static constexpr std::size_t kPage = 4096, kDrainAt = 16 * 1024;
-    std::string m_held;
+    static constexpr std::size_t kPage = 4096, kDrainAt = 256 * 1024;
+    ByteBuffer m_held;
 };
 
 PlainStdout& plain_stdout() {
@@ -82,9 +120,9 @@ bool plain_console(const qt::Machine& machine) { return machine.command_console.
 
 void plain_echo_typed(qt::Machine& machine, std::string_view line) {
     if (!machine.command_console.echo_typed) return;
-    std::string& held = plain_stdout().held();
-    held += qt::cp437_to_utf8(line);
-    held.push_back('\n');
+    ByteBuffer& held = plain_stdout().held();
+    held.append(qt::cp437_to_utf8(line));
+    held.append("\n");
     plain_stdout().flush();
 }
 
@@ -210,17 +248,78 @@ std::size_t first_set(Mask mask) {
 // Printable ASCII, LF and tab go to plain output as they are.
 bool passes_plain(unsigned char c) { return (c >= 0x20 && c < 0x7f) || c == '\n' || c == '\t'; }
 
-// The length of the run of bytes at the front of text that go to plain
-// output unchanged.
-std::size_t plain_run(const char* text, std::size_t size) {
-    std::size_t i = 0;
-    for (; i + 16 <= size; i += 16) {
-        const Bytes16 bytes = load16(text + i);
-        const std::size_t stop = first_set(((bytes < 0x20) & (bytes != '\n') & (bytes != '\t')) | (bytes > 0x7e));
-        if (stop < 16) return i + stop;
+// The UTF-8 form of each CP437 byte.
+constexpr std::size_t kLongestGlyph = 4;
+struct Glyph {
+    char bytes[kLongestGlyph];
+    std::size_t size;
+};
+const std::array<Glyph, 256>& glyphs() {
+    static const std::array<Glyph, 256> table = [] {
+        std::array<Glyph, 256> made{};
+        for (std::size_t code = 0; code < made.size(); ++code) {
+            std::string utf8;
+            qt::cp437::append_utf8(utf8, qt::cp437::to_unicode(static_cast<std::uint8_t>(code)));
+            std::memcpy(made[code].bytes, utf8.data(), utf8.size());
+            made[code].size = utf8.size();
+        }
+        return made;
+    }();
+    return table;
+}
+
+// Appends the plain form of CP437 text to out: UTF-8, CR LF as LF, BEL and
+// Ctrl-Z left out, BS kept only for the line console. A CR at the end
+// waits in pending_cr for what follows it. Sixteen bytes are stored at
+// once and kept as far as they pass unchanged, so a line of text is a few
+// stores and one byte of work.
+void append_plain(ByteBuffer& out, std::string_view text, bool& pending_cr, bool keep_backspace) {
+    if (text.empty()) return;
+    const auto& glyph = glyphs();
+    char* const begin = out.room(kLongestGlyph * text.size() + 17);
+    char* to = begin;
+    if (pending_cr) {
+        pending_cr = false;
+        // A carriage return alone goes back over the line, as FORMAT's
+        // progress line and MORE's prompt do; CR LF is a line end.
+        if (text[0] != '\n') *to++ = '\r';
     }
-    while (i < size && passes_plain(static_cast<unsigned char>(text[i]))) ++i;
-    return i;
+    const char* from = text.data();
+    const char* const end = from + text.size();
+    while (from < end) {
+        std::size_t run = 0;
+        if (end - from >= 16) {
+            const Bytes16 bytes = load16(from);
+            std::memcpy(to, &bytes, sizeof bytes);
+            run = first_set(((bytes < 0x20) & (bytes != '\n') & (bytes != '\t')) | (bytes > 0x7e));
+        } else {
+            for (; from + run < end && passes_plain(static_cast<unsigned char>(from[run])); ++run) to[run] = from[run];
+        }
+        from += run;
+        to += run;
+        if (run == 16 || from == end) continue;
+        const char c = *from++;
+        switch (c) {
+        case '\r':
+            if (from == end)
+                pending_cr = true;
+            else if (*from != '\n')
+                *to++ = '\r';
+            break;
+        case '\b':
+            if (keep_backspace) *to++ = c;
+            break;
+        case '\a':
+        case '\x1a': break;
+        default: {
+            const Glyph& g = glyph[static_cast<unsigned char>(c)];
+            std::memcpy(to, g.bytes, kLongestGlyph);
+            to += g.size;
+            break;
+        }
+        }
+    }
+    out.commit(static_cast<std::size_t>(to - begin));
 }
 
 bool is_line_end(char c) { return c == '\r' || c == '\n'; }
@@ -240,49 +339,22 @@ std::size_t line_end_in(const char* text, std::size_t size) {
 }  // namespace
 
 void ConsoleOutput::put_plain(std::string_view text) {
-    if (text.empty()) return;
-    std::string& out = m_stream == Stream::Err ? m_converted : plain_stdout().held();
-    if (m_stream == Stream::Err) out.clear();
-    if (m_pending_cr) {
-        m_pending_cr = false;
-        // A carriage return alone goes back over the line, as FORMAT's
-        // progress line and MORE's prompt do; CR LF is a line end.
-        if (text[0] != '\n') out.push_back('\r');
-    }
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t run = plain_run(text.data() + i, text.size() - i);
-        out.append(text.data() + i, run);
-        i += run;
-        if (i == text.size()) break;
-        const char c = text[i++];
-        switch (c) {
-        case '\r':
-            if (i == text.size())
-                m_pending_cr = true;
-            else if (text[i] != '\n')
-                out.push_back('\r');
-            break;
-        case '\b':
-            // The line console edits the typed line in place.
-            if (m_machine.command_console.line) out.push_back(c);
-            break;
-        case '\a':
-        case '\x1a': break;
-        default: qt::cp437::append_utf8(out, qt::cp437::to_unicode(static_cast<std::uint8_t>(c))); break;
-        }
-    }
+    const bool line_console = m_machine.command_console.line;
     if (m_stream == Stream::Err) {
+        ByteBuffer converted;
+        append_plain(converted, text, m_pending_cr, line_console);
         // Errors stay in their place among the output when both go to one
         // file or pipe.
         plain_stdout().flush();
-        std::fwrite(out.data(), 1, out.size(), stderr);
+        if (!converted.empty()) std::fwrite(converted.view().data(), 1, converted.size(), stderr);
         std::fflush(stderr);
-    } else if (m_machine.command_console.line) {
-        plain_stdout().flush();  // on a terminal text shows at once
-    } else {
-        plain_stdout().drain();
+        return;
     }
+    append_plain(plain_stdout().held(), text, m_pending_cr, line_console);
+    if (line_console)
+        plain_stdout().flush();  // on a terminal text shows at once
+    else
+        plain_stdout().drain();
 }
 
 // --- files -----------------------------------------------------------------

@@ -50,7 +50,6 @@ private:
     Stream m_stream;
     bool m_pending_cr = false;
     unsigned m_writes = 0;
-    std::string m_converted;  // reused for each piece of plain errors
 };
 
 class NullOutput : public Output {

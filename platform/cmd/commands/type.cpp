@@ -73,7 +73,7 @@ Status cmd_type(Context& ctx, const Invocation& inv) {
     } closer{fd};
     TabExpander tabs;
     const bool expand = ctx.out.is_console();
-    std::vector<char> buffer(1 << 16);
+    std::vector<char> buffer(1 << 18);
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
