@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ struct XcopyJob {
     char drive = 'C';       // of the source
     int copied = 0;
     bool stop = false;
+    bool source_inside = false;            // the source directory lies within its drive
+    std::string target_dir_text{};         // the target directory last resolved
+    std::optional<dos::Result<dos::ResolvedPath>> target_dir{};
     std::set<std::string> walked{};        // source directories, canonical
     std::vector<std::string> pending{};    // target directories still to make
 };
@@ -73,15 +77,32 @@ void report_errno(XcopyJob& job, int host_errno) {
     }
 }
 
-void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& shown, const std::string& target_dos) {
+// The target directory resolved once for all the files copied into it.
+dos::Result<dos::ResolvedPath> target_directory(XcopyJob& job, const std::string& target_dir) {
+    if (!job.target_dir || job.target_dir_text != target_dir) {
+        job.target_dir = job.files.try_resolve(target_dir);
+        job.target_dir_text = target_dir;
+    }
+    return *job.target_dir;
+}
+
+void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& shown, const std::string& target_dir,
+               const std::string& name) {
+    const std::string target_dos = joined(target_dir, name);
     if (job.prompt && ask_yes_no(job.ctx, shown + " (Y/N)? ") == Answer::No) return;
     if (!job.prompt) job.ctx.out.line(shown);
-    if (!inside_drive(job.files, job.drive, source.host_path)) {
+    // A file that is no link lies where its directory does, and the
+    // directories are walked only within the drive: only a link (or a
+    // source directory outside the drive) needs the real path.
+    struct stat own {};
+    const bool plain_file = ::lstat(source.host_path.c_str(), &own) == 0 && !S_ISLNK(own.st_mode);
+    if (!(plain_file && job.source_inside) && !inside_drive(job.files, job.drive, source.host_path)) {
         job.ctx.err.line(msg::kAccessDenied);
         return;
     }
     if (!make_pending(job)) return;
-    const dos::Result<dos::ResolvedPath> t = job.files.try_resolve(target_dos);
+    const dos::Result<dos::ResolvedPath> dir = target_directory(job, target_dir);
+    const dos::Result<dos::ResolvedPath> t = dir ? job.files.try_resolve_in(*dir, name) : dir.error();
     if (t && t->exists && dos::same_file(t->host_path, source.host_path)) {
         job.ctx.err.line(kOntoItself);
         return;
@@ -129,7 +150,7 @@ void copy_directory(XcopyJob& job, const std::string& source_dir, const std::str
     for (const dos::DirEntry& e : *matching) {
         if (job.stop) return;
         if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden | dos::attr::kVolume)) continue;
-        copy_file(job, e, shown_prefix + e.name, joined(target_dir, e.name));
+        copy_file(job, e, shown_prefix + e.name, target_dir, e.name);
     }
     if (!job.subdirs || level >= kMostLevels) return;
     const dos::Result<std::vector<dos::DirEntry>> entries = job.files.try_list(source_dir);
@@ -212,13 +233,13 @@ Status cmd_xcopy(Context& ctx, const Invocation& inv) {
         target = *directory;
     }
     ctx.out.line(kReading);
-    first_visit(job, source.directory.host_path);
+    job.source_inside = first_visit(job, source.directory.host_path);
     const std::string source_dir = dos::FileView::dos_text(source.directory);
     if (!target_name.empty()) {
         if (const dos::Result<std::vector<dos::DirEntry>> listed = files.try_list(source_dir, source.pattern)) {
             for (const dos::DirEntry& e : *listed)
                 if (!(e.attributes & (dos::attr::kDirectory | dos::attr::kHidden)))
-                    copy_file(job, e, source.typed_prefix + e.name, joined(dos::FileView::dos_text(target), target_name));
+                    copy_file(job, e, source.typed_prefix + e.name, dos::FileView::dos_text(target), target_name);
         }
     } else {
         copy_directory(job, source_dir, source.pattern, source.typed_prefix, dos::FileView::dos_text(target), 0);
