@@ -41,6 +41,15 @@ TEST_F(LineConsole, OneLineLeavesItsOutputOnTheNormalScreen) {
     EXPECT_TRUE(pty->line_mode());
 }
 
+// The cursor stands after a prompt ("C:\>"): what is typed now goes to the
+// command line, not to a host program still running, whose leftover input
+// the processor drops when it returns.
+bool at_prompt(const qt::test::VirtualTerminal& screen) {
+    std::string row = screen.row_text(screen.cursor_row()).substr(0, static_cast<std::size_t>(screen.cursor_column() - 1));
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    return !row.empty() && row.back() == '>';
+}
+
 TEST_F(LineConsole, ThePromptScrollsOnTheNormalScreenAndHostProgramsPrintInPlace) {
     auto pty = start({});
     ASSERT_TRUE(pty->started());
@@ -51,9 +60,11 @@ TEST_F(LineConsole, ThePromptScrollsOnTheNormalScreenAndHostProgramsPrintInPlace
     pty->type("stty -a\r");
     ASSERT_TRUE(pty->wait_for_text("icanon", std::chrono::seconds(5))) << pty->dump();
     EXPECT_FALSE(pty->screen().contains("-icanon")) << pty->dump();
+    ASSERT_TRUE(pty->wait_until(at_prompt, std::chrono::seconds(5))) << pty->dump();
     // Ctrl-C drops the line being typed.
     pty->type("ECHO dropped\x03");
     ASSERT_TRUE(pty->wait_for_text("^C", std::chrono::seconds(5))) << pty->dump();
+    ASSERT_TRUE(pty->wait_until(at_prompt, std::chrono::seconds(5))) << pty->dump();
     pty->type("EXIT\r");
     EXPECT_EQ(pty->wait_exit(std::chrono::seconds(10)), 0);
     pty->pump(std::chrono::milliseconds(50));
