@@ -64,6 +64,67 @@ void run_dos(qt::Machine& machine, const std::string& line, const std::string& o
     ::close(saved);
 }
 
+// A reader at the other end of a pipe, as a pager or a script would be:
+// cat taking everything to /dev/null.
+struct PipeReader {
+    pid_t pid = -1;
+    int write_end = -1;
+};
+
+PipeReader start_reader() {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    char cat[] = "cat";
+    char* args[] = {cat, nullptr};
+    PipeReader reader;
+    if (posix_spawnp(&reader.pid, "cat", &actions, nullptr, args, environ) != 0) reader.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[0]);
+    reader.write_end = fds[1];
+    return reader;
+}
+
+void finish_reader(PipeReader& reader) {
+    ::close(reader.write_end);
+    int status = 0;
+    if (reader.pid > 0) waitpid(reader.pid, &status, 0);
+}
+
+// The same with standard output into a pipe ("qtcmd /C line | cat").
+void run_dos_to_pipe(qt::Machine& machine, const std::string& line) {
+    PipeReader reader = start_reader();
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    ::dup2(reader.write_end, STDOUT_FILENO);
+    cmd::run_line(machine, line);
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    finish_reader(reader);
+}
+
+void run_host_to_pipe(const std::vector<std::string>& argv) {
+    PipeReader reader = start_reader();
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, reader.write_end, 1);
+    posix_spawn_file_actions_addclose(&actions, reader.write_end);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (rc == 0) waitpid(pid, &status, 0);
+    finish_reader(reader);
+}
+
 // True when a row beginning with name was asked for; the data of the other
 // rows is not made at all.
 bool wanted(const std::string& name) { return name.rfind(g_only, 0) == 0 || g_only.rfind(name, 0) == 0; }
@@ -202,6 +263,10 @@ int main(int argc, char** argv) {
             [&] { run_host({"dd", "if=" + c + "/BIG.TXT", "bs=64K", "status=none"}, out); });
     compare("FIND \"x\" in 100 MB to a file", 3, [&] { run_dos(machine, "FIND \"x\" C:\\BIG.TXT", out); },
             "grep -F", [&] { run_host({"grep", "-F", "x", c + "/BIG.TXT"}, out); });
+    compare("TYPE of 100 MB to a pipe", 3, [&] { run_dos_to_pipe(machine, "TYPE C:\\BIG.TXT"); }, "cat",
+            [&] { run_host_to_pipe({"cat", c + "/BIG.TXT"}); });
+    compare("FIND \"x\" in 100 MB to a pipe", 3, [&] { run_dos_to_pipe(machine, "FIND \"x\" C:\\BIG.TXT"); },
+            "grep -F", [&] { run_host_to_pipe({"grep", "-F", "x", c + "/BIG.TXT"}); });
     fs::remove(c + "/BIG.TXT");
     if (!bench_out) fs::remove(out);
 
