@@ -31,24 +31,29 @@ std::string name_of(const std::string& host_path) { return host_path.substr(host
 // --- one directory ----------------------------------------------------
 
 DirectoryListing::DirectoryListing(std::vector<NamedEntry> entries, const struct stat& status, int handle)
-    : m_entries(std::move(entries)), m_status(status), m_handle(handle) {
-    m_by_folded_name.reserve(m_entries.size());
-    m_by_dos_name.reserve(m_entries.size());
-    for (std::size_t i = 0; i < m_entries.size(); ++i) index(i);
-}
+    : m_entries(std::move(entries)), m_live(m_entries.size()), m_status(status), m_handle(handle) {}
 
 DirectoryListing::~DirectoryListing() {
     if (m_handle >= 0) ::close(m_handle);
 }
 
-void DirectoryListing::index(std::size_t at) {
+void DirectoryListing::make_indexes() const {
+    if (m_indexed) return;
+    m_indexed = true;
+    m_by_folded_name.reserve(m_entries.size());
+    m_by_dos_name.reserve(m_entries.size());
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (!m_entries[i].host_name.empty()) index(i);
+}
+
+void DirectoryListing::index(std::size_t at) const {
     const NamedEntry& e = m_entries[at];
     m_by_folded_name[folded(e.host_name)].push_back(at);
     m_by_dos_name.emplace(e.dos_name, at);
-    ++m_live;
 }
 
 std::optional<NamedEntry> DirectoryListing::find(const std::string& component) const {
+    make_indexes();
     if (const auto it = m_by_folded_name.find(folded(component)); it != m_by_folded_name.end() && !it->second.empty())
         return m_entries[it->second.front()];
     if (const auto it = m_by_dos_name.find(to_upper(component)); it != m_by_dos_name.end()) return m_entries[it->second];
@@ -59,6 +64,7 @@ std::optional<NamedEntry> DirectoryListing::find(const std::string& component) c
 }
 
 const NamedEntry* DirectoryListing::with_host_name(const std::string& host_name) const {
+    make_indexes();
     const auto it = m_by_folded_name.find(folded(host_name));
     if (it == m_by_folded_name.end()) return nullptr;
     for (std::size_t at : it->second)
@@ -67,6 +73,7 @@ const NamedEntry* DirectoryListing::with_host_name(const std::string& host_name)
 }
 
 std::vector<NamedEntry> DirectoryListing::entries() const {
+    if (m_live == m_entries.size()) return m_entries;
     std::vector<NamedEntry> live;
     live.reserve(m_live);
     for (const NamedEntry& e : m_entries)
@@ -83,10 +90,12 @@ bool DirectoryListing::add(const std::string& host_name) {
     if (m_by_folded_name.count(host_name) || m_by_dos_name.count(host_name)) return false;
     m_entries.push_back({host_name, host_name});
     index(m_entries.size() - 1);
+    ++m_live;
     return true;
 }
 
 void DirectoryListing::remove(const std::string& host_name) {
+    make_indexes();
     const auto it = m_by_folded_name.find(folded(host_name));
     if (it == m_by_folded_name.end()) return;
     std::vector<std::size_t>& slots = it->second;

@@ -53,11 +53,15 @@ public:
     int handle() const { return m_handle; }
 
 private:
-    void index(std::size_t at);
+    // The indexes are made at the first lookup: a directory only walked
+    // (CHKDSK, TREE) is not indexed at all.
+    void make_indexes() const;
+    void index(std::size_t at) const;
 
     std::vector<NamedEntry> m_entries;  // host order; a removed entry keeps its slot, emptied
-    std::unordered_map<std::string, std::vector<std::size_t>> m_by_folded_name;  // upper-cased host name
-    std::unordered_map<std::string, std::size_t> m_by_dos_name;
+    mutable bool m_indexed = false;
+    mutable std::unordered_map<std::string, std::vector<std::size_t>> m_by_folded_name;  // upper-cased host name
+    mutable std::unordered_map<std::string, std::size_t> m_by_dos_name;
     std::size_t m_live = 0;
     struct stat m_status;
     int m_handle = -1;
