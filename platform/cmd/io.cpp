@@ -3,6 +3,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -229,10 +232,16 @@ Bytes16 load16(const char* text) {
 // Where the first set lane of a comparison's result is; 16 when none is.
 template <typename Mask>
 std::size_t first_set(Mask mask) {
+    static_assert(sizeof mask == 16);
+#if defined(__SSE2__)
+    // One instruction gathers the lanes on x86-64.
+    __m128i lanes;
+    std::memcpy(&lanes, &mask, sizeof lanes);
+    const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(lanes));
+    return bits == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(bits));
+#elif __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     std::uint64_t halves[2];
-    static_assert(sizeof halves == sizeof mask);
     std::memcpy(halves, &mask, sizeof halves);
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     if (halves[0]) return static_cast<std::size_t>(__builtin_ctzll(halves[0])) / 8;
     if (halves[1]) return 8 + static_cast<std::size_t>(__builtin_ctzll(halves[1])) / 8;
     return 16;
