@@ -160,6 +160,18 @@ TEST_F(ListingCacheTest, ANameTakenOnTheHostMeanwhileIsNotWrittenOver) {
     EXPECT_EQ(read(host('C', "S/C.DAT")), "the host's own");
 }
 
+TEST_F(ListingCacheTest, NoDirectoryHandleOutlivesItsCommand) {
+    const auto open_descriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+    };
+    const auto before = open_descriptors();
+    EXPECT_EQ(run(cmd::cmd_copy, "COPY", {"C:\\S\\*.*", "D:\\X"}).rc, 0);
+    EXPECT_EQ(run(cmd::cmd_rename, "REN", {"D:\\X\\*.DAT", "*.OLD"}).rc, 0);
+    EXPECT_EQ(run(cmd::cmd_erase, "DEL", {"D:\\X\\*.*"}, {}, "y\r").rc, 0);
+    EXPECT_EQ(open_descriptors(), before);
+    EXPECT_EQ(host_names(host('D', "X")), Names{});
+}
+
 TEST_F(ListingCacheTest, AWildcardCommandActsInTheDirectoryItListed) {
     // The host moves the listed directory away and puts a link to another
     // one in its place while the command runs: the files the command
