@@ -2,7 +2,9 @@
 // for a file pattern the files that lie in more than one piece.
 // qtfiles and qttools read its lines ("      C:\NAME" from column 10 for
 // root files, "   Contains" in columns 4-11).
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <set>
@@ -68,6 +70,27 @@ struct WalkEntry {
     bool is_link = false;
 };
 
+// A directory open for looking at its entries; where it cannot be opened,
+// they are looked at by their full paths.
+class DirectoryHandle {
+public:
+    DirectoryHandle(const std::string& host_dir, bool refuse_link)
+        : m_fd(::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (refuse_link ? O_NOFOLLOW : 0))) {}
+    ~DirectoryHandle() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    DirectoryHandle(const DirectoryHandle&) = delete;
+    DirectoryHandle& operator=(const DirectoryHandle&) = delete;
+
+    bool status(const std::string& name, const std::string& full_path, int flags, struct stat& st) const {
+        if (m_fd >= 0) return ::fstatat(m_fd, name.c_str(), &st, flags) == 0;
+        return ::fstatat(AT_FDCWD, full_path.c_str(), &st, flags) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
 // Depth-first in DOS name order; a subdirectory is entered where its entry
 // is met, so the parent's remaining files follow without a new heading.
 void walk(Walk& w, const std::string& host_dir, const std::string& dos_dir, int depth) {
@@ -79,6 +102,10 @@ void walk(Walk& w, const std::string& host_dir, const std::string& dos_dir, int 
     }
     std::vector<dos::NamedEntry>& names = *listed;
     std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.dos_name < b.dos_name; });
+    // The entries are looked at within the directory listed, not by their
+    // full paths walked again; a subdirectory that became a link since its
+    // parent was read is not entered.
+    const DirectoryHandle dir(host_dir, depth > 0);
     std::vector<WalkEntry> entries;
     entries.reserve(names.size());
     for (const auto& n : names) {
@@ -86,11 +113,11 @@ void walk(Walk& w, const std::string& host_dir, const std::string& dos_dir, int 
         e.dos_name = n.dos_name;
         e.host_path = dos::host::join(host_dir, n.host_name);
         e.hidden = n.host_name.front() == '.';
-        if (::lstat(e.host_path.c_str(), &e.st) != 0) continue;
+        if (!dir.status(n.host_name, e.host_path, AT_SYMLINK_NOFOLLOW, e.st)) continue;
         e.is_link = S_ISLNK(e.st.st_mode);
         if (e.is_link) {
             struct stat target {};
-            if (::stat(e.host_path.c_str(), &target) == 0) e.st = target;
+            if (dir.status(n.host_name, e.host_path, 0, target)) e.st = target;
         }
         entries.push_back(std::move(e));
     }
