@@ -2,6 +2,7 @@
 // tool's report (TMO) on a full screen, 23 lines a page, a second reading
 // mode for word-processor data (comma-separated fields), and printing.
 #include <fstream>
+#include <optional>
 
 #include "files/drive_probe.h"
 #include "files/qtfiles_flow.h"
@@ -166,21 +167,29 @@ bool passed_over(const Viewer& v, const std::string& item) {
     return item == "\r" || item == "\v" || item == "\n";
 }
 
+// The keys that leave a page, full or at the end of the file: ESC returns;
+// (P)rint, (V)iew mode, Up and PgUp start the view again at page 1.
+std::optional<After> leave_key(qt::Machine& m, FilesState& s, Viewer& v, const std::string& key) {
+    const int code = static_cast<unsigned char>(key.back());
+    if (key == "\x1b") return After::Return;
+    if (key == "P" || key == "p") {
+        print_view(m, s, v);
+        return After::Restart;
+    }
+    if (key == "V" || key == "v") {
+        toggle_mode(v);
+        return After::Restart;
+    }
+    if (code == qt::scan::kUp || code == qt::scan::kPgUp) return After::Restart;
+    return std::nullopt;
+}
+
 After page_full_key(qt::Machine& m, FilesState& s, Viewer& v) {
     const Colours& c = s.colours;
     while (true) {
         const std::string key = wait_key(m);
+        if (const auto after = leave_key(m, s, v, key)) return *after;
         const int code = static_cast<unsigned char>(key.back());
-        if (key == "\x1b") return After::Return;
-        if (key == "P" || key == "p") {
-            print_view(m, s, v);
-            return After::Restart;
-        }
-        if (key == "V" || key == "v") {
-            toggle_mode(v);
-            return After::Restart;
-        }
-        if (code == qt::scan::kUp || code == qt::scan::kPgUp) return After::Restart;
         if (code == qt::scan::kDown || code == qt::scan::kPgDn) {
             ++v.page;
             put(m, 25, 69, "Page " + number_text(v.page), c.names, c.text);
@@ -203,18 +212,7 @@ After end_of_file(qt::Machine& m, FilesState& s, Viewer& v) {
     put(m, 25, 69, "Page " + number_text(v.page), c.names, c.general);
     colour(m, c.names, c.text);
     while (true) {
-        const std::string key = wait_key(m);
-        const int code = static_cast<unsigned char>(key.back());
-        if (key == "\x1b") return After::Return;
-        if (key == "P" || key == "p") {
-            print_view(m, s, v);
-            return After::Restart;
-        }
-        if (key == "V" || key == "v") {
-            toggle_mode(v);
-            return After::Restart;
-        }
-        if (code == qt::scan::kUp || code == qt::scan::kPgUp) return After::Restart;
+        if (const auto after = leave_key(m, s, v, wait_key(m))) return *after;
     }
 }
 

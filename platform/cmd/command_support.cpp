@@ -162,4 +162,12 @@ bool inside_drive(const dos::FileView& files, char drive, const std::string& hos
     return real.compare(0, prefix.size(), prefix) == 0;
 }
 
+std::string copied_line(std::uint64_t count) { return right_aligned(count, 9) + " File(s) copied"; }
+
+std::string target_taken_line(std::string_view target_dos) {
+    // Not a DOS text: DOS had no other program to take a name meanwhile.
+    return std::string(msg::kFileCreationError) + " - " + std::string(dos::FileView::last_name(target_dos)) +
+           " already exists";
+}
+
 }  // namespace cmd

@@ -61,4 +61,10 @@ std::string volume_line(char drive, const std::string& label);
 // drive is only named).
 bool inside_drive(const dos::FileView& files, char drive, const std::string& host_path);
 
+// COPY's and XCOPY's closing count, "        3 File(s) copied".
+std::string copied_line(std::uint64_t count);
+// "File creation error - NAME already exists": a new target's name that
+// the host took while the command ran (the file there is kept).
+std::string target_taken_line(std::string_view target_dos);
+
 }  // namespace cmd

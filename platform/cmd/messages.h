@@ -11,6 +11,7 @@ constexpr std::string_view kInvalidDrive = "Invalid drive specification";
 constexpr std::string_view kInvalidDirectory = "Invalid directory";
 constexpr std::string_view kFileCreationError = "File creation error";
 constexpr std::string_view kAccessDenied = "Access denied";
+constexpr std::string_view kOntoItself = "File cannot be copied onto itself";
 constexpr std::string_view kInsufficientDiskSpace = "Insufficient disk space";
 constexpr std::string_view kPipeError = "Intermediate file error during pipe";
 constexpr std::string_view kSameFileInAndOut = "Input and output are the same file";

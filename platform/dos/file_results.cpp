@@ -33,13 +33,7 @@ auto captured(Call&& call) -> Result<std::invoke_result_t<Call>> {
 }
 
 // The error a host failure gives, as host::raise_errno raises it.
-Error host_error(int host_errno, const std::string& detail) {
-    try {
-        host::raise_errno(host_errno, detail);
-    } catch (const qt::BasicError& e) {
-        return Error{e.number(), e.detail()};
-    }
-}
+Error host_error(int host_errno, const std::string& detail) { return Error{host::error_number(host_errno), detail}; }
 
 // A host file opened, or the error of the attempt.
 Result<OpenFile> open_host(const std::string& host_path, int flags, const std::string& detail) {

@@ -20,11 +20,11 @@ std::string join(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-void raise_errno(int host_errno, const std::string& path) {
-    int number = qt::basic_error_from_errno(host_errno);
-    if (host_errno == ENOENT) number = qt::err::kPathNotFound;
-    qt::raise_error(number, path);
+int error_number(int host_errno) {
+    return host_errno == ENOENT ? qt::err::kPathNotFound : qt::basic_error_from_errno(host_errno);
 }
+
+void raise_errno(int host_errno, const std::string& path) { qt::raise_error(error_number(host_errno), path); }
 
 std::vector<NamedEntry> read_directory(const std::string& host_dir, const AliasStore* aliases) {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(host_dir.c_str()), ::closedir);

@@ -44,7 +44,10 @@ std::string join(const std::string& dir, const std::string& name);
 // "//", "/tmp/..", a link to /), or cannot be resolved at all.
 bool is_host_root(const std::string& path);
 
-// Raises the BASIC error for a host errno, with the path as detail.
+// The BASIC error for a host errno: a missing name on the way is a path
+// not found.
+int error_number(int host_errno);
+// Raises it, with the path as detail.
 [[noreturn]] void raise_errno(int host_errno, const std::string& path);
 
 }  // namespace dos::host

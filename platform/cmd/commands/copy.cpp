@@ -21,12 +21,8 @@ namespace cmd {
 
 namespace {
 
-constexpr std::string_view kCopied = " File(s) copied";
-constexpr std::string_view kOntoItself = "File cannot be copied onto itself";
 constexpr std::string_view kDestinationLost = "Content of destination lost before copy";
 constexpr std::string_view kVerifyError = "Verify error";
-// Not a DOS text: a new target's name was taken on the host while COPY ran.
-constexpr std::string_view kAppeared = " already exists";
 
 struct Source {
     std::string shown;      // as typed, with the found name
@@ -119,7 +115,7 @@ void write_target(CopyJob& job, const std::vector<Source>& sources, const dos::R
     if (const int rc = staged.commit(sources.size() == 1 ? sources[0].host_path : std::string{})) {
         job.files.forget_listings();
         if (rc != EEXIST) return report(job, rc);
-        job.ctx.err.line(std::string(msg::kFileCreationError) + " - " + std::string(dos::FileView::last_name(target_dos)) + std::string(kAppeared));
+        job.ctx.err.line(target_taken_line(target_dos));
         return;
     }
     job.files.note_created(target);
@@ -146,7 +142,7 @@ dos::Result<void> copy_each(CopyJob& job, const std::vector<Source>& sources, co
         const dos::Result<dos::ResolvedPath> t = job.files.try_resolve_in(dest.directory, name);
         if (!t) return t.error();
         if (t->exists && dos::same_file(t->host_path, s.host_path)) {
-            job.ctx.err.line(kOntoItself);
+            job.ctx.err.line(msg::kOntoItself);
             continue;
         }
         write_target(job, {s}, *t, target, job.text_target);
@@ -163,7 +159,7 @@ dos::Result<void> concatenate(CopyJob& job, const std::vector<Source>& sources, 
     const dos::ResolvedPath& t = *resolved;
     if (sources.size() == 1 && t.exists && dos::same_file(t.host_path, sources[0].host_path)) {
         if (show) job.ctx.out.line(sources[0].shown);
-        job.ctx.err.line(kOntoItself);
+        job.ctx.err.line(msg::kOntoItself);
         return {};
     }
     // COPY *.TXT ALL.TXT does not take the old ALL.TXT in again: its old
@@ -342,7 +338,7 @@ Status touch_files(CopyJob& job, const std::vector<Source>& sources) {
         }
         ++job.copied;
     }
-    job.ctx.out.line(cmd::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
+    job.ctx.out.line(copied_line(static_cast<std::uint64_t>(job.copied)));
     return job.copied > 0 ? Status::Done : Status::Failed;
 }
 
@@ -361,12 +357,12 @@ Status cmd_copy(Context& ctx, const Invocation& inv) {
     job.verify = inv.has_switch("V") || ctx.machine.verify;
     if (filespecs.size() == 1 && device_name(filespecs[0]) == Device::Con) {
         if (items.size() < 2) {
-            ctx.err.line(kOntoItself);
-            ctx.out.line(cmd::right_aligned(0, 9) + std::string(kCopied));
+            ctx.err.line(msg::kOntoItself);
+            ctx.out.line(copied_line(0));
             return Status::Failed;
         }
         job.copied = copy_from_console(job, items[1]);
-        ctx.out.line(cmd::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
+        ctx.out.line(copied_line(static_cast<std::uint64_t>(job.copied)));
         return job.copied > 0 ? Status::Done : Status::Failed;
     }
     // NUL as the source: an empty file (or nothing for a device target).
@@ -377,12 +373,12 @@ Status cmd_copy(Context& ctx, const Invocation& inv) {
             if (!made) {
                 const dos::Error error = target ? dos::Error{qt::err::kPermissionDenied, items[1]} : target.error();
                 ctx.err.line(cmd::message_for(error, files.drive_of(items[1]), msg::kFileCreationError));
-                ctx.out.line(cmd::right_aligned(0, 9) + std::string(kCopied));
+                ctx.out.line(copied_line(0));
                 return Status::Failed;
             }
             files.note_created(*target);
         }
-        ctx.out.line(cmd::right_aligned(1, 9) + std::string(kCopied));
+        ctx.out.line(copied_line(1));
         return Status::Done;
     }
     bool wildcard = false;
@@ -390,13 +386,13 @@ Status cmd_copy(Context& ctx, const Invocation& inv) {
     for (const std::string& filespec : filespecs) {
         if (const dos::Result<void> found = find_sources(files, filespec, wildcard, sources); !found) {
             ctx.err.line(cmd::message_for(found.error(), files.drive_of(filespecs.empty() ? "" : filespecs[0]), msg::kFileNotFound));
-            ctx.out.line(cmd::right_aligned(0, 9) + std::string(kCopied));
+            ctx.out.line(copied_line(0));
             return Status::Failed;
         }
     }
     if (sources.empty()) {
         ctx.err.line(msg::kFileNotFound);
-        ctx.out.line(cmd::right_aligned(0, 9) + std::string(kCopied));
+        ctx.out.line(copied_line(0));
         return Status::Failed;
     }
     if (items.size() == 1 && filespecs.size() == 1 && items[0].back() == '+') return touch_files(job, sources);
@@ -405,7 +401,7 @@ Status cmd_copy(Context& ctx, const Invocation& inv) {
     const CopyModes modes = copy_modes(inv.tail, items.size() == 2);
     if (items.size() == 2 && device_of(items[1]) != Sink::None) {
         copy_to_device(job, sources, device_of(items[1]), show);
-        ctx.out.line(cmd::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
+        ctx.out.line(copied_line(static_cast<std::uint64_t>(job.copied)));
         return job.copied > 0 ? Status::Done : Status::Failed;
     }
     const std::string dest_text = items.size() == 2 ? items[1] : (plus ? filespecs[0] : std::string{});
@@ -426,7 +422,7 @@ Status cmd_copy(Context& ctx, const Invocation& inv) {
                          ? std::string(msg::kFileCreationError)
                          : cmd::message_for(copied.error(), files.drive_of(items.size() == 2 ? items[1] : ""), msg::kInvalidDirectory));
     }
-    ctx.out.line(cmd::right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
+    ctx.out.line(copied_line(static_cast<std::uint64_t>(job.copied)));
     return job.copied > 0 ? Status::Done : Status::Failed;
 }
 

@@ -26,9 +26,7 @@ namespace cmd {
 namespace {
 
 constexpr std::string_view kReading = "Reading source file(s)...";
-constexpr std::string_view kCopied = " File(s) copied";
 constexpr std::string_view kCyclic = "Cannot perform a cyclic copy";
-constexpr std::string_view kOntoItself = "File cannot be copied onto itself";
 constexpr std::string_view kUnableToCreate = "Unable to create directory";
 constexpr int kMostLevels = 32;
 
@@ -104,7 +102,7 @@ void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& sh
     const dos::Result<dos::ResolvedPath> dir = target_directory(job, target_dir);
     const dos::Result<dos::ResolvedPath> t = dir ? job.files.try_resolve_in(*dir, name) : dir.error();
     if (t && t->exists && dos::same_file(t->host_path, source.host_path)) {
-        job.ctx.err.line(kOntoItself);
+        job.ctx.err.line(msg::kOntoItself);
         return;
     }
     const dos::Result<std::string> writable = t ? job.files.try_writable_file(*t, target_dos) : t.error();
@@ -122,8 +120,7 @@ void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& sh
     if (const int rc = staged.commit(source.host_path)) {
         job.files.forget_listings();
         if (rc != EEXIST) return report_errno(job, rc);
-        job.ctx.err.line(std::string(msg::kFileCreationError) + " - " + std::string(dos::FileView::last_name(target_dos)) +
-                         " already exists");
+        job.ctx.err.line(target_taken_line(target_dos));
         return;
     }
     job.files.note_created(target);
@@ -206,7 +203,7 @@ Status cmd_xcopy(Context& ctx, const Invocation& inv) {
     if (!job.subdirs && !matches_a_file(files, source)) {
         // Nothing to copy: no target directory is made for it.
         ctx.err.line(std::string(msg::kFileNotFound) + " - " + inv.args[0]);
-        ctx.out.line(right_aligned(0, 9) + std::string(kCopied));
+        ctx.out.line(copied_line(0));
         return Status::Failed;
     }
     const dos::Result<dos::ResolvedPath> t = files.try_resolve(target_text);
@@ -244,7 +241,7 @@ Status cmd_xcopy(Context& ctx, const Invocation& inv) {
     } else {
         copy_directory(job, source_dir, source.pattern, source.typed_prefix, dos::FileView::dos_text(target), 0);
     }
-    ctx.out.line(right_aligned(static_cast<std::uint64_t>(job.copied), 9) + std::string(kCopied));
+    ctx.out.line(copied_line(static_cast<std::uint64_t>(job.copied)));
     return job.copied > 0 ? Status::Done : Status::Failed;
 }
 
