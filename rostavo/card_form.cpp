@@ -58,7 +58,8 @@ std::optional<Card> fill_form(qt::Machine& m, const Rostavo& s, const char* titl
     std::size_t at = 0;
     while (true) {
         const FormField& field = kFormFields[at];
-        FieldResult typed = edit_field(m, s, field.row, kFieldColumn, field.width, card.*field.text);
+        FieldResult typed = edit_field(m, s, field.row, kFieldColumn, field.width, card.*field.text,
+                                       FieldMoves::BetweenFields);
         card.*field.text = qt::rtrim(typed.text);
         if (field.text == &Card::name) card.name = qt::trim_blanks(typed.text);
         switch (typed.end) {

@@ -5,30 +5,12 @@
 
 namespace rostavo {
 
-namespace {
-
-std::string printer_notice(int number) {
-    switch (number) {
-    case qt::err::kOutOfPaper: return "The printer is out of paper.";
-    case qt::err::kDeviceFault: return "Check the printer: it reports a fault.";
-    case qt::err::kDeviceTimeout: return "The printer does not answer (time out).";
-    case qt::err::kDeviceUnavailable: return "No printer is available.";
-    default: return "Printing failed: " + qt::basic_error_text(number) + ".";
-    }
-}
-
-constexpr int kFailuresBeforeLeaving = 3;
-
-}  // namespace
-
 Next handle_error(qt::Machine& m, Rostavo& s, const qt::BasicError& error) {
-    if (s.leaving) return Next::End;
-    if (++s.failures > kFailuresBeforeLeaving) return Next::Leave;
-    refuse(m);
-    if (s.printing) {
-        s.printing = false;
-        s.message = printer_notice(error.number());
-        return Next::DrawList;
+    switch (books::answer_error(m, s, error)) {
+    case books::ErrorAnswer::End: return Next::End;
+    case books::ErrorAnswer::Leave: return Next::Leave;
+    case books::ErrorAnswer::Printer: return Next::DrawList;
+    case books::ErrorAnswer::Other: break;
     }
     if (s.loading) {
         s.loading = false;

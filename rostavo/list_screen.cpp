@@ -1,6 +1,8 @@
 // The list of names: fifteen to a page in name order, the selected one
 // highlighted with its whole address below, the key labels on the bottom
 // row. Keys and clicks pick the action.
+#include <iterator>
+
 #include "platform/keyboard.h"
 #include "rostavo/rostavo_flow.h"
 
@@ -10,19 +12,14 @@ namespace {
 
 enum class Action { Add, Change, Delete, Find, Print, PageUp, PageDown, Menu };
 
-struct KeyLabel {
-    int column;
-    const char* key;   // in the names colour
-    const char* rest;  // in the text colour
-    Action action;
+// The key labels of the bottom row and the action of each, in one order.
+constexpr books::KeyLabel kKeyLabels[] = {
+    {3, "A", " Add"},   {11, "C", " Change"}, {22, "D", " Delete"}, {33, "F", " Find"},
+    {42, "P", " Print"}, {52, "PgUp", ""},    {57, "PgDn", ""},     {64, "Esc", " Menu"},
 };
-
-constexpr KeyLabel kKeyLabels[] = {
-    {3, "A", " Add", Action::Add},           {11, "C", " Change", Action::Change},
-    {22, "D", " Delete", Action::Delete},    {33, "F", " Find", Action::Find},
-    {42, "P", " Print", Action::Print},      {52, "PgUp", "", Action::PageUp},
-    {57, "PgDn", "", Action::PageDown},      {64, "Esc", " Menu", Action::Menu},
-};
+constexpr Action kLabelActions[] = {Action::Add,   Action::Change, Action::Delete,   Action::Find,
+                                    Action::Print, Action::PageUp, Action::PageDown, Action::Menu};
+static_assert(std::size(kKeyLabels) == std::size(kLabelActions));
 
 int page_count(const Rostavo& s) {
     int count = static_cast<int>(s.cards.size());
@@ -50,15 +47,6 @@ void draw_details(qt::Machine& m, const Rostavo& s) {
     m.console.color(s.colours.names, s.colours.background);
     m.console.print_at(21, 11, card.street);
     m.console.print_at(22, 11, card.town);
-}
-
-void draw_key_labels(qt::Machine& m, const Rostavo& s) {
-    for (const KeyLabel& label : kKeyLabels) {
-        m.console.color(s.colours.names, s.colours.background);
-        m.console.print_at(kKeyRow, label.column, label.key);
-        m.console.color(s.colours.text, s.colours.background);
-        m.console.print(label.rest);
-    }
 }
 
 Next move_to(Rostavo& s, int index) {
@@ -116,11 +104,7 @@ std::optional<Next> click_action(Rostavo& s, const Click& click) {
         if (index == s.selected) return Next::ChangeName;
         return move_to(s, index);
     }
-    if (click.row != kKeyRow) return std::nullopt;
-    for (const KeyLabel& label : kKeyLabels) {
-        int width = static_cast<int>(std::string_view(label.key).size() + std::string_view(label.rest).size());
-        if (click.column >= label.column && click.column < label.column + width) return act(s, label.action);
-    }
+    if (std::optional<std::size_t> label = books::label_at(kKeyLabels, click)) return act(s, kLabelActions[*label]);
     return std::nullopt;
 }
 
@@ -134,9 +118,7 @@ void reload_book(qt::Machine& m, Rostavo& s, long select_record) {
 }
 
 Next start_book(qt::Machine& m, Rostavo& s) {
-    s.colours = qt::usable_colours(qt::files::read_colour_scheme(m.files));
-    m.mouse.call(0);
-    m.mouse.call(1);
+    books::start(m, s);
     s.loading = true;
     reload_book(m, s, 0);
     s.loading = false;
@@ -168,7 +150,7 @@ Next draw_list(qt::Machine& m, Rostavo& s) {
     draw_details(m, s);
     if (!s.message.empty()) show_message(m, s, s.message);
     s.message.clear();
-    draw_key_labels(m, s);
+    books::draw_key_labels(m, s, kKeyLabels);
     return Next::WaitCommand;
 }
 
@@ -183,11 +165,7 @@ Next wait_command(qt::Machine& m, Rostavo& s) {
 }
 
 Next leave_book(qt::Machine& m, Rostavo& s) {
-    s.leaving = true;
-    m.mouse.call(2);
-    m.console.color(7, 0);
-    m.console.locate(23, 6, 0);
-    m.run_in_place("QTMENU.EXE");
+    books::leave_for_menu(m, s);
     return Next::End;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "books/book_screen.h"
 #include "platform/error.h"
 #include "platform/machine.h"
 #include "rostavo/rostavo_state.h"
@@ -44,45 +45,25 @@ Next delete_name(qt::Machine& m, Rostavo& s);
 Next find_name(qt::Machine& m, Rostavo& s);
 Next print_book(qt::Machine& m, Rostavo& s);
 
-// screen.cpp
+// screen.cpp: the frame of the list with its title; the rest of what the
+// screens share is the books' own (books/book_screen.h).
 constexpr int kListTop = 5;
 constexpr int kListRows = 15;
-constexpr int kMessageRow = 23;
-constexpr int kKeyRow = 24;
-std::string repeat_char(int code, int count);
-// The frame of the screen in the border colour, with the title.
+using books::kKeyRow;
+using books::kMessageRow;
 void draw_frame(qt::Machine& m, const Rostavo& s);
-// Clears the message line and writes a text on it in the names colour.
-void show_message(qt::Machine& m, const Rostavo& s, std::string_view text);
-void refuse(qt::Machine& m);
-bool is_extended(const std::string& key);
-int scan_code(const std::string& key);
-// A press of the left (button 0) or right (1) mouse button since the last
-// look: the text cell it is at.
-struct Click {
-    int row = 0, column = 0;
-};
-std::optional<Click> mouse_press(qt::Machine& m, int button);
-std::string upper_case(std::string_view text);
-
-// One line of typed text in a field at a place: typing, Backspace, Enter,
-// Esc (or the right mouse button), and Up, Down or Tab to move between the
-// fields of a form.
-enum class FieldEnd { Enter, Escape, Up, Down };
-struct FieldResult {
-    FieldEnd end = FieldEnd::Escape;
-    std::string text;
-};
-FieldResult edit_field(qt::Machine& m, const Rostavo& s, int row, int column, std::size_t width,
-                       std::string text);
-// The one place where the book waits: one pass at a time until a key or a
-// press of the left mouse button; the right button reads as Esc.
-struct Event {
-    std::string key;  // empty for a click
-    std::optional<Click> click;
-};
-Event wait_event(qt::Machine& m);
-// Waits for a key; clicks are passed over.
-std::string wait_key(qt::Machine& m);
+using books::Click;
+using books::edit_field;
+using books::Event;
+using books::FieldEnd;
+using books::FieldMoves;
+using books::FieldResult;
+using books::repeat_char;
+using books::refuse;
+using books::scan_code;
+using books::show_message;
+using books::upper_case;
+using books::wait_event;
+using books::wait_key;
 
 }  // namespace rostavo

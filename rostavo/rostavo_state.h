@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/shared_files.h"
+#include "books/book.h"
 
 namespace rostavo {
 
@@ -28,22 +28,14 @@ struct Card {
     std::string name, phone, street, town;
 };
 
-struct Rostavo {
-    qt::ColourScheme colours;
+// The colours, the notice of the message line and where an error lands
+// are the books' own (books/book.h); while reading the book at start an
+// error leaves the book empty.
+struct Rostavo : books::Book {
     std::vector<Card> cards;  // the readable names, in name order
     int selected = 0;         // index into cards
     std::string last_search;  // offered again at the next search
-    // A notice for the message line at the next drawing of the list.
-    std::string message;
-    // Where an error lands: while printing it is the printer's, while
-    // reading the book at start the book stays empty, while leaving the
-    // program ends.
-    bool printing = false;
-    // Errors since the last key or click: a screen that fails again and
-    // again is left for the menu rather than drawn in a loop.
-    int failures = 0;
     bool loading = false;
-    bool leaving = false;
 };
 
 }  // namespace rostavo

@@ -1,102 +1,11 @@
-// What Rostavo's screens share: the frame, the message line, keys and
-// mouse presses, and the field editor of the forms and prompts.
-#include <cctype>
-
-#include "platform/keyboard.h"
+// The frame of Rostavo's list: two rules, under the headings and above the
+// address of the selected name, and the title.
 #include "rostavo/rostavo_flow.h"
 
 namespace rostavo {
 
-std::string repeat_char(int code, int count) {
-    return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
-}
-
 void draw_frame(qt::Machine& m, const Rostavo& s) {
-    qt::Console& c = m.console;
-    c.color(s.colours.text, s.colours.background);
-    c.cls();
-    c.color(s.colours.border, s.colours.background);
-    c.print_at(1, 1, repeat_char(201, 1) + repeat_char(205, 78) + repeat_char(187, 1));
-    for (int row = 2; row <= 24; ++row) {
-        c.print_at(row, 1, repeat_char(186, 1));
-        c.print_at(row, 80, repeat_char(186, 1));
-    }
-    c.print_at(25, 1, repeat_char(200, 1) + repeat_char(205, 78) + repeat_char(188, 1));
-    for (int row : {4, 20}) c.print_at(row, 1, repeat_char(199, 1) + repeat_char(196, 78) + repeat_char(182, 1));
-    c.color(s.colours.general, s.colours.background);
-    c.print_at(1, 25, " Rostavo - phone & address book ");
-}
-
-void show_message(qt::Machine& m, const Rostavo& s, std::string_view text) {
-    m.console.color(s.colours.names, s.colours.background);
-    m.console.print_at(kMessageRow, 2, std::string(78, ' '));
-    m.console.print_at(kMessageRow, 3, std::string(text.substr(0, 76)));
-}
-
-void refuse(qt::Machine& m) { m.tone(580, 1); }
-
-bool is_extended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
-
-int scan_code(const std::string& key) { return is_extended(key) ? static_cast<unsigned char>(key[1]) : 0; }
-
-std::optional<Click> mouse_press(qt::Machine& m, int button) {
-    qt::MouseRegisters r = m.mouse.call(5, button);
-    if (r.bx == 0) return std::nullopt;
-    return Click{r.dx / 8 + 1, r.cx / 8 + 1};
-}
-
-std::string upper_case(std::string_view text) {
-    std::string out(text);
-    for (char& ch : out) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return out;
-}
-
-Event wait_event(qt::Machine& m) {
-    while (true) {
-        m.pass_until_input();
-        std::string key = m.inkey();
-        if (!key.empty()) return {key, std::nullopt};
-        if (auto click = mouse_press(m, 0)) return {{}, click};
-        if (mouse_press(m, 1)) return {"\x1b", std::nullopt};
-    }
-}
-
-std::string wait_key(qt::Machine& m) {
-    while (true) {
-        Event event = wait_event(m);
-        if (!event.key.empty()) return event.key;
-    }
-}
-
-namespace {
-
-bool typable(const std::string& key) {
-    if (key.size() != 1) return false;
-    unsigned char u = static_cast<unsigned char>(key[0]);
-    return u >= 32 && u != 127 && u != 255;
-}
-
-}  // namespace
-
-FieldResult edit_field(qt::Machine& m, const Rostavo& s, int row, int column, std::size_t width,
-                       std::string text) {
-    if (text.size() > width) text.resize(width);
-    while (true) {
-        m.console.color(s.colours.names, s.colours.background);
-        m.console.print_at(row, column, qt::fit_field(text, width));
-        m.console.locate(row, column + static_cast<int>(std::min(text.size(), width - 1)), 1);
-        std::string key = wait_key(m);
-        FieldResult result{FieldEnd::Enter, text};
-        if (key == "\r") return result;
-        if (key == "\x1b") return {FieldEnd::Escape, text};
-        if (key == "\t" || scan_code(key) == qt::scan::kDown) return {FieldEnd::Down, text};
-        if (scan_code(key) == qt::scan::kUp) return {FieldEnd::Up, text};
-        if (key == "\x08") {
-            if (!text.empty()) text.pop_back();
-        } else if (typable(key) && text.size() < width) {
-            text += key;
-        }
-    }
+    books::draw_frame(m, s, {4, 20}, 25, " Rostavo - phone & address book ");
 }
 
 }  // namespace rostavo

@@ -5,7 +5,7 @@
 // damaged file) reads as empty and is left as it stands.
 #include <algorithm>
 
-#include "platform/record_file.h"
+#include "books/book_file.h"
 #include "zephrin/zephrin_flow.h"
 
 namespace zephrin {
@@ -14,29 +14,18 @@ namespace {
 
 constexpr const char* kBookFile = "ZEPHRIN.QTL";
 
-qt::RecordFile book_file(dos::FileView& files) {
-    return qt::RecordFile(files, kBookFile,
-                          qt::RecordLayout{10, kTextWidth, kTextWidth, kTextWidth, kTextWidth, kTextWidth, kTextWidth,
-                                           kTextWidth, kTextWidth, kTextWidth, kTextWidth, kTextWidth});
-}
-
-bool damaged(std::string_view bytes) {
-    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
-        unsigned char u = static_cast<unsigned char>(c);
-        return u < 32 || u == 127;
-    });
-}
-
-bool is_blank(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' '; });
+books::BookFile book_file(dos::FileView& files) {
+    return books::BookFile(files, kBookFile,
+                           qt::RecordLayout{10, kTextWidth, kTextWidth, kTextWidth, kTextWidth, kTextWidth, kTextWidth,
+                                            kTextWidth, kTextWidth, kTextWidth, kTextWidth, kTextWidth});
 }
 
 // The day of a record, or nothing for a free or damaged one.
-std::optional<Day> day_of(const qt::RecordFile& file, long n) {
-    const std::string raw = file.read_raw(n);
-    if (damaged(raw)) return std::nullopt;
+std::optional<Day> day_of(const books::BookFile& file, long n) {
+    const std::optional<std::string> raw = file.read(n);
+    if (!raw) return std::nullopt;
     const qt::RecordLayout& layout = file.layout();
-    auto field = [&](std::size_t i) { return std::string_view(raw).substr(layout.offset(i), layout.widths[i]); };
+    auto field = [&](std::size_t i) { return std::string_view(*raw).substr(layout.offset(i), layout.widths[i]); };
     if (!valid_date(field(0))) return std::nullopt;
     Day day{n, std::string(field(0)), {}};
     for (std::size_t hour = 0; hour < kHours; ++hour) day.texts[hour] = qt::rtrim(field(hour + 1));
@@ -47,30 +36,16 @@ bool has_appointments(const Day& day) {
     return std::any_of(day.texts.begin(), day.texts.end(), [](const std::string& t) { return !t.empty(); });
 }
 
-bool holds_date(const qt::RecordFile& file, long n, const std::string& date) {
+bool holds_date(const books::BookFile& file, long n, const std::string& date) {
     if (n < 1 || n > file.count()) return false;
     std::optional<Day> now = day_of(file, n);
     return now && now->date == date;
 }
 
-long free_record(const qt::RecordFile& file) {
-    const long count = file.count();
-    for (long n = 1; n <= count; ++n)
-        if (is_blank(file.read_raw(n))) return n;
-    return count + 1;
-}
-
-void cut_blank_tail(qt::RecordFile& file) {
-    long count = file.count();
-    long keep = count;
-    while (keep > 0 && is_blank(file.read_raw(keep))) --keep;
-    if (keep < count) file.truncate(keep);
-}
-
 }  // namespace
 
 Day read_day(dos::FileView& files, const std::string& date) {
-    qt::RecordFile file = book_file(files);
+    books::BookFile file = book_file(files);
     const long count = file.count();
     for (long n = 1; n <= count; ++n) {
         std::optional<Day> day = day_of(file, n);
@@ -80,12 +55,11 @@ Day read_day(dos::FileView& files, const std::string& date) {
 }
 
 void write_day(dos::FileView& files, Day& day) {
-    qt::RecordFile file = book_file(files);
+    books::BookFile file = book_file(files);
     const bool in_place = holds_date(file, day.record, day.date);
     if (!has_appointments(day)) {
         if (in_place) {
-            file.write_raw(day.record, std::string(file.layout().length(), ' '));
-            cut_blank_tail(file);
+            file.erase(day.record);
         }
         day.record = 0;
         return;
@@ -93,7 +67,7 @@ void write_day(dos::FileView& files, Day& day) {
     // A record of this date written since the day was read (the book
     // changed on the host) is the one to keep it in.
     long record = in_place ? day.record : read_day(files, day.date).record;
-    if (record == 0) record = free_record(file);
+    if (record == 0) record = file.free_record();
     qt::Record r;
     r.fields.push_back(day.date);
     for (const std::string& text : day.texts) r.fields.push_back(text);

@@ -1,6 +1,8 @@
 // The day: the eleven hours from 8:00 to 18:00 with their appointments, the
 // selected hour highlighted, the key labels on the bottom row. Keys and
 // clicks pick the action; PgUp and PgDn turn to the day before and after.
+#include <iterator>
+
 #include "platform/keyboard.h"
 #include "zephrin/zephrin_flow.h"
 
@@ -10,19 +12,14 @@ namespace {
 
 enum class Action { Edit, Clear, DayBefore, DayAfter, Today, GoTo, Print, Menu };
 
-struct KeyLabel {
-    int column;
-    const char* key;   // in the names colour
-    const char* rest;  // in the text colour
-    Action action;
+// The key labels of the bottom row and the action of each, in one order.
+constexpr books::KeyLabel kKeyLabels[] = {
+    {3, "Enter", " Edit"}, {15, "Del", " Clear"}, {26, "PgUp", ""},     {31, "PgDn", ""},
+    {37, "T", " Today"},   {46, "G", " Go to"},   {55, "P", " Print"}, {64, "Esc", " Menu"},
 };
-
-constexpr KeyLabel kKeyLabels[] = {
-    {3, "Enter", " Edit", Action::Edit},      {15, "Del", " Clear", Action::Clear},
-    {26, "PgUp", "", Action::DayBefore},      {31, "PgDn", "", Action::DayAfter},
-    {37, "T", " Today", Action::Today},       {46, "G", " Go to", Action::GoTo},
-    {55, "P", " Print", Action::Print},       {64, "Esc", " Menu", Action::Menu},
-};
+constexpr Action kLabelActions[] = {Action::Edit,  Action::Clear, Action::DayBefore, Action::DayAfter,
+                                    Action::Today, Action::GoTo,  Action::Print,     Action::Menu};
+static_assert(std::size(kKeyLabels) == std::size(kLabelActions));
 
 void draw_hour(qt::Machine& m, const Zephrin& s, int hour) {
     qt::Console& c = m.console;
@@ -37,15 +34,6 @@ void draw_hour(qt::Machine& m, const Zephrin& s, int hour) {
     c.print_at(row, 4, hour_label(hour));
     if (hour != s.hour) c.color(s.colours.names, s.colours.background);
     c.print_at(row, kTextColumn, text);
-}
-
-void draw_key_labels(qt::Machine& m, const Zephrin& s) {
-    for (const KeyLabel& label : kKeyLabels) {
-        m.console.color(s.colours.names, s.colours.background);
-        m.console.print_at(kKeyRow, label.column, label.key);
-        m.console.color(s.colours.text, s.colours.background);
-        m.console.print(label.rest);
-    }
 }
 
 Next turn_day(qt::Machine& m, Zephrin& s, int days) {
@@ -110,20 +98,15 @@ std::optional<Next> click_action(qt::Machine& m, Zephrin& s, const Click& click)
         if (hour == s.hour) return Next::EditHour;
         return select_hour(s, hour);
     }
-    if (click.row != kKeyRow) return std::nullopt;
-    for (const KeyLabel& label : kKeyLabels) {
-        int width = static_cast<int>(std::string_view(label.key).size() + std::string_view(label.rest).size());
-        if (click.column >= label.column && click.column < label.column + width) return act(m, s, label.action);
-    }
+    if (std::optional<std::size_t> label = books::label_at(kKeyLabels, click))
+        return act(m, s, kLabelActions[*label]);
     return std::nullopt;
 }
 
 }  // namespace
 
 Next start_book(qt::Machine& m, Zephrin& s) {
-    s.colours = qt::usable_colours(qt::files::read_colour_scheme(m.files));
-    m.mouse.call(0);
-    m.mouse.call(1);
+    books::start(m, s);
     s.day.date = m.clock.date_text();
     const int hour = m.clock.now().hour - kFirstHour;
     s.hour = hour >= 0 && hour < kHours ? hour : 0;
@@ -160,7 +143,7 @@ void paint_day(qt::Machine& m, Zephrin& s) {
                                    : std::to_string(count) + " appointments on this day.");
     if (!s.message.empty()) show_message(m, s, s.message);
     s.message.clear();
-    draw_key_labels(m, s);
+    books::draw_key_labels(m, s, kKeyLabels);
 }
 
 Next wait_command(qt::Machine& m, Zephrin& s) {
@@ -174,16 +157,13 @@ Next wait_command(qt::Machine& m, Zephrin& s) {
 }
 
 Next leave_book(qt::Machine& m, Zephrin& s) {
-    s.leaving = true;
+    s.leaving = true;  // an error from here on ends the book
     try {
         write_todays_flags(m);
     } catch (const qt::BasicError&) {
         // A disk that refuses the flags must not keep the user in here.
     }
-    m.mouse.call(2);
-    m.console.color(7, 0);
-    m.console.locate(23, 6, 0);
-    m.run_in_place("QTMENU.EXE");
+    books::leave_for_menu(m, s);
     return Next::End;
 }
 

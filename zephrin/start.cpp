@@ -24,17 +24,6 @@ Next step(qt::Machine& m, Zephrin& s, Next next) {
 
 }  // namespace
 
-int run(qt::Machine& m) {
-    Zephrin s;
-    Next next = Next::Start;
-    while (next != Next::End) {
-        try {
-            next = step(m, s, next);
-        } catch (const qt::BasicError& error) {
-            next = handle_error(m, s, error);
-        }
-    }
-    return 0;
-}
+int run(qt::Machine& m) { return books::run_book<Zephrin, Next>(m, step, handle_error); }
 
 }  // namespace zephrin

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "books/book_screen.h"
 #include "platform/error.h"
 #include "platform/machine.h"
 #include "zephrin/zephrin_state.h"
@@ -54,41 +55,23 @@ void save_day(qt::Machine& m, Zephrin& s);
 Next go_to_date(qt::Machine& m, Zephrin& s);
 Next print_day(qt::Machine& m, Zephrin& s);
 
-// screen.cpp
+// screen.cpp: the frame of the day with its title; the rest of what the
+// screens share is the books' own (books/book_screen.h).
 constexpr int kDayTop = 6;  // the row of 8:00
 constexpr int kTextColumn = 13;
 constexpr std::size_t kTextWidth = 60;
-constexpr int kMessageRow = 23;
-constexpr int kKeyRow = 24;
-std::string repeat_char(int code, int count);
+using books::kKeyRow;
+using books::kMessageRow;
 void draw_frame(qt::Machine& m, const Zephrin& s);
-void show_message(qt::Machine& m, const Zephrin& s, std::string_view text);
-void refuse(qt::Machine& m);
-bool is_extended(const std::string& key);
-int scan_code(const std::string& key);
-struct Click {
-    int row = 0, column = 0;
-};
-// A press of the left (button 0) or right (1) mouse button since the last
-// look: the text cell it is at.
-std::optional<Click> mouse_press(qt::Machine& m, int button);
-enum class FieldEnd { Enter, Escape };
-struct FieldResult {
-    FieldEnd end = FieldEnd::Escape;
-    std::string text;
-};
-// One line of typed text in a field: typing, Backspace, Enter, and Esc or
-// the right mouse button to leave it unchanged.
-FieldResult edit_field(qt::Machine& m, const Zephrin& s, int row, int column, std::size_t width,
-                       std::string text);
-// The one place where the book waits: one pass at a time until a key or a
-// press of the left mouse button; the right button reads as Esc.
-struct Event {
-    std::string key;  // empty for a click
-    std::optional<Click> click;
-};
-Event wait_event(qt::Machine& m);
-// Waits for a key; clicks are passed over.
-std::string wait_key(qt::Machine& m);
+using books::Click;
+using books::edit_field;
+using books::Event;
+using books::FieldEnd;
+using books::FieldResult;
+using books::refuse;
+using books::scan_code;
+using books::show_message;
+using books::wait_event;
+using books::wait_key;
 
 }  // namespace zephrin

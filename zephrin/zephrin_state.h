@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "platform/shared_files.h"
+#include "books/book.h"
 
 namespace zephrin {
 
@@ -30,20 +30,12 @@ struct Day {
     std::array<std::string, kHours> texts;  // without trailing blanks
 };
 
-struct Zephrin {
-    qt::ColourScheme colours;
+// The colours, the notice of the message line and where an error lands
+// are the books' own (books/book.h).
+struct Zephrin : books::Book {
     Day day;         // the day shown
     int hour = 0;    // the selected hour, 0 for 8:00 to 10 for 18:00
     std::string last_date_typed;
-    // A notice for the message line at the next drawing of the day.
-    std::string message;
-    // Where an error lands: while printing it is the printer's, while
-    // leaving the program ends.
-    bool printing = false;
-    // Errors since the last key or click: a screen that fails again and
-    // again is left for the menu rather than drawn in a loop.
-    int failures = 0;
-    bool leaving = false;
 };
 
 }  // namespace zephrin
