@@ -1,10 +1,14 @@
-// Pagovia of qtfiles: the selected file (through TYPE into TEI) or a disk
-// tool's report (TMO) on a full screen, 23 lines a page, a second reading
-// mode for word-processor data (comma-separated fields), and printing.
-#include <fstream>
+// Pagovia of qtfiles: the selected file or a disk tool's report (TMO) on a
+// full screen, 23 lines a page, a second reading mode for word-processor
+// data (comma-separated fields), and printing. The file is read in place a
+// block at a time, as TYPE would give it: the view only goes forward a page
+// or back to page 1, so the offset of the next line is all the index it
+// needs and every key costs the same at any depth of any size of file.
+#include <deque>
 #include <optional>
 
 #include "files/drive_probe.h"
+#include "files/line_reader.h"
 #include "files/qtfiles_flow.h"
 #include "platform/keyboard.h"
 
@@ -15,10 +19,9 @@ namespace {
 constexpr int kLastRow = 24;
 
 struct Viewer {
-    std::string temp;            // "TEI" or "TMO"
-    std::vector<std::string> lines;
-    std::vector<std::string> items;
-    std::size_t next = 0;
+    explicit Viewer(const std::string& host_path) : reader(host_path) {}
+    LineReader reader;
+    std::deque<std::string> fields;  // data mode: the rest of the current line's fields
     int row = 1;
     int page = 1;
     bool data_mode = false;
@@ -30,28 +33,26 @@ enum class After { Restart, Return, GoOn };
 
 // The fields of a data file as BASIC's INPUT # reads them: separated by
 // commas and line ends, blanks before a field skipped, quotes removed.
-std::vector<std::string> data_items(const std::vector<std::string>& lines) {
-    std::vector<std::string> items;
-    for (const std::string& line : lines) {
-        std::size_t i = 0;
-        do {
-            while (i < line.size() && line[i] == ' ') ++i;
-            std::string field;
-            if (i < line.size() && line[i] == '"') {
-                const std::size_t close = line.find('"', i + 1);
-                field = line.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
-                i = close == std::string::npos ? line.size() : close + 1;
-                while (i < line.size() && line[i] != ',') ++i;
-            } else {
-                const std::size_t comma = line.find(',', i);
-                field = trim_right(line.substr(i, comma == std::string::npos ? std::string::npos : comma - i));
-                i = comma == std::string::npos ? line.size() : comma;
-            }
-            items.push_back(field);
-            if (i < line.size() && line[i] == ',') ++i;
-            else break;
-        } while (true);
-    }
+std::deque<std::string> line_fields(const std::string& line) {
+    std::deque<std::string> items;
+    std::size_t i = 0;
+    do {
+        while (i < line.size() && line[i] == ' ') ++i;
+        std::string field;
+        if (i < line.size() && line[i] == '"') {
+            const std::size_t close = line.find('"', i + 1);
+            field = line.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
+            i = close == std::string::npos ? line.size() : close + 1;
+            while (i < line.size() && line[i] != ',') ++i;
+        } else {
+            const std::size_t comma = line.find(',', i);
+            field = trim_right(line.substr(i, comma == std::string::npos ? std::string::npos : comma - i));
+            i = comma == std::string::npos ? line.size() : comma;
+        }
+        items.push_back(std::move(field));
+        if (i < line.size() && line[i] == ',') ++i;
+        else break;
+    } while (true);
     return items;
 }
 
@@ -74,10 +75,23 @@ void key_bar(qt::Machine& m, FilesState& s) {
     put(m, 25, 58, "(V)iew", c.names, c.background);
 }
 
+// The next line, or in data mode the next field; false at the end.
+bool next_item(Viewer& v, std::string& item) {
+    if (!v.data_mode) return v.reader.next(item);
+    std::string line;
+    while (v.fields.empty()) {
+        if (!v.reader.next(line)) return false;
+        v.fields = line_fields(line);
+    }
+    item = std::move(v.fields.front());
+    v.fields.pop_front();
+    return true;
+}
+
 void first_page(qt::Machine& m, FilesState& s, Viewer& v) {
     const Colours& c = s.colours;
-    v.items = v.data_mode ? data_items(v.lines) : v.lines;
-    v.next = 0;
+    v.reader.rewind();
+    v.fields.clear();
     v.row = 1;
     v.page = 1;
     colour(m, c.names, c.text);
@@ -112,7 +126,7 @@ void print_box(qt::Machine& m) {
     for (int row = 13; row <= 16; ++row) m.console.print_at(row, 52, " ");
 }
 
-void print_view(qt::Machine& m, FilesState& s, const Viewer& v) {
+void print_view(qt::Machine& m, FilesState& s, Viewer& v) {
     m.tone(334, 3);
     m.tone(1254, 2);
     m.tone(779, 1);
@@ -121,7 +135,8 @@ void print_view(qt::Machine& m, FilesState& s, const Viewer& v) {
         if (!is_yes(wait_key(m))) return;
         put(m, 25, 2, "ESC=Stop Printing ", 15, s.colours.text);
         try {
-            for (const std::string& line : v.lines) {
+            v.reader.rewind();
+            for (std::string line; v.reader.next(line);) {
                 if (s.report_mode && is_report_temp_line(s, line)) continue;
                 m.printer().print(line.substr(0, 78), true);
                 m.pump_input();
@@ -221,8 +236,8 @@ After end_of_file(qt::Machine& m, FilesState& s, Viewer& v) {
 After show(qt::Machine& m, FilesState& s, Viewer& v) {
     const Colours& c = s.colours;
     while (true) {
-        if (v.next >= v.items.size()) return end_of_file(m, s, v);
-        const std::string item = v.items[v.next++];
+        std::string item;
+        if (!next_item(v, item)) return end_of_file(m, s, v);
         if (s.report_mode) {
             if (is_report_temp_line(s, item)) continue;
             report_markers(m, s, v, item);
@@ -248,19 +263,16 @@ After show(qt::Machine& m, FilesState& s, Viewer& v) {
     }
 }
 
-void run_viewer(qt::Machine& m, FilesState& s, const std::string& temp) {
+void run_viewer(qt::Machine& m, FilesState& s, const std::string& host_path) {
     const Colours& c = s.colours;
-    Viewer v;
-    v.temp = temp;
     colour(m, c.names, c.text);
     m.console.cls();
     for (int row : {1, 25}) m.console.print_at(row, 1, repeat_char(178, 80));
     put(m, 1, 34, " Pagovia ", c.names, c.background);
-    v.lines = read_listing(m, s, temp).lines;
+    Viewer v(host_path);
     first_page(m, s, v);
     while (show(m, s, v) == After::Restart) first_page(m, s, v);
     close_all_files(s);
-    delete_temp(m, s, temp);
 }
 
 }  // namespace
@@ -269,17 +281,32 @@ void view_file(qt::Machine& m, FilesState& s, const std::string& name) {
     colour(m, s.colours.names, s.colours.background);
     m.console.cls();
     m.console.locate(1, 1);
-    // A file that leads out of the drives is shown as an empty one.
-    if (within_drives(m.files, name)) m.run_command("TYPE " + name + ">" + temp_file(s, "TEI"));
-    else std::ofstream(m.files.writable_file(temp_file(s, "TEI")), std::ios::binary | std::ios::trunc);
-    run_viewer(m, s, "TEI");
+    // A file that leads out of the drives, or that went from the host
+    // since it was listed, is shown as an empty one.
+    std::string host;
+    if (within_drives(m.files, name)) {
+        try {
+            host = m.files.existing_file(name);
+        } catch (const qt::BasicError&) {
+        }
+    }
+    run_viewer(m, s, host);
 }
 
 void view_report(qt::Machine& m, FilesState& s) {
     colour(m, s.colours.names, s.colours.text);
     m.console.cls();
     s.selection = 1;
-    run_viewer(m, s, "TMO");
+    std::string host;
+    try {
+        host = m.files.existing_file(temp_file(s, "TMO"));
+    } catch (const qt::BasicError& e) {
+        // A report that was never written (the command processor could not
+        // create it) is no missing file of the user's: the generic path.
+        qt::raise_error(qt::err::kPathFileAccessError, std::string("TMO: ") + e.what());
+    }
+    run_viewer(m, s, host);
+    delete_temp(m, s, "TMO");
 }
 
 }  // namespace qtfiles

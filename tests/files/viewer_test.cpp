@@ -1,5 +1,6 @@
 // Pagovia of qtfiles: paging a viewed file, the lines it leaves out, the
 // data mode, printing with a fault, and the files it leaves behind.
+#include "files/line_reader.h"
 #include "files_fixture.h"
 
 namespace files_test {
@@ -99,6 +100,85 @@ TEST_F(ViewerTest, PrintSendsEveryLineAndAFaultAsksAgain) {
     run();
     EXPECT_EQ(text(25, 2, 18), "Device fault      ");
     EXPECT_EQ(text(13, 28, 23), "    Is your printer    ") << "the question again";
+}
+
+TEST_F(ViewerTest, AFileEndsAtItsFirstCtrlZAndAViewedFileIsLeftAsItWas) {
+    const std::string bytes = "kept\r\n\x1a" "after the end\r\n";
+    view(bytes);
+    run();
+    EXPECT_EQ(line(2), "kept");
+    EXPECT_EQ(text(25, 12, 11), "End of file");
+    EXPECT_EQ(contents('D', "DOCS/NOTE.TXT"), bytes);
+}
+
+TEST_F(ViewerTest, LinesAcrossTheReadingBlocksAndUpAfterPagesDeepIn) {
+    // Lines of 1,000 bytes: blocks of 64 KiB end inside them.
+    std::string bytes;
+    for (int n = 1; n <= 100; ++n) bytes += "Line " + std::to_string(n) + std::string(994, '.') + "\r\n";
+    view(bytes).extended(kPgDn).extended(kPgDn).wait_passes(2);
+    run();
+    EXPECT_EQ(text(2, 1, 8), "Line 47.");
+    EXPECT_EQ(text(24, 1, 8), "Line 69.");
+    view(bytes).extended(kPgDn).extended(kPgDn).extended(kPgDn).extended(kUp).wait_passes(2);
+    run();
+    EXPECT_EQ(text(2, 1, 7), "Line 1.") << "Up starts again at the first page";
+    EXPECT_EQ(text(25, 69, 7), "Page  1");
+}
+
+// The reader under the view: the lines TYPE would give a listing.
+TEST(LineReaderTest, SplitsAsTheListingOfTypesOutputDid) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const std::string block_edge(65535, 'a');
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"one", {"one"}},
+        {"one\ntwo\n", {"one", "two"}},
+        {"one\r\n\r\ntwo", {"one", "", "two"}},
+        {"cr\rinside\r\r\n", {"cr\rinside\r"}},
+        {"up to\x1a here\n", {"up to"}},
+        {"\x1a", {}},
+        {block_edge + "\r\nnext\n", {block_edge, "next"}},
+        {block_edge + "b\nnext", {block_edge + "b", "next"}},
+    };
+    const std::string path = testing::TempDir() + "/line_reader_case";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 20));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        qtfiles::LineReader reader(path);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<std::string> got;
+            for (std::string line; reader.next(line);) got.push_back(line);
+            EXPECT_EQ(got, c.lines) << "pass " << pass;
+            reader.rewind();
+        }
+    }
+    fs::remove(path);
+}
+
+TEST(LineReaderTest, ALineBeyondItsLimitIsCutAndWhatIsNotAFileReadsEmpty) {
+    const std::string path = testing::TempDir() + "/line_reader_long";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << std::string(qtfiles::LineReader::kMaxLine + 5000, 'x') << "\nnext\n";
+    qtfiles::LineReader reader(path);
+    std::string line;
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_EQ(line.size(), qtfiles::LineReader::kMaxLine);
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_EQ(line, "next");
+    fs::remove(path);
+
+    const std::string fifo = testing::TempDir() + "/line_reader_fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    qtfiles::LineReader from_fifo(fifo);  // must not wait for a writer
+    EXPECT_FALSE(from_fifo.next(line));
+    fs::remove(fifo);
+    qtfiles::LineReader from_directory(testing::TempDir());
+    EXPECT_FALSE(from_directory.next(line));
+    qtfiles::LineReader missing(testing::TempDir() + "/no such file");
+    EXPECT_FALSE(missing.next(line));
 }
 
 }  // namespace
