@@ -27,9 +27,10 @@ void detail_line(qt::Machine& m, FilesState& s, const std::string& line) {
     const Colours& c = s.colours;
     put(m, 8, 50, fit_number(entry_size(line), 7, false), c.names, c.general);
     put(m, 8, 57, "  ", c.names, c.background);
-    put(m, 8, 59, columns(line, 24, 31), c.names, c.general);
+    const int moved = entry_overflow(line);
+    put(m, 8, 59, columns(line, 24 + moved, 31 + moved), c.names, c.general);
     put(m, 8, 67, "  ", c.names, c.background);
-    put(m, 8, 69, columns(line, 34, 39), c.names, c.general);
+    put(m, 8, 69, columns(line, 34 + moved, 39 + moved), c.names, c.general);
 }
 
 // Where the walk goes at the end of TM3.

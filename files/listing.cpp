@@ -1,6 +1,7 @@
 // The listing files and their lines. Every list of qtfiles is read from
 // DIR's output by character position (name 1-8, extension 10-12, <DIR> at
-// 14-18, the size ending at 21, date 24-31, time 34-39). The temporary
+// 14-18, the size ending at 21, date 24-31, time 34-39; a size too wide for
+// its field moves the date and time right by what it takes more). The temporary
 // files live in the install directory, never among the user's files, so a
 // file of the user's named TEE or TM3 is never written over or deleted.
 #include <cmath>
@@ -93,14 +94,32 @@ bool is_temp_line(std::string_view line) {
     return line.substr(0, 3) == "TEE" || line.substr(0, 3) == "TM3" || line.substr(0, 4) == "TEM1";
 }
 
+namespace {
+
+// The digits of the size field: from column 13 past its blanks, to the
+// first character that is no digit (column 21, or later for a figure too
+// wide for the field).
+std::string_view size_digits(std::string_view line) {
+    std::size_t begin = 12;
+    while (begin < line.size() && begin < 21 && line[begin] == ' ') ++begin;
+    std::size_t end = begin;
+    while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+    return begin < line.size() ? line.substr(begin, end - begin) : std::string_view{};
+}
+
+}  // namespace
+
 double entry_size(std::string_view line) {
-    const std::string field = trim(columns(line, 13, 21));
     double value = 0;
-    for (char ch : field) {
-        if (ch < '0' || ch > '9') break;
-        value = value * 10 + (ch - '0');
-    }
+    for (char ch : size_digits(line)) value = value * 10 + (ch - '0');
     return value;
+}
+
+int entry_overflow(std::string_view line) {
+    const std::string_view digits = size_digits(line);
+    if (digits.empty()) return 0;
+    const std::size_t end = static_cast<std::size_t>(digits.data() - line.data()) + digits.size();
+    return end > 21 ? static_cast<int>(end - 21) : 0;
 }
 
 std::string entry_file_name(std::string_view line) {

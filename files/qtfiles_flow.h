@@ -67,8 +67,12 @@ enum class LineKind { Volume, Directory, Summary, Header, Skip, SubDirectory, Fi
 LineKind line_kind(std::string_view line);
 // A listing line that belongs to a temporary file of qtfiles.
 bool is_temp_line(std::string_view line);
-// The size of a file entry: the whole field that DIR right-aligns at 21.
+// The size of a file entry: the whole field that DIR right-aligns at 21,
+// and all of a figure wider than it.
 double entry_size(std::string_view line);
+// How many columns a size wider than its field moved the rest of the line
+// (the date and time) to the right: 0 for every size that fits.
+int entry_overflow(std::string_view line);
 // The name that commands receive: "NAME.EXT", or "NAME" without extension.
 std::string entry_file_name(std::string_view line);
 std::string volume_label_of(std::string_view line);

@@ -125,14 +125,26 @@ TEST_F(DirTest, ErrorsGoToStandardError) {
     EXPECT_EQ(r.err, "Invalid parameter\r\n");
 }
 
-TEST_F(DirTest, HugeFilesKeepTheColumns) {
-    const int fd = ::open(host('C', "QUINTREL/HUGE.BIN").c_str(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_EQ(::ftruncate(fd, 5LL << 30), 0);
-    ::close(fd);
-    set_mtime(host('C', "QUINTREL/HUGE.BIN"), local_time(2020, 6, 1, 13, 0));
-    const auto lines = run(cmd::cmd_dir, "DIR", {"HUGE.BIN"}).lines();
-    // Nine digits fill columns 13-21 as DOS would print them.
-    EXPECT_EQ(lines[4], "HUGE     BIN999999999   6-01-20   1:00p");
+TEST_F(DirTest, AFigureTooWideForItsFieldTakesTheRoomItNeeds) {
+    const struct {
+        const char* name;
+        long long size;
+        const char* line;
+    } cases[] = {
+        // Nine digits fill columns 13-21 as DOS prints them.
+        {"NINE.BIN", 999'999'999LL, "NINE     BIN999999999   6-01-20   1:00p"},
+        // A sparse 5 GB file: all ten digits, the date and time one further on.
+        {"HUGE.BIN", 5LL << 30, "HUGE     BIN5368709120   6-01-20   1:00p"},
+    };
+    for (const auto& c : cases) {
+        const int fd = ::open(host('C', std::string("QUINTREL/") + c.name).c_str(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_EQ(::ftruncate(fd, c.size), 0);
+        ::close(fd);
+        set_mtime(host('C', std::string("QUINTREL/") + c.name), local_time(2020, 6, 1, 13, 0));
+        const auto lines = run(cmd::cmd_dir, "DIR", {c.name}).lines();
+        ASSERT_GE(lines.size(), 6u);
+        EXPECT_EQ(lines[4], c.line);
+    }
 }
 
 TEST_F(DirTest, WideListingTabsFiveNamesPerLine) {

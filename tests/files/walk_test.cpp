@@ -161,3 +161,40 @@ TEST_F(FilesTest, AnEmptySubdirectoryGoesBackUp) {
 
 }  // namespace
 }  // namespace files_test
+
+#include <fcntl.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace files_test {
+namespace {
+
+// A sparse 5 GB file beside a small one: DIR gives its ten digits, and every
+// figure qtfiles shows of it is its true size, in the unit form where the
+// field is too narrow for the digits.
+TEST_F(WalkTest, AFileOfFiveGigabytesShowsItsTrueSizeEverywhere) {
+    const std::string huge = path('D', "WORK/HUGE.BIN");
+    const int fd = ::open(huge.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_EQ(::ftruncate(fd, 5LL << 30), 0);
+    ::close(fd);
+    std::tm when {};
+    when.tm_year = 2020 - 1900;
+    when.tm_mon = 5;
+    when.tm_mday = 1;
+    when.tm_hour = 13;
+    when.tm_isdst = -1;
+    const timeval times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
+    ::utimes(huge.c_str(), times);
+    // SUB1, SUB2, A.TXT, B.TXT, HUGE.BIN: the bar on HUGE.BIN, tagged.
+    into_work();
+    down(4).type("t").wait_passes(2);
+    run();
+    EXPECT_EQ(text(8, 50, 7), "   5.0G") << hm.screen_dump();
+    EXPECT_EQ(text(8, 59, 8), " 6-01-20") << "the date read past the wide size";
+    EXPECT_EQ(text(8, 69, 6), " 1:00p");
+    EXPECT_EQ(text(8, 32, 9), "     5.0G") << "the tag total";
+    EXPECT_EQ(trim_copy(text(22, 64, 12)), "5.0G") << "the directory's total of 5,368,709,150 bytes";
+}
+
+}  // namespace
+}  // namespace files_test

@@ -37,6 +37,9 @@ TEST(AssistListing, OnlyFileLinesOfProgramsOutsideCDos) {
              Case{"C:\\QUINTREL\\BIG.EXE", ""},
              Case{"   Contains 2 non-contiguous blocks.", ""},
              Case{" 21309440 bytes total disk space", ""},
+             // Figures wider than their nine columns start the line.
+             Case{"5368709120 bytes in 1 user files", ""},
+             Case{"12000000000000 bytes available on disk", ""},
          }) {
         SCOPED_TRACE(c.line);
         const std::optional<std::string> found = qttools::listed_program(c.line);

@@ -1,6 +1,8 @@
 // DIR: the listing of a directory in MS-DOS 3.30's layout, which qtfiles
 // and qthelp read by character position (name 1-8, extension 10-12,
-// <DIR> 14-18, size ending at 21, date 24-31, time 34-39).
+// <DIR> 14-18, size ending at 21, date 24-31, time 34-39). A size or a
+// free-space figure wider than its field is never cut: it takes the room
+// it needs and moves the rest of its line to the right.
 #include <algorithm>
 
 #include <unistd.h>
@@ -22,9 +24,6 @@ constexpr std::string_view kDirectoryOf = " Directory of  ";
 constexpr std::string_view kDirMark = " <DIR>   ";
 constexpr std::string_view kFilesCount = " File(s) ";
 constexpr std::string_view kBytesFree = " bytes free";
-// The size field holds nine digits; a larger file shows the largest size
-// that fits, so that the columns after it stay where readers expect them.
-constexpr std::uint64_t kLargestShownSize = 999'999'999;
 
 }  // namespace
 
@@ -69,7 +68,7 @@ DirSpec dir_spec(std::string_view arg) {
 std::string entry_line(const dos::DirEntry& e) {
     std::string line = name_columns(e);
     if (e.attributes & dos::attr::kDirectory) line += kDirMark;
-    else line += cmd::right_aligned(std::min(e.size, kLargestShownSize), 9);
+    else line += cmd::right_aligned(e.size, 9);
     return line + "  " + cmd::dir_date(e.modified) + "  " + cmd::dir_time(e.modified);
 }
 
