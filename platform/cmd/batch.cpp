@@ -10,7 +10,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cerrno>
-#include <cstdlib>
 
 #include "platform/cmd/command_processor.h"
 #include "platform/cmd/environment.h"
@@ -20,7 +19,6 @@
 #include "platform/dos/dos_names.h"
 #include "platform/error.h"
 #include "platform/machine.h"
-#include "platform/codec/cp437.h"
 
 namespace cmd {
 
@@ -71,7 +69,7 @@ private:
                     if (::pread(fd, &after, 1, static_cast<off_t>(here + 1)) == 1 && after == '\n') ++next;
                     return Status::Line;
                 }
-                if (line.size() <= kMaxLineLength) line.push_back(c);  // a longer line is refused whole
+                if (line.size() < kMaxLineLength) line.push_back(c);  // the rest of a longer line is dropped
             }
             at += static_cast<std::size_t>(got);
         }
@@ -134,12 +132,6 @@ std::string label_key(std::string_view text) {
     return upper(word.substr(0, 8));
 }
 
-std::string host_environment_value(const std::string& name) {
-    const char* value = std::getenv(name.c_str());
-    if (!value) value = std::getenv(upper(name).c_str());
-    return value ? qt::utf8_to_cp437(value) : std::string{};
-}
-
 }  // namespace
 
 std::unique_ptr<BatchSource> host_batch_file(std::string host_path) {
@@ -175,9 +167,11 @@ std::string substitute_parameters(std::string_view line, const std::vector<std::
                 out.push_back(c);
                 continue;
             }
+            // Only the DOS environment is read: the host's variables are
+            // not the session's, and SET cannot change them.
             const std::optional<std::string> value =
                 machine ? environment_value(*machine, name) : std::optional<std::string>{};
-            out += value ? *value : host_environment_value(std::string(name));
+            if (value) out += *value;
             i = close;
         }
     }
@@ -249,8 +243,12 @@ void Processor::run_batch_loop(BatchFrame& frame) {
             session.stop_batches = true;
             break;
         }
+        // DOS keeps the first 127 characters of a batch line, before and
+        // after its parameters are put in, and runs what it kept.
+        if (raw.size() > kMaxLineLength) raw.resize(kMaxLineLength);
         if (is_label_line(raw)) continue;
         std::string line = substitute_parameters(raw, frame.params, &machine);
+        if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
         std::size_t i = 0;
         skip_blanks(line, i);
         bool hidden = i < line.size() && line[i] == '@';

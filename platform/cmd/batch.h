@@ -38,8 +38,8 @@ int run_batch(qt::Machine& machine, std::unique_ptr<BatchSource> source, std::st
 // CALL may nest batch files this deep; a deeper one stops them all.
 constexpr int kMaxBatchDepth = 32;
 
-// Replaces %0-%9, %% and %NAME% in a batch line: NAME from the machine's
-// environment (SET), else from the host's.
+// Replaces %0-%9, %% and %NAME% in a batch line: NAME from the DOS
+// environment (SET), empty when it is not set there.
 std::string substitute_parameters(std::string_view line, const std::vector<std::string>& params,
                                   const qt::Machine* machine = nullptr);
 

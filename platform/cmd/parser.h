@@ -11,7 +11,8 @@
 
 namespace cmd {
 
-// DOS keeps 127 characters of a command line; longer ones are refused.
+// DOS keeps 127 characters of a command line: a longer typed or handed
+// line is refused, a longer batch line cut.
 constexpr std::size_t kMaxLineLength = 127;
 
 struct OutputRedirect {

@@ -1,32 +1,42 @@
 // A batch file is read a line at a time: a huge one-line file costs no more
-// than a line can hold, and is refused as "Line too long" without being
-// echoed in full.
+// than a line can hold, and a line longer than DOS keeps is cut to its first
+// 127 characters, before and after its parameters are put in, and run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 
 #include "cmd_fixture.h"
+#include "platform/cmd/batch.h"
 
 namespace {
 
 class BatchFileLines : public cmdtest::CmdFixture {};
 
-TEST_F(BatchFileLines, HugeLineIsCutToWhatALineHoldsAndRefused) {
+TEST_F(BatchFileLines, HugeLineIsCutAndWhatRemainsRuns) {
     {
         std::ofstream big(hm.quintrel_dir() + "/BIG.BAT", std::ios::binary);
-        big << "ECHO first\r\n";
+        big << "@ECHO OFF\r\nECHO first\r\nECHO ";
         const std::string chunk(1 << 20, 'x');
         for (int i = 0; i < 20; ++i) big << chunk;  // one line of 20 MiB
         big << "\r\nECHO next\r\n";
     }
     run("BIG");
-    const std::string screen = hm.screen_dump();
-    EXPECT_NE(screen.find("first"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("Line too long"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("next"), std::string::npos) << screen;
-    // The echo of the refused line shows what a line holds, not 20 MiB.
-    EXPECT_LE(std::count(screen.begin(), screen.end(), 'x'), 128 + 2) << screen;  // and the two "next"
+    EXPECT_EQ(text_rows(), (std::vector<std::string>{"first", std::string(80, 'x'), std::string(42, 'x'), "next"}));
+}
+
+TEST_F(BatchFileLines, ALineLongerWithItsParametersIsCutToo) {
+    const std::string word(60, 'p');
+    cmd::run_batch(machine(),
+                   cmd::batch_lines({"@ECHO OFF", "ECHO %1%1%1> C:\\OUT.TXT", "ECHO " + std::string(130, 'q') + " >> C:\\OUT.TXT"}),
+                   "TEST", {word});
+    // Cut at 127, the redirection of each line is gone with the rest, so
+    // both lines go to the screen and no file is made.
+    EXPECT_FALSE(hm.file_exists("../OUT.TXT"));
+    const std::vector<std::string> rows = text_rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0] + rows[1], std::string(122, 'p'));
+    EXPECT_EQ(rows[2] + rows[3], std::string(122, 'q'));
 }
 
 TEST_F(BatchFileLines, LineEndsAndCtrlZAsDosReadsThem) {

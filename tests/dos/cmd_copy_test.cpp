@@ -240,7 +240,11 @@ INSTANTIATE_TEST_SUITE_P(Positions, CopySwitches,
                                            SwitchCase{"COPY MIXED.TXT /A OUT.TXT /B", "ab"},
                                            SwitchCase{"COPY MIXED.TXT+B.TXT OUT.TXT", "abbbb\x1a"},
                                            SwitchCase{"COPY MIXED.TXT+B.TXT OUT.TXT /B", "abbbb"},
-                                           SwitchCase{"COPY /B MIXED.TXT+B.TXT OUT.TXT /A", "ab\x1a" "cdbbb\x1a"}));
+                                           SwitchCase{"COPY /B MIXED.TXT+B.TXT OUT.TXT /A", "ab\x1a" "cdbbb\x1a"},
+                                           // A later switch leaves the names before it as they were.
+                                           SwitchCase{"COPY MIXED.TXT /A + B.TXT /B OUT.TXT", "abbbb"},
+                                           SwitchCase{"COPY /B MIXED.TXT + B.TXT /A OUT.TXT", "ab\x1a" "cdbbb\x1a"},
+                                           SwitchCase{"COPY B.TXT /B + MIXED.TXT /A OUT.TXT /B", "bbbab"}));
 
 TEST_F(CopyTest, PlusCommaCommaGivesTheFileTheHostsTime) {
     const std::time_t before = mtime(q("a.txt"));

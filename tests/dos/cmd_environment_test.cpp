@@ -3,6 +3,8 @@
 // PROMPT with its $ codes, FOR over a set, and BREAK.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "cmd_fixture.h"
 #include "platform/cmd/batch.h"
 
@@ -39,6 +41,33 @@ TEST_F(Environment, BatchLinesReadTheSessionsVariables) {
     run("SET GREETING=hello there");
     batch({"@ECHO OFF", "ECHO [%greeting%] [%COMSPEC%] [%UNSET_QT_VAR%]", "SET GREETING=", "ECHO [%GREETING%]"});
     EXPECT_EQ(text_rows(), (Lines{"[hello there] [C:\\COMMAND.COM] []", "[]"}));
+}
+
+// The host's variables are not the session's: %NAME% never reads them, SET
+// lists only the DOS table, and the common PATH idiom builds on the DOS
+// path alone.
+TEST_F(Environment, TheHostsVariablesStayOutOfTheDosTable) {
+    struct HostVariable {
+        const char* name;
+        std::string saved;
+        bool was_set;
+    };
+    std::vector<HostVariable> host{{"HOME", {}, false}, {"PATH", {}, false}, {"QT_HOST_ONLY", {}, false}};
+    for (HostVariable& v : host) {
+        if (const char* value = std::getenv(v.name)) v.saved = value, v.was_set = true;
+    }
+    ::setenv("HOME", "/home/someone", 1);
+    ::setenv("PATH", "/usr/bin:/bin", 1);
+    ::setenv("QT_HOST_ONLY", "host", 1);
+    batch({"@ECHO OFF", "ECHO [%HOME%] [%path%] [%QT_HOST_ONLY%]", "IF \"%QT_HOST_ONLY%\"==\"\" ECHO unset",
+           "PATH C:\\BIN;%PATH%", "PATH", "SET"});
+    for (const HostVariable& v : host) {
+        if (v.was_set)
+            ::setenv(v.name, v.saved.c_str(), 1);
+        else
+            ::unsetenv(v.name);
+    }
+    EXPECT_EQ(text_rows(), (Lines{"[] [] []", "unset", "PATH=C:\\BIN;", "COMSPEC=C:\\COMMAND.COM", "PATH=C:\\BIN;"}));
 }
 
 TEST_F(Environment, HostProgramsGetTheVariablesButNotTheDosPath) {

@@ -77,3 +77,36 @@ TEST_F(TimeDate, AnEndedInputLeavesTheClock) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers from a file or a pipe end the question's line as a typed answer
+// does, so what follows starts on a line of its own.
+TEST_F(TimeDate, RedirectedAnswersEndTheQuestionsLine) {
+    struct Case {
+        const char* line;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"DATE < CR.TXT >> LOG.TXT", "Current date is Sun 12-20-2026\r\nEnter new date (mm-dd-yy): \r\n"},
+        {"ECHO.| DATE >> LOG.TXT", "Current date is Sun 12-20-2026\r\nEnter new date (mm-dd-yy): \r\n"},
+        {"TIME < T.TXT >> LOG.TXT", "Current time is  9:00:00.00\r\nEnter new time: 14:30\r\n"},
+        {"TIME < EMPTY.TXT >> LOG.TXT", "Current time is  9:00:00.00\r\nEnter new time: \r\n"},
+        {"DATE < BAD.TXT >> LOG.TXT",
+         "Current date is Sun 12-20-2026\r\nEnter new date (mm-dd-yy): 13-45-99\r\nEnter new date (mm-dd-yy): \r\n"},
+    };
+    write("CR.TXT", "\r\n");
+    write("T.TXT", "14:30\r\n");
+    write("EMPTY.TXT", "");
+    write("BAD.TXT", "13-45-99\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        machine().clock.set_time(9, 0, 0);
+        write("LOG.TXT", "");
+        run(c.line);
+        run("ECHO next>> LOG.TXT");
+        EXPECT_EQ(read("LOG.TXT"), std::string(c.logged) + "next\r\n");
+    }
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 // An answer to a command's question (TIME, DATE): typed at the console, or
-// the next line of redirected input; nothing when the input has ended.
+// the next line of redirected input, shown after the question with its
+// line end as the console shows a typed one (an ended input ends the
+// question's line too); nothing when the input has ended.
 #pragma once
 #include <optional>
 #include <string>
@@ -10,7 +12,11 @@
 namespace cmd {
 
 inline std::optional<std::string> read_answer(Context& ctx) {
-    if (!ctx.in.is_console()) return ctx.in.read_line();
+    if (!ctx.in.is_console()) {
+        std::optional<std::string> line = ctx.in.read_line();
+        ctx.out.line(line ? *line : std::string{});
+        return line;
+    }
     if (terminal_closed(ctx.machine)) return std::nullopt;
     std::string line = ctx.read_console_line(127);
     if (line.empty() && terminal_closed(ctx.machine)) return std::nullopt;

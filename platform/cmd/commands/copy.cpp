@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <vector>
 
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/io.h"
@@ -29,12 +31,14 @@ struct Source {
     std::string dos_name;   // the found name
     std::string host_path;
     bool by_wildcard = false;  // found by a pattern, not named
+    // How it is read, when /A or /B says so for its name.
+    std::optional<dos::CopyMode> mode{};
 };
 
 struct CopyJob {
     Context& ctx;
     dos::FileView& files;
-    dos::CopyMode mode = dos::CopyMode::Binary;     // how the sources are read
+    dos::CopyMode mode = dos::CopyMode::Binary;     // how a source without /A or /B is read
     bool text_target = false;                        // the target ends in a Ctrl-Z
     bool verify = false;
     int copied = 0;
@@ -56,9 +60,9 @@ std::vector<std::string> join_plus(const std::vector<std::string>& args) {
 std::vector<std::string> split_plus(const std::string& item) { return dos::split_nonempty(item, '+'); }
 
 // The files a source pattern finds (a directory stands for its files),
-// added to sources.
-dos::Result<void> find_sources(dos::FileView& files, const std::string& spec_text, bool& wildcard,
-                               std::vector<Source>& sources) {
+// added to sources with the mode its name was given.
+dos::Result<void> find_sources(dos::FileView& files, const std::string& spec_text, std::optional<dos::CopyMode> mode,
+                               bool& wildcard, std::vector<Source>& sources) {
     const dos::Result<dos::FileSpec> filespec = files.try_parse_file_spec(spec_text);
     if (!filespec) return filespec.error();
     wildcard = wildcard || dos::has_wildcards(filespec->pattern) || filespec->names_directory;
@@ -73,7 +77,7 @@ dos::Result<void> find_sources(dos::FileView& files, const std::string& spec_tex
             if (dos::has_wildcards(filespec->pattern)) continue;
             return dos::Error{qt::err::kPermissionDenied, e.name};
         }
-        sources.push_back({filespec->typed_prefix + e.name, e.name, e.host_path, dos::has_wildcards(filespec->pattern)});
+        sources.push_back({filespec->typed_prefix + e.name, e.name, e.host_path, dos::has_wildcards(filespec->pattern), mode});
     }
     return {};
 }
@@ -109,7 +113,7 @@ void write_target(CopyJob& job, const std::vector<Source>& sources, const dos::R
     dos::StagedFile staged(target, resolved.exists ? dos::StagedFile::Target::Replace : dos::StagedFile::Target::New);
     if (staged.error()) return report(job, staged.error());
     for (const Source& s : sources) {
-        if (const int rc = dos::append_file(s.host_path, staged.fd(), job.mode)) return report(job, rc);
+        if (const int rc = dos::append_file(s.host_path, staged.fd(), s.mode.value_or(job.mode))) return report(job, rc);
     }
     if (text_end && ::write(staged.fd(), "\x1a", 1) != 1) return report(job, errno);
     if (const int rc = staged.commit(sources.size() == 1 ? sources[0].host_path : std::string{})) {
@@ -119,7 +123,7 @@ void write_target(CopyJob& job, const std::vector<Source>& sources, const dos::R
         return;
     }
     job.files.note_created(target);
-    if (job.verify && sources.size() == 1 && job.mode == dos::CopyMode::Binary && !text_end &&
+    if (job.verify && sources.size() == 1 && sources[0].mode.value_or(job.mode) == dos::CopyMode::Binary && !text_end &&
         !dos::same_contents(sources[0].host_path, target)) {
         job.ctx.err.line(kVerifyError);
         return;
@@ -282,19 +286,18 @@ int copy_from_console(CopyJob& job, const std::string& target_text) {
 }
 
 // The /A and /B switches where they stand: a switch applies to the file
-// it follows and to those after it, so one written after the target is the
-// target's alone. Nothing set: the command's default for that side.
+// it follows and to those after it, until the next switch, so one written
+// after the target is the target's alone. Nothing set: the command's
+// default for that file.
 struct CopyModes {
-    std::optional<dos::CopyMode> sources;
+    std::vector<std::optional<dos::CopyMode>> sources;  // one for each source name, in order
     std::optional<dos::CopyMode> target;
+    std::optional<dos::CopyMode> source(std::size_t i) const { return i < sources.size() ? sources[i] : std::nullopt; }
 };
 
 CopyModes copy_modes(std::string_view tail, bool has_target) {
-    struct Token {
-        bool is_switch;
-        std::string text;
-    };
-    std::vector<Token> tokens;
+    std::vector<std::optional<dos::CopyMode>> names;  // every name, the target last
+    std::optional<dos::CopyMode> current;
     for (std::size_t i = 0; i < tail.size();) {
         if (is_separator(tail[i]) || tail[i] == '+') {
             ++i;
@@ -304,20 +307,22 @@ CopyModes copy_modes(std::string_view tail, bool has_target) {
         if (is_switch) ++i;
         std::string text;
         while (i < tail.size() && !is_separator(tail[i]) && tail[i] != '/' && tail[i] != '+') text.push_back(tail[i++]);
-        tokens.push_back({is_switch, upper(text)});
-    }
-    std::size_t target_at = tokens.size();
-    if (has_target) {
-        for (std::size_t i = 0; i < tokens.size(); ++i)
-            if (!tokens[i].is_switch) target_at = i;
+        text = upper(text);
+        if (!is_switch) {
+            names.push_back(current);
+        } else if (text == "A" || text == "B") {
+            current = text == "A" ? dos::CopyMode::Text : dos::CopyMode::Binary;
+            if (!names.empty()) names.back() = current;
+        }
     }
     CopyModes modes;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (!tokens[i].is_switch || (tokens[i].text != "A" && tokens[i].text != "B")) continue;
-        const dos::CopyMode mode = tokens[i].text == "A" ? dos::CopyMode::Text : dos::CopyMode::Binary;
-        if (i < target_at) modes.sources = mode;
-        modes.target = mode;
+    if (has_target && !names.empty()) {
+        modes.target = names.back();
+        names.pop_back();
+    } else {
+        modes.target = current;
     }
+    modes.sources = std::move(names);
     return modes;
 }
 
@@ -381,10 +386,12 @@ Status cmd_copy(Context& ctx, const Invocation& inv) {
         ctx.out.line(copied_line(1));
         return Status::Done;
     }
+    const CopyModes modes = copy_modes(inv.tail, items.size() == 2);
     bool wildcard = false;
     std::vector<Source> sources;
-    for (const std::string& filespec : filespecs) {
-        if (const dos::Result<void> found = find_sources(files, filespec, wildcard, sources); !found) {
+    for (std::size_t i = 0; i < filespecs.size(); ++i) {
+        const std::string& filespec = filespecs[i];
+        if (const dos::Result<void> found = find_sources(files, filespec, modes.source(i), wildcard, sources); !found) {
             ctx.err.line(cmd::message_for(found.error(), files.drive_of(filespecs.empty() ? "" : filespecs[0]), msg::kFileNotFound));
             ctx.out.line(copied_line(0));
             return Status::Failed;
@@ -398,7 +405,6 @@ Status cmd_copy(Context& ctx, const Invocation& inv) {
     if (items.size() == 1 && filespecs.size() == 1 && items[0].back() == '+') return touch_files(job, sources);
     const bool plus = filespecs.size() > 1;
     const bool show = wildcard || plus;
-    const CopyModes modes = copy_modes(inv.tail, items.size() == 2);
     if (items.size() == 2 && device_of(items[1]) != Sink::None) {
         copy_to_device(job, sources, device_of(items[1]), show);
         ctx.out.line(copied_line(static_cast<std::uint64_t>(job.copied)));
@@ -412,7 +418,7 @@ Status cmd_copy(Context& ctx, const Invocation& inv) {
         // Joined files are text unless /B says otherwise; a plain copy is binary.
         const bool joining = plus || (wildcard && one_target);
         const dos::CopyMode fallback = joining ? dos::CopyMode::Text : dos::CopyMode::Binary;
-        job.mode = modes.sources.value_or(fallback);
+        job.mode = fallback;
         job.text_target = modes.target.value_or(fallback) == dos::CopyMode::Text;
         copied = joining ? concatenate(job, sources, target_in(*dest, dest->pattern), show) : copy_each(job, sources, *dest, show);
     }
