@@ -1,7 +1,10 @@
 // A book's record file: fixed-length records of text fields in the current
 // DOS directory. A record with a control character in it (a damaged file)
 // reads as nothing and is left as it stands; a blank record is free and is
-// the first taken by a new entry.
+// the first taken by a new entry. A write changes no byte outside the
+// record it writes: a file that ends inside a record (cut short by a full
+// disk or a copy) keeps that last part record, and a new entry goes after
+// it, the part record filled out with blanks to a whole one.
 #pragma once
 #include <optional>
 #include <string>
@@ -26,15 +29,20 @@ public:
     long count() const { return m_file.count(); }
     // The bytes of record n, or nothing for a damaged one.
     std::optional<std::string> read(long n) const;
-    // The first free record, else the one after the last.
+    // The first free record, else the one after the last (after a cut-short
+    // last record too).
     long free_record() const;
     void write(long n, const qt::Record& record);
-    // Blanks record n; blank records at the end of the file are cut off.
+    // Blanks record n; blank records at the end of the file are cut off,
+    // unless a cut-short record follows them.
     void erase(long n);
 
     const qt::RecordLayout& layout() const { return m_file.layout(); }
 
 private:
+    // The file ends inside a record.
+    bool cut_short() const;
+
     qt::RecordFile m_file;
 };
 

@@ -180,13 +180,17 @@ void RecordFile::write_raw(long n, std::string_view bytes) {
     std::string record = fit_field(bytes, length);
     Fd f{::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
     if (f.fd < 0) raise_error(basic_error_from_errno(errno), m_path);
-    long records = count();
-    // A file whose length is not a whole number of records keeps its
-    // tail; a write beyond the end fills the gap with blank records.
-    for (long gap = records + 1; gap < n; ++gap) {
-        std::string blank(length, ' ');
-        if (::pwrite(f.fd, blank.data(), length, static_cast<off_t>(gap - 1) * static_cast<off_t>(length)) < 0)
-            raise_error(basic_error_from_errno(errno), m_path);
+    // A write beyond the end fills the gap with blanks from the end of the
+    // file: the tail of a file whose length is not a whole number of
+    // records is kept, filled out to a whole record.
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) raise_error(basic_error_from_errno(errno), m_path);
+    const off_t gap_end = static_cast<off_t>(n - 1) * static_cast<off_t>(length);
+    if (st.st_size < gap_end) {
+        std::string blank(static_cast<std::size_t>(gap_end - st.st_size), ' ');
+        ssize_t filled = ::pwrite(f.fd, blank.data(), blank.size(), st.st_size);
+        if (filled < 0) raise_error(basic_error_from_errno(errno), m_path);
+        if (static_cast<std::size_t>(filled) != blank.size()) raise_error(err::kDiskFull, m_path);
     }
     ssize_t put = ::pwrite(f.fd, record.data(), length, static_cast<off_t>(n - 1) * static_cast<off_t>(length));
     if (put < 0) raise_error(basic_error_from_errno(errno), m_path);

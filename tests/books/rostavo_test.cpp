@@ -321,6 +321,21 @@ TEST_F(RostavoTest, DamagedRecordsReadAsEmptyAndStayAsTheyAre) {
 // A record changed on the host between reading the book and writing a
 // change is not overwritten: the change goes to a record of its own, and a
 // delete leaves the changed record alone.
+// A book that ends inside a record (a copy or a full disk cut it short):
+// deleting the name before it, and adding names after, leave its bytes as
+// they are; the next name after the free ones goes behind it.
+TEST_F(RostavoTest, ACutShortLastRecordOutlivesADeleteAndAnAdd) {
+    const std::string cut = card_record("Zoe Brandt", "555-0101").substr(0, 47);
+    hm.write_file("ROSTAVO.QTL", card_record("Bea Lund") + card_record("Carl Moss") + cut);
+    keys({ext(kDown), "d", "y", "a"});
+    type("Dora Penn\r\r\r\r");
+    keys({"a"});
+    type("Emil Roth\r\r\r\r");
+    run_book();
+    EXPECT_EQ(book_bytes(), card_record("Bea Lund") + card_record("Dora Penn") + pad(cut, 120) +
+                                card_record("Emil Roth"));
+}
+
 TEST(RostavoBookFile, ARecordChangedOnTheHostIsNeverOverwritten) {
     qt::SystemMachine hm;
     hm.write_file("ROSTAVO.QTL", card_record("Bea Lund") + card_record("Carl Moss"));
