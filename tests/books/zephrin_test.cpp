@@ -176,6 +176,13 @@ TEST_F(ZephrinTest, PagingByDayAndGoingToADate) {
         {"T comes back to today", {ext(kPgDn), ext(kPgDn), "t"}, "03-14-2026", "Sat Mar 14 2026", ""},
         {"not a date", {"g", "2", "-", "3", "0", "-", "2", "0", "2", "6", "\r"}, "03-14-2026", "Sat Mar 14 2026",
          "\"2-30-2026\" is not a date from 1980 to 2099: type MM-DD-YYYY."},
+        {"the prompt after a mistyped date is empty",
+         {"g", "1", "3", "-", "4", "5", "-", "2", "0", "2", "6", "\r", "g"}, "03-14-2026", "Sat Mar 14 2026",
+         "Go to date (MM-DD-YYYY):"},
+        {"a date typed after a mistyped one",
+         {"g", "1", "3", "-", "4", "5", "-", "2", "0", "2", "6", "\r", "g", "3", "-", "2", "0", "-", "2", "0", "2", "6",
+          "\r"},
+         "03-20-2026", "Fri Mar 20 2026", ""},
         {"the first day there is",
          {"g", "0", "1", "-", "0", "1", "-", "1", "9", "8", "0", "\r", ext(kPgUp)}, "01-01-1980", "Tue Jan 1 1980", ""},
         {"Esc keeps the day", {"g", "1", "\x1b"}, "03-14-2026", "Sat Mar 14 2026", ""},
@@ -297,6 +304,21 @@ TEST_F(ZephrinTest, DamagedRecordsReadAsEmptyAndStayAsTheyAre) {
     EXPECT_EQ(bytes.substr(1340, 670), nul);
     EXPECT_EQ(bytes.substr(2010, 670), day_record("03-14-2026", {{8, "Early"}, {11, "Kept"}}));
     EXPECT_EQ(alarms(), "YNNYNNNNNNN");
+}
+
+// A book that ends inside a record: clearing the day before it and adding
+// days leave its bytes as they are; a day with no free record to take goes
+// behind it.
+TEST_F(ZephrinTest, ACutShortLastRecordOutlivesAClearAndAnAdd) {
+    const std::string cut = day_record("03-20-2026", {{9, "Half a day"}}).substr(0, 100);
+    hm.write_file("ZEPHRIN.QTL", day_record("03-14-2026", {{10, "Team meeting"}}) + cut);
+    keys({ext(kDel), "y", ext(kPgDn), "\r"});
+    type("Dentist\r");
+    keys({ext(kPgDn), "\r"});
+    type("Choir\r");
+    run_book();
+    EXPECT_EQ(book_bytes(), day_record("03-15-2026", {{10, "Dentist"}}) + pad(cut, 670) +
+                                day_record("03-16-2026", {{10, "Choir"}}));
 }
 
 // A day written by Zephrin and then changed on the host before the next
