@@ -147,6 +147,16 @@ int wrap_menu(qt::Machine& machine, std::string& problem) {
     return 1;
 }
 
+// The directories of this installation that no removable drive may hold:
+// the launcher's own, the programs' and the shipped manual's.
+std::vector<std::string> installation_directories() {
+    const fs::path own = launcher::own_directory();
+    const launcher::Tree tree = launcher::find_tree(own);
+    std::vector<std::string> out{own.string(), tree.programs.string()};
+    if (!tree.manual.empty()) out.push_back(tree.manual.parent_path().string());
+    return out;
+}
+
 // Says on standard error which settings were held to their range, and
 // which drive settings the installation cannot start with (false then).
 bool settings_usable(qt::Config& config) {
@@ -154,6 +164,8 @@ bool settings_usable(qt::Config& config) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const std::string& notice : qt::clamp_settings(config, text)) std::cerr << "quintrel: " << notice << "\n";
     std::vector<std::string> errors = qt::drive_setting_errors(config, text);
+    // Only drives whose directories are there can be checked for overlaps.
+    if (errors.empty()) errors = qt::removable_drive_errors(config, text, installation_directories());
     for (const std::string& error : errors) std::cerr << "quintrel: " << error << "\n";
     return errors.empty();
 }

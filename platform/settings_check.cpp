@@ -3,12 +3,15 @@
 #include "platform/settings_check.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 namespace qt {
 
@@ -143,6 +146,98 @@ std::vector<std::string> drive_setting_errors(const Config& config, const std::s
     if (letter < 'A' || letter > 'H' || config.drive(letter).host_directory.empty()) {
         std::string named = home ? where(*home) : "quintrel.conf: home drive " + std::string(1, letter) + ":";
         errors.push_back(named + " names no drive of the [drives] section");
+    }
+    return errors;
+}
+
+}  // namespace qt
+
+namespace qt {
+
+namespace {
+
+std::string real_directory(const std::string& path) {
+    if (path.empty()) return {};
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return {};
+    std::string out(resolved);
+    std::free(resolved);
+    return out;
+}
+
+// True when outer is inner or one of inner's parents, compared by device
+// and inode along inner's real path: a directory bind-mounted elsewhere
+// is still the same directory.
+bool is_or_holds(const struct stat& outer, const std::string& inner_real) {
+    std::string path = inner_real;
+    while (!path.empty()) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && st.st_dev == outer.st_dev && st.st_ino == outer.st_ino) return true;
+        if (path == "/") break;
+        const std::size_t slash = path.rfind('/');
+        path = slash == 0 ? std::string("/") : path.substr(0, slash);
+    }
+    return false;
+}
+
+}  // namespace
+
+DriveOverlap removable_overlap(const Config& config, char letter, const std::vector<std::string>& installation) {
+    const int index = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+    if (index < 0 || index >= static_cast<int>(config.drives.size())) return {};
+    const DriveMapping& drive = config.drives[static_cast<std::size_t>(index)];
+    if (!drive.removable || drive.host_directory.empty()) return {};
+    struct stat outer {};
+    if (::stat(drive.host_directory.c_str(), &outer) != 0) return {};  // not ready: nothing to write over
+    const auto check = [&](DriveOverlap::Kind kind, char other, const std::string& path) -> DriveOverlap {
+        const std::string real = real_directory(path);
+        if (real.empty() || !is_or_holds(outer, real)) return {};
+        struct stat st {};
+        const bool same = ::stat(real.c_str(), &st) == 0 && st.st_dev == outer.st_dev && st.st_ino == outer.st_ino;
+        return {kind, other, path, same};
+    };
+    for (int other = 0; other < static_cast<int>(config.drives.size()); ++other) {
+        if (other == index || config.drives[static_cast<std::size_t>(other)].host_directory.empty()) continue;
+        if (DriveOverlap found = check(DriveOverlap::Kind::Drive, static_cast<char>('A' + other),
+                                       config.drives[static_cast<std::size_t>(other)].host_directory))
+            return found;
+    }
+    if (DriveOverlap found = check(DriveOverlap::Kind::DataRoot, 0, config.data_root)) return found;
+    for (const std::string& directory : installation)
+        if (DriveOverlap found = check(DriveOverlap::Kind::Installation, 0, directory)) return found;
+    return {};
+}
+
+std::vector<std::string> running_installation() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || self.empty()) return {};
+    return {self.parent_path().string()};
+}
+
+std::string overlap_text(const DriveOverlap& overlap) {
+    std::string what;
+    switch (overlap.kind) {
+    case DriveOverlap::Kind::None: return {};
+    case DriveOverlap::Kind::Drive: what = std::string(overlap.same ? "is the directory of" : "holds") + " drive " + overlap.other + ":"; break;
+    case DriveOverlap::Kind::DataRoot: what = std::string(overlap.same ? "is" : "holds") + " the data directory"; break;
+    case DriveOverlap::Kind::Installation: what = std::string(overlap.same ? "is" : "holds") + " the installation"; break;
+    }
+    return what + " (" + overlap.path + ")";
+}
+
+std::vector<std::string> removable_drive_errors(const Config& config, const std::string& text,
+                                                const std::vector<std::string>& installation) {
+    std::vector<std::string> errors;
+    const std::vector<Setting> settings = settings_of(text);
+    for (char letter = 'A'; letter <= 'H'; ++letter) {
+        const DriveOverlap overlap = removable_overlap(config, letter, installation);
+        if (!overlap) continue;
+        const Setting* s = last_setting(settings, "drives", std::string(1, static_cast<char>(letter - 'A' + 'a')));
+        const std::string named = s ? where(*s) : "quintrel.conf: drive " + std::string(1, letter) + ": " +
+                                                      config.drive(letter).host_directory;
+        errors.push_back(named + ": a removable drive " + overlap_text(overlap) +
+                         ", which FORMAT and BACKUP would write over");
     }
     return errors;
 }

@@ -14,6 +14,7 @@
 #include "platform/dos/file_view.h"
 #include "platform/dos/hidden_marks.h"
 #include "platform/dos/host_dir.h"
+#include "platform/dos/one_file_system.h"
 #include "platform/error.h"
 
 namespace dos {
@@ -325,23 +326,69 @@ void FileView::remove_directory(std::string_view dos_path) {
     forget_listings();  // its own listing, and any other path to it
 }
 
+namespace {
+
+// "A:\SUB\MNT" for a host path inside a drive's directory, each component
+// under its DOS name in its directory.
+std::string drive_dos_path(const FileView& view, char drive, const std::string& root, const std::string& host_path) {
+    std::string dos_path{drive, ':'};
+    std::string dir = root;
+    std::size_t at = root.size();
+    while (at < host_path.size()) {
+        if (host_path[at] == '/') {
+            ++at;
+            continue;
+        }
+        const std::size_t end = std::min(host_path.find('/', at), host_path.size());
+        const std::string name = host_path.substr(at, end - at);
+        dos_path += "\\" + view.short_name(dir, name);
+        dir = host::join(dir, name);
+        at = end;
+    }
+    return dos_path.size() == 2 ? dos_path + "\\" : dos_path;
+}
+
+std::vector<std::string> drive_dos_paths(const FileView& view, char drive, const std::string& root,
+                                         const std::vector<std::string>& host_paths) {
+    std::vector<std::string> out;
+    out.reserve(host_paths.size());
+    for (const std::string& path : host_paths) out.push_back(drive_dos_path(view, drive, root, path));
+    return out;
+}
+
+}  // namespace
+
+qt::DriveOverlap FileView::drive_overlap(char drive) const {
+    return qt::removable_overlap(m_config, drive, qt::running_installation());
+}
+
+FileView::DriveSurvey FileView::survey_drive(char drive) const {
+    const std::string root = drive_host_root(drive);
+    const host::TreeSurvey found = host::survey_tree(root);
+    return {drive_dos_paths(*this, drive, root, found.mount_points), drive_dos_paths(*this, drive, root, found.unremovable)};
+}
+
 void FileView::empty_drive(char drive) {
     if (!drive_removable(drive)) qt::raise_error(qt::err::kPermissionDenied, std::string(1, drive) + ":");
     const std::string root = drive_host_root(drive);
     // The real path counts: "/.", "//" or a link to / are the host's root
     // as much as "/" is.
     if (root.empty() || host::is_host_root(root)) qt::raise_error(qt::err::kPermissionDenied, root);
+    if (drive_overlap(drive)) qt::raise_error(qt::err::kPermissionDenied, std::string(1, drive) + ":");
     require_writable_directory(root);
-    const std::vector<NamedEntry> entries = host_entries(root);
+    // The whole job is looked at before anything goes: a refusal never
+    // leaves a drive half emptied.
+    const DriveSurvey survey = survey_drive(drive);
+    if (!survey.mount_points.empty()) qt::raise_error(qt::err::kPathFileAccessError, survey.mount_points.front());
+    if (!survey.unremovable.empty()) qt::raise_error(qt::err::kPermissionDenied, survey.unremovable.front());
     forget_listings();
-    for (const host::NamedEntry& named : entries) {
-        std::error_code ec;
-        // remove_all removes a symbolic link itself, never what it points to.
-        std::filesystem::remove_all(host::join(root, named.host_name), ec);
-        if (ec) host::raise_errno(ec.value(), host::join(root, named.host_name));
-    }
+    const host::TreeRemoval removal = host::empty_tree(root);
     m_state.directories[static_cast<std::size_t>(std::toupper(static_cast<unsigned char>(drive)) - 'A')].assign(1, '\\');
     save_state();
+    if (!removal.mount_points.empty())
+        qt::raise_error(qt::err::kPathFileAccessError, drive_dos_path(*this, drive, root, removal.mount_points.front()));
+    if (!removal.left.empty())
+        qt::raise_error(host::error_number(removal.first_errno), drive_dos_path(*this, drive, root, removal.left.front()));
 }
 
 }  // namespace dos

@@ -163,6 +163,10 @@ Result<void> FileView::try_empty_drive(char drive) {
     return captured([&] { empty_drive(drive); });
 }
 
+Result<FileView::DriveSurvey> FileView::try_survey_drive(char drive) const {
+    return captured([&] { return survey_drive(drive); });
+}
+
 Result<std::vector<NamedEntry>> FileView::try_host_entries(const std::string& host_dir) const {
     return captured([&] { return host_entries(host_dir); });
 }

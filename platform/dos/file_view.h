@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/config.h"
+#include "platform/settings_check.h"
 #include "platform/dos/alias_store.h"
 #include "platform/dos/dos_state.h"
 #include "platform/dos/file_result.h"
@@ -178,8 +179,27 @@ public:
     std::string writable_file(std::string_view dos_path) const;
     // The drive of a specification ("A:X" -> 'A', else the current drive).
     char drive_of(std::string_view dos_path) const;
-    // FORMAT: removes everything in a removable drive's directory. Raises
-    // 70 for a drive that is not removable.
+    // What emptying a removable drive would meet, found before anything is
+    // removed: the mount points inside it (never entered, left whole) and
+    // the directories whose entries this user cannot remove, as DOS paths
+    // ("A:\SUB\MNT"). Raises 68/71 for the drive.
+    struct DriveSurvey {
+        std::vector<std::string> mount_points;
+        std::vector<std::string> unremovable;
+        bool clear() const { return mount_points.empty() && unremovable.empty(); }
+    };
+    DriveSurvey survey_drive(char drive) const;
+    // What a removable drive's directory is or holds that FORMAT and BACKUP
+    // must not write over: another drive, the data root, the installation
+    // of the running program (none for a drive that is not removable).
+    qt::DriveOverlap drive_overlap(char drive) const;
+    // FORMAT: removes everything in a removable drive's directory, staying
+    // on its file system. The whole drive is surveyed first and nothing is
+    // removed when that finds a mount point (75, naming it) or a directory
+    // that cannot be emptied (70). Raises 70 for a drive that is not
+    // removable or that overlaps (drive_overlap); after a removal that
+    // left something (changed meanwhile), the error of the first entry
+    // left, naming it.
     void empty_drive(char drive);
     // The session text of the DOS state (current drive and directories),
     // for handing to a program started as a separate process.
@@ -229,6 +249,7 @@ public:
     Result<void> try_set_volume_label(char drive, const std::string& label);
     Result<DiskSpace> try_disk_space(char drive) const;
     Result<void> try_empty_drive(char drive);
+    Result<DriveSurvey> try_survey_drive(char drive) const;
     Result<std::vector<NamedEntry>> try_host_entries(const std::string& host_dir) const;
     // For BACKUP, which acts on what its listings gave: the entries of a
     // listed directory (by the entry, not its name resolved again), an

@@ -86,6 +86,23 @@ TEST_F(BackupTest, RefusalsTouchNothing) {
     EXPECT_EQ(read(host('A', "STALE.TXT")), "stale");
 }
 
+// BACKUP erases the target's root files: only a removable drive is taken,
+// and not one that holds another drive (set so by hand while running).
+TEST_F(BackupTest, ATargetThatIsNotRemovableOrHoldsAnotherDriveIsRefused) {
+    make_file(host('C', "ROOT.TXT"), "root");
+    EXPECT_EQ(run(cmd::cmd_backup, "BACKUP", {"D:\\", "C:"}, {"S"}, " ").err, "Target can not be used for backup\r\n");
+    EXPECT_EQ(read(host('C', "ROOT.TXT")), "root");
+    qt::Config& config = hm.machine().config;
+    const qt::Config kept = config;
+    config.drives[0].host_directory = host('C');
+    const auto r = run(cmd::cmd_backup, "BACKUP", {"D:\\", "A:"}, {"S"}, " ");
+    config = kept;
+    EXPECT_EQ(r.err, "Target can not be used for backup\r\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read(host('C', "ROOT.TXT")), "root");
+    EXPECT_FALSE(exists(host('C', "BACKUP.001")));
+}
+
 }  // namespace
 
 #include <signal.h>

@@ -140,6 +140,25 @@ TEST_F(LauncherEdges, SettingsThatCannotStartEndBeforeTheTerminalIsTaken) {
     EXPECT_FALSE(fs::exists(root() + "/drives/C/QUINTREL"));
 }
 
+// A removable drive over the parent of C: would let FORMAT wipe C: and
+// \QUINTREL while the menu runs: the launcher names the line and ends.
+TEST_F(LauncherEdges, ARemovableDriveThatHoldsAnotherDriveEndsBeforeTheTerminalIsTaken) {
+    fs::create_directories(root() + "/drives/C");
+    std::ofstream(root() + "/drives/C/KEEP.TXT") << "keep";
+    std::ofstream(root() + "/quintrel.conf") << "[drives]\nA = " << root() << "/drives, removable\nC = " << root()
+                                             << "/drives/C\n[system]\nhome = C\n";
+    auto pty = start_on_root();
+    EXPECT_EQ(pty->wait_exit(10s), 1);
+    pty->pump(100ms);
+    const std::string& out = pty->output();
+    EXPECT_NE(out.find("quintrel.conf line 2: a = " + root() + "/drives, removable: a removable drive holds drive C:"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("\x1b[?1049h"), std::string::npos) << "the terminal was never taken";
+    EXPECT_FALSE(fs::exists(root() + "/drives/C/QUINTREL/QTMENU.EXE")) << "nothing installed";
+    EXPECT_EQ(slurp(root() + "/drives/C/KEEP.TXT"), "keep");
+}
+
 // Two terminal windows on one data root: the second run ends at once and
 // names the first; once the first is killed outright, a new run starts.
 TEST_F(LauncherEdges, SecondRunOnADataRootInUseEndsAtOnce) {

@@ -151,6 +151,12 @@ Status cmd_backup(Context& ctx, const Invocation& inv) {
         ctx.err.line(cmd::message_for(dos::Error{qt::err::kDeviceUnavailable, inv.args[1]}, source_drive, msg::kInvalidDirectory));
         return failed(ctx);
     }
+    // Only a removable drive is written over, and never one that is or
+    // holds another drive, the data directory or the programs.
+    if (!files.drive_removable(target) || files.drive_overlap(target)) {
+        ctx.err.line(kNotBackupSet);
+        return failed(ctx);
+    }
     if (!wait_for_diskette(ctx, inv, target)) return failed(ctx);
     const std::string target_root_text{target, ':', '\\'};
     const auto target_failed = [&](const dos::Error& error) {

@@ -1,6 +1,7 @@
 // FORMAT: empties a removable drive (the "diskette") after its own prompts
-// and gives it a label with /V. Drives that are not removable are refused
-// and left untouched.
+// and gives it a label with /V. Drives that are not removable, that are or
+// hold another drive, the data directory or the programs, and drives with
+// a mount point inside are refused and left untouched.
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/command_support.h"
@@ -25,6 +26,23 @@ constexpr std::string_view kNeedDrive = "Drive letter must be specified";
 // Not a DOS text: DOS would format a fixed disk after a warning; this
 // system keeps FORMAT to the drives marked removable.
 constexpr std::string_view kNotRemovable = "Drive %c: is not a removable drive - not formatted";
+// Nor one that would take another drive, the data directory or the
+// programs with it, nor one with another file system mounted inside.
+constexpr std::string_view kNotFormatted = " - not formatted";
+constexpr std::string_view kHoldsMountPoint = "Drive %c: holds a mount point, ";
+
+// "Drive A: holds drive C: - not formatted".
+std::string overlap_line(char drive, const qt::DriveOverlap& overlap) {
+    const char* what = overlap.same ? "is" : "holds";
+    std::string line = cmd::with_drive("Drive %c: ", drive) + what;
+    switch (overlap.kind) {
+    case qt::DriveOverlap::Kind::Drive: line += std::string(overlap.same ? " the directory of" : "") + " drive " + overlap.other + ":"; break;
+    case qt::DriveOverlap::Kind::DataRoot: line += " the data directory of Quintrel"; break;
+    case qt::DriveOverlap::Kind::Installation: line += overlap.same ? " the directory of the Quintrel programs" : " the Quintrel programs"; break;
+    case qt::DriveOverlap::Kind::None: break;
+    }
+    return line + std::string(kNotFormatted);
+}
 
 // "A:" as the one argument; 0 when it is missing or not a drive.
 char drive_argument(const Invocation& inv) {
@@ -51,6 +69,26 @@ Round format_once(Context& ctx, const Invocation& inv, char drive) {
     ctx.out.line();
     const dos::Result<std::string> root = files.try_drive_host_root(drive);
     dos::Result<void> emptied = root ? dos::Result<void>() : dos::Result<void>(root.error());
+    // The whole drive is looked at before anything is removed: a mount
+    // point inside or a directory that cannot be emptied refuses it all.
+    if (emptied) {
+        if (const qt::DriveOverlap overlap = files.drive_overlap(drive)) {
+            ctx.err.line(overlap_line(drive, overlap));
+            ctx.err.line(kFormatFailure);
+            return Round::Failed;
+        }
+        const dos::Result<dos::FileView::DriveSurvey> survey = files.try_survey_drive(drive);
+        if (!survey) {
+            emptied = survey.error();
+        } else if (!survey->mount_points.empty()) {
+            for (const std::string& mount_point : survey->mount_points)
+                ctx.err.line(cmd::with_drive(kHoldsMountPoint, drive) + mount_point + std::string(kNotFormatted));
+            ctx.err.line(kFormatFailure);
+            return Round::Failed;
+        } else if (!survey->unremovable.empty()) {
+            emptied = dos::Error{qt::err::kPermissionDenied, survey->unremovable.front()};
+        }
+    }
     if (emptied) {
         if (ctx.out.is_console()) ctx.out.write(std::string(kProgress) + "\r");
         emptied = files.try_empty_drive(drive);
@@ -100,6 +138,10 @@ Status cmd_format(Context& ctx, const Invocation& inv) {
     }
     if (!files.drive_removable(drive)) {
         ctx.err.line(cmd::with_drive(kNotRemovable, drive));
+        return Status::Failed;
+    }
+    if (const qt::DriveOverlap overlap = files.drive_overlap(drive)) {
+        ctx.err.line(overlap_line(drive, overlap));
         return Status::Failed;
     }
     for (;;) {
