@@ -27,7 +27,11 @@ Next blank_for_a_while(qt::Machine& m, QtMenu& s) {
     m.console.cls();
     ++s.saver.blank_count;
     m.console.locate(row, 2, 0);
-    m.console.print("Clearing the screen a few moments, to help prevent screen burn in, please wait..");
+    std::string notice = "Clearing the screen a few moments, to help prevent screen burn in, please wait..";
+    // Its end runs onto the next row; the last row has none, so there the
+    // notice stops at the bottom-right cell instead of scrolling the screen.
+    if (row == qt::kScreenRows) notice.resize(qt::kScreenColumns - 1);
+    m.console.print(notice);
     // The key that ends the wait only wakes the screen: it is not also
     // taken as a command of the main screen.
     if (m.wait_seconds(kBlankSeconds)) m.inkey();

@@ -105,7 +105,9 @@ std::string render(const Frame& next, const Frame& last, Options options) {
         return {};
 
     std::string out = "\x1b[?2026h\x1b[?25l";
-    if (full) out += "\x1b[0m\x1b[H\x1b[2J";
+    // A full repaint also turns autowrap off (something else may have
+    // written on the terminal): the bottom-right cell must not scroll it.
+    if (full) out += "\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
     int pen = -1;  // the attribute (and 0x100 for bright) the terminal draws in: unknown
     for (int row = 1; row <= kScreenRows; ++row) {
         int at_column = 0;  // where the terminal's cursor is on this row; 0 unknown

@@ -25,11 +25,13 @@ namespace qt::terminal {
 
 namespace {
 
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+// Autowrap is off while the screen is shown, so that the cell in the
+// bottom-right corner is drawn without the terminal scrolling.
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 // Ends any open synchronized update, turns mouse reporting off, shows the
-// cursor and leaves the alternate screen.
-constexpr char kLeave[] = "\x1b[?2026l\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?25h\x1b[?1049l";
+// cursor, turns autowrap back on and leaves the alternate screen.
+constexpr char kLeave[] = "\x1b[?2026l\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?25h\x1b[?7h\x1b[?1049l";
 constexpr char kTermiosVariable[] = "QUINTREL_TERMIOS";
 
 int g_fd = -2;  // -2: not opened yet

@@ -48,6 +48,12 @@ protected:
                 EXPECT_GT(last_off, last_on) << mode;
             }
         }
+        // Autowrap, off while the screen was shown, is on again.
+        const std::size_t wrap_on = pty.output().rfind("\x1b[?7h"), wrap_off = pty.output().rfind("\x1b[?7l");
+        EXPECT_NE(wrap_on, std::string::npos);
+        if (wrap_off != std::string::npos) {
+            EXPECT_GT(wrap_on, wrap_off);
+        }
         EXPECT_EQ(session_files(), 0);
     }
 

@@ -73,10 +73,10 @@ TEST_F(SaverTest, ADescriptionOnTheMessageLineHoldsTheSaverBack) {
 }
 
 // The notice of the first to the sixth blanking: rows 12, 25, 1, 18, 5 and
-// 12 again. On row 25 its last character wraps and scrolls the screen up
-// a line, as any text printed past the end of the last row does.
+// 12 again. On row 25 it ends in the bottom-right cell and the screen does
+// not scroll.
 TEST_F(SaverTest, SuccessiveBlankingsMoveTheNotice) {
-    const int rows[] = {12, 24, 1, 18, 5, 12};
+    const int rows[] = {12, 25, 1, 18, 5, 12};
     // Each blanking: 34000 idle passes, then 6 seconds of blank screen.
     const int cycle = 34000 + 1200;
     for (int k = 0; k < 6; ++k) {
@@ -88,6 +88,10 @@ TEST_F(SaverTest, SuccessiveBlankingsMoveTheNotice) {
         m.host().wait_passes(cycle * k + 34000 + 100);
         m.run("QTMENU.EXE");
         EXPECT_EQ(m.row_text(rows[k], 2, 34), kNotice.substr(0, 34)) << m.screen_dump();
+        if (rows[k] == 25) {
+            EXPECT_EQ(m.row_text(25, 2, 79), kNotice.substr(0, 79));
+            EXPECT_EQ(m.row(24), std::string(80, ' '));
+        }
     }
 }
 

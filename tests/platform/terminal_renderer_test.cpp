@@ -72,6 +72,28 @@ TEST_F(RendererTest, FullFrameShowsEveryGlyphAndColour) {
     EXPECT_TRUE(state.terminal_frame_valid);
 }
 
+// The bottom-right cell is drawn without the terminal scrolling, even on a
+// terminal that wraps as soon as a character lands in the last column (as
+// the one here does when one more character follows).
+TEST_F(RendererTest, BottomRightCellNeverScrollsTheTerminal) {
+    print(1, 1, "top row", 0x07);
+    print(25, 71, "last cell", 0x1F);
+    state.cursor_visible = 0;
+    draw();
+    terminal.feed("!");
+    EXPECT_EQ(terminal.cell(1, 1).ch, U't') << terminal.dump();
+    EXPECT_EQ(terminal.cell(25, 79).ch, U'l');
+    EXPECT_EQ(terminal.cell(24, 71).ch, U' ');
+
+    // A repaint after something else wrote on the terminal (and turned
+    // autowrap back on) does the same.
+    terminal.feed("\x1b[?7h");
+    state.terminal_frame_valid = 0;
+    draw();
+    terminal.feed("!");
+    EXPECT_EQ(terminal.cell(1, 1).ch, U't') << terminal.dump();
+}
+
 TEST_F(RendererTest, SendsOnlyWhatChanged) {
     print(5, 1, "first line", 0x07);
     std::size_t full = draw().size();
