@@ -1,12 +1,14 @@
-// The first-run set-up, while the menu holds no entry: the disarmed timer in
-// QTL.3, the DOS version from "ver > tmp.tmp" in dosver.qtl, and the home
-// drive in QTL.0, refused when the current drive is not a hard drive.
+// The first-run set-up, done once while the menu holds no entry: the
+// disarmed timer in QTL.3, the DOS version from "ver > tmp.tmp" in
+// dosver.qtl, and the home drive in QTL.0 (which marks it done), refused
+// when the current drive is not a hard drive.
 #include <fstream>
 
 #include "menu/main_screen.h"
 #include "menu/menu_init.h"
 #include "menu/qtmenu_state.h"
 #include "menu/screen_util.h"
+#include "menu/services.h"
 #include "platform/machine.h"
 
 namespace qtmenu {
@@ -53,7 +55,9 @@ std::optional<Next> first_run_setup(qt::Machine& m, QtMenu& s) {
     setup_pointer(m);
     qt::files::write_home_drive(m.files, home);
     s.home_drive = home;
+    // The hint clears the prompt line, and the date on it with it.
     draw_add_or_launch_hint(m, s);
+    draw_clock_and_date(m, s);
     return std::nullopt;
 }
 

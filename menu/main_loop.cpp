@@ -20,7 +20,8 @@ namespace qtmenu {
 Next loop_start(qt::Machine& m, QtMenu& s) {
     draw_add_or_launch_hint(m, s);
     draw_clock_and_date(m, s);
-    if (qt::files::menu_count_names(m.files) == 0) {
+    // The set-up is done once: a timer or a home drive set after it stays.
+    if (qt::files::menu_count_names(m.files) == 0 && !qt::files::home_drive_recorded(m.files)) {
         if (auto end = first_run_setup(m, s)) return *end;
     }
     if (s.spooler_flag == 1) {
@@ -85,6 +86,10 @@ Next idle_pass(qt::Machine& m, QtMenu& s) {
     m.mouse.call(3);
     const qt::MouseRegisters mouse = m.mouse.call(3);
     s.mouse_buttons = mouse.bx;
+    if (s.release_awaited) {
+        if (s.mouse_buttons == 0) s.release_awaited = false;
+        s.mouse_buttons = 0;
+    }
     s.mouse_x = mouse.cx;
     s.mouse_y = mouse.dx;
     if (s.mouse_buttons == 4) return exit_request(m, s);

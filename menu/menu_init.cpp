@@ -73,6 +73,8 @@ Next menu_init(qt::Machine& m, QtMenu& s) {
     if (flags.exit_block == "Y") s.exit_block = 1;
     s.appointment_flags = qt::files::read_appointment_flags(m.files);
     s.spooler_flag = qt::files::read_spooler_flag(m.files);
+    // "Spooler" shows only while a saved list is there to run.
+    if (s.spooler_flag == 1 && !saved_list_waits(m)) s.spooler_flag = 0;
     s.home_drive = qt::files::read_home_drive(m.files);
     s.preferences = qt::files::read_preferences(m.files);
 

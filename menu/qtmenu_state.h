@@ -68,6 +68,9 @@ struct QtMenu {
     double idle_count = 0;          // screen saver's count of idle passes
     int capnum_counter = 0;         // 0-29
     int mouse_buttons = 0;          // the mouse state of the pass
+    // A button that closed the utilities box (or ran its item) is still
+    // down: the passes take no button until a poll finds them all up.
+    bool release_awaited = false;
     int mouse_x = 0;
     int mouse_y = 0;
     bool mouse_key_flag = false;    // a function key "pressed" by resting on its box

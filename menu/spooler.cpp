@@ -151,13 +151,24 @@ int read_keep_flag(qt::Machine& m) {
     return static_cast<int>(qt::numeric_int(qt::RecordFile(m.files, kKeepFlagFile, kKeepFlagLayout).read(1)[0]));
 }
 
+bool saved_list_waits(qt::Machine& m) {
+    if (!m.files.exists(kSavedListFile)) return false;
+    qt::RecordFile list(m.files, kSavedListFile, kSavedListLayout);
+    return list.count() > 0 && !qt::trim_blanks(list.read(1)[0]).empty();
+}
+
 Next dos_spooler(qt::Machine& m, QtMenu& s) {
     clear_message_line(m, s);
     on_background(m, s, s.colours.text);
     m.console.print_at(8, 6, "Enter real DOS commands .. Exapmle: DIR/P");
     clear_prompt_line(m, s);
     clear_enter_box(m, s);
-    if (read_keep_flag(m) == 1) erase_saved_list(m);
+    // A kept list erased here takes its flags with it: nothing waits now,
+    // whatever the new entry comes to.
+    if (read_keep_flag(m) == 1) {
+        erase_saved_list(m);
+        spooler_reset(m, s);
+    }
     empty_slots(s.spooler);
     return ask_command(m, s);
 }

@@ -29,4 +29,7 @@ Next spooler_prompt_entered(qt::Machine& machine, QtMenu& s);
 // savedos.qtl: 1 keeps the list after a run, 0 erases it.
 int read_keep_flag(qt::Machine& machine);
 
+// Whether QTL.8 holds a command to run (its first slot is not blank).
+bool saved_list_waits(qt::Machine& machine);
+
 }  // namespace qtmenu

@@ -139,8 +139,12 @@ std::optional<Next> utilities_menu(qt::Machine& m, QtMenu& s) {
             m.clock.count_loop(s.mouse_delay + 100);
             key = "F";
         } else if (buttons == 2 || key == "\r") {
+            // The button that ran the item is not a click on the main
+            // screen as well, however long it stays down.
+            s.release_awaited = buttons == 2;
             return run_item(m, s, item);
         } else if (buttons == 4) {
+            s.release_awaited = !s.tour_flag;
             s.tour_flag = false;
             close_menu(m, s);
             return std::nullopt;

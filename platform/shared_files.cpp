@@ -167,7 +167,7 @@ void append_log(dos::FileView& fv, const LogRecord& record) { write_log(fv, log_
 void close_last_log(dos::FileView& fv, const std::string& time_off) {
     RecordFile file(fv, "QTL.LOG", kLogLayout);
     long n = file.count();
-    if (n > 0) file.write_field(n, 3, time_off);
+    if (n > 0 && trim_blanks(file.read(n)[3]).empty()) file.write_field(n, 3, time_off);
 }
 
 Preferences read_preferences(dos::FileView& fv) {
@@ -210,6 +210,7 @@ std::string read_home_drive(dos::FileView& fv) {
     return std::string(1, fv.config().home_drive) + ":";
 }
 void write_home_drive(dos::FileView& fv, const std::string& drive) { write_one(fv, "QTL.0", kHomeLayout, drive); }
+bool home_drive_recorded(dos::FileView& fv) { return RecordFile(fv, "QTL.0", kHomeLayout).count() > 0; }
 
 std::string read_title_delay(dos::FileView& fv) { return read_one(fv, "SPEED.QTL", kTitleDelayLayout); }
 void write_title_delay(dos::FileView& fv, const std::string& t) { write_one(fv, "SPEED.QTL", kTitleDelayLayout, t); }

@@ -111,7 +111,8 @@ long log_count(dos::FileView& fv);
 LogRecord read_log(dos::FileView& fv, long n);
 void write_log(dos::FileView& fv, long n, const LogRecord& record);
 void append_log(dos::FileView& fv, const LogRecord& record);
-// Writes the time off into the last record, when there is one.
+// Writes the time off into the last record, when there is one and its time
+// off is still blank: a record already closed keeps its time.
 void close_last_log(dos::FileView& fv, const std::string& time_off);
 
 Preferences read_preferences(dos::FileView& fv);
@@ -134,6 +135,8 @@ void write_spooler_flag(dos::FileView& fv, int flag);
 // QTL.0: the home drive, "C:" to "H:".
 std::string read_home_drive(dos::FileView& fv);
 void write_home_drive(dos::FileView& fv, const std::string& drive);
+// Whether QTL.0 holds a record: the first-run set-up has been done.
+bool home_drive_recorded(dos::FileView& fv);
 
 // SPEED.QTL (8) title delay, MSPD.QTL (32) mouse delay, dosver.qtl (4).
 std::string read_title_delay(dos::FileView& fv);

@@ -197,7 +197,7 @@ TEST_F(ManualAddTest, EscAtTheOfferOrTheNumberReturnsToTheMenu) {
         for (char k : keys) m.host().wait_passes(5).type(std::string(1, k));
         m.run("QTMENU.EXE");
         EXPECT_TRUE(m.script_ended);
-        EXPECT_EQ(qt::rtrim(m.row_text(22, 5, 61)), "                          Add or Launch Program");
+        EXPECT_EQ(qt::rtrim(m.row_text(22, 5, 61)), " Mon May 4                Add or Launch Program");
     }
 }
 

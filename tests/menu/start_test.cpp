@@ -1,5 +1,7 @@
 // The start kinds of qtmenu (first run, fresh start with the title, return
 // start closing the user log's time off) and the title's Esc and mouse rules.
+#include <filesystem>
+
 #include "menu/menu_init.h"
 #include "menu/qtmenu_state.h"
 #include "menu/start.h"
@@ -21,6 +23,39 @@ TEST_F(StartTest, FirstRunShowsTitleThenWritesDefaultsAndSetUp) {
     EXPECT_EQ(qt::rtrim(hm.read_file("DOSVER.QTL")), "3.30");
     EXPECT_FALSE(hm.file_exists("TMP.TMP"));
     EXPECT_TRUE(hm.screen_contains("Add or Launch Program"));
+}
+
+// The date on the prompt line's left is there as soon as the main screen
+// of the first run is, not only at the next clock refresh.
+TEST_F(StartTest, FirstRunMainScreenShowsTheDateAtOnce) {
+    host().wait_seconds(1).type("x").wait_seconds(0.3);
+    run_menu();
+    EXPECT_TRUE(hm.screen_contains("Add or Launch Program"));
+    EXPECT_EQ(row_text(22, 6, 9), "Mon May 4");
+}
+
+// The set-up is done once: a timer set while the menu is still empty is
+// not disarmed at the next loop start, and fires.
+TEST_F(StartTest, FirstRunSetUpIsDoneOnce) {
+    host().wait_seconds(1).type("x").wait_seconds(1);
+    run_menu();
+    ASSERT_EQ(hm.read_file("QTL.0"), "C:");
+
+    // Enter three times: now, today and no number; the timer is due at
+    // once, finds no entry 0 and gives up, so QTL.9 goes from "2" to "0".
+    hm.write_file("DOSVER.QTL", "3.31");
+    host().wait_passes(3).key(ext(64)).wait_passes(3).type("\r\r\r\r").wait_passes(5);
+    run_menu();
+    EXPECT_EQ(hm.read_file("QTL.9"), "0");
+    EXPECT_EQ(qt::rtrim(hm.read_file("DOSVER.QTL")), "3.31");  // not asked again
+
+    // A spooler timer set the same way, with the saved list's number.
+    hm.write_file("QTL.8", qt::fit_field("MD \\TIMED", 40) + std::string(89 * 40, ' '));
+    hm.write_file("QTL.7", " 1");
+    host().wait_passes(3).key(ext(64)).wait_passes(3).type("\r\r\r250\r").wait_passes(5);
+    run_menu();
+    EXPECT_TRUE(std::filesystem::is_directory(hm.drive_dir('C') + "/TIMED"));
+    EXPECT_EQ(hm.read_file("QTL.3"), "25:00:00" "13-00-20" "  0");  // disarmed once it fired
 }
 
 TEST_F(StartTest, FirstRunTitleEndsAtALeftButtonPress) {
@@ -56,6 +91,18 @@ TEST_F(StartTest, ReturnStartClosesTheLastLogRecordWithoutTitle) {
     EXPECT_TRUE(hm.screen_contains("PROGRAM 1"));
     EXPECT_EQ(qt::files::read_log(files(), 1).time_off, "09:10:00");
     EXPECT_EQ(qt::files::read_log(files(), 2).time_off, "10:30:00");
+}
+
+// A record already closed (by the program's own return, or before the
+// session was ended) keeps its time off at the next return start.
+TEST_F(StartTest, ReturnStartKeepsATimeOffAlreadyWritten) {
+    return_start();
+    add_entries(1);
+    qt::files::append_log(files(), {"CLOSED", "05-04-2026", "09:00:00", "09:40:00"});
+    host().wait_seconds(0.1);
+    run_menu();
+    EXPECT_TRUE(hm.screen_contains("PROGRAM 1"));
+    EXPECT_EQ(qt::files::read_log(files(), 1).time_off, "09:40:00");
 }
 
 TEST_F(StartTest, ReturnStartWithEmptyLogWritesNothing) {

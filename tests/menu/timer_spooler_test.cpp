@@ -263,6 +263,30 @@ TEST_F(SpoolerTest, AnEmptyFirstCommandLeavesEveryFileAsItWas) {
     EXPECT_EQ(row_text(22, 20, 7), "Spooler");
 }
 
+// "Spooler" never shows without a saved list: not after a kept list was
+// erased by a new entry that then came to nothing, nor over an empty QTL.8.
+TEST_F(SpoolerTest, NoSpoolerMarkWithoutASavedList) {
+    save_list({"MD \\KEPT"}, " 1");
+    spooler().type("\r").wait_passes(5).type("s").wait_passes(5);
+    run_menu();
+    EXPECT_EQ(saved(1), std::string(40, ' '));
+    EXPECT_EQ(hm.read_file("QTL.7"), " 0");
+    EXPECT_EQ(hm.read_file("SAVEDOS.QTL"), " 0");
+    EXPECT_EQ(row_text(22, 20, 7), "       ");
+    EXPECT_FALSE(dir("KEPT"));
+
+    MenuMachine m;
+    m.write_file("QTL.14", "NN 0");
+    m.write_file("QTL.0", "C:");
+    m.write_file("QTL.7", " 1");
+    m.write_file("QTL.8", std::string(90 * 40, ' '));
+    qt::files::write_menu_entry(m.machine().files, 1, {"ONE", "C:CD\\", "ONE.EXE", "1"});
+    m.host().grace = std::chrono::milliseconds(50);
+    m.host().wait_passes(5);
+    m.run("QTMENU.EXE");
+    EXPECT_EQ(m.row_text(22, 20, 7), "       ");
+}
+
 TEST_F(SpoolerTest, NinetyCommandsAndNoMore) {
     qt::HeadlessHost& h = spooler();
     for (int k = 1; k <= 90; ++k) h.type("REM " + std::to_string(k) + "\r").wait_passes(1).type("c");

@@ -89,6 +89,33 @@ TEST_F(UtilitiesTest, LeftClickMovesDownAndRightClickRunsTheItem) {
     EXPECT_TRUE(m.screen_contains("# of Entries =  0"));
 }
 
+// A button held down across many polls acts once: the middle button closes
+// the box and is not also the main screen's exit request; the right button
+// runs the item and is not also a click on the program name under it.
+TEST_F(UtilitiesTest, AHeldButtonActsOnceOnTheBox) {
+    struct Case {
+        const char* name;
+        int buttons;
+        const char* flags_after;
+    } cases[] = {{"middle closes", 4, "NN 1"}, {"right runs Block Exit", 2, "NY 1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuMachine m;
+        m.host().grace = std::chrono::milliseconds(200);
+        m.write_file("QTL.14", "NN 1");
+        for (int n = 1; n <= 30; ++n)
+            qt::files::write_menu_entry(m.machine().files, n, {"PROGRAM " + std::to_string(n), "C:CD\\P", "P.EXE", "1"});
+        m.host().wait_passes(5).key(ext(kF10)).wait_passes(2);
+        m.host().mouse(15, 50, c.buttons).wait_seconds(1).mouse(15, 51, c.buttons).wait_seconds(4);
+        m.host().mouse(15, 51, 0).wait_passes(5);
+        m.run("QTMENU.EXE");
+        EXPECT_TRUE(m.script_ended);
+        EXPECT_EQ(m.read_file("QTL.14"), c.flags_after);
+        EXPECT_EQ(qt::files::log_count(m.machine().files), 0);  // nothing launched
+        EXPECT_FALSE(m.screen_contains("Block Exit"));
+    }
+}
+
 TEST_F(UtilitiesTest, ReturnClosesAndPutsTheMainScreenBack) {
     host().wait_passes(5);
     run_menu();

@@ -62,6 +62,8 @@ TEST(SharedFiles, LogRecordsAppendAndTheLastOneCloses) {
     files::close_last_log(fv, "09:20:00");
     EXPECT_EQ(files::read_log(fv, 1).time_off, "        ");
     EXPECT_EQ(files::read_log(fv, 2).time_off, "09:20:00");
+    files::close_last_log(fv, "11:00:00");  // a closed record keeps its time off
+    EXPECT_EQ(files::read_log(fv, 2).time_off, "09:20:00");
     EXPECT_EQ(hm.read_file("QTL.LOG").size(), 96u);
 }
 
