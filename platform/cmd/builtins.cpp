@@ -24,7 +24,7 @@ constexpr std::array kBuiltins = {
     Builtin{"CHDIR", cmd_cd, takes("", 0, 1)},
     Builtin{"CHKDSK", cmd_chkdsk, takes("VF", 0, 1)},
     Builtin{"CLS", cmd_cls},
-    Builtin{"COMP", cmd_comp, takes("", 2, 2, kNumber)},
+    Builtin{"COMP", cmd_comp, takes("", 0, 2, kNumber, kNumber)},  // asks for a name not given
     Builtin{"COPY", cmd_copy, takes("VAB", 0, Syntax::kAny)},  // counts its "+"-joined items itself
     Builtin{"DATE", cmd_date},
     Builtin{"DEL", cmd_erase, takes("", 1, 1)},

@@ -107,26 +107,32 @@ std::optional<std::string> answer_line(cmd::Context& ctx, std::size_t max_length
 
 }  // namespace
 
-Answer ask_yes_no(cmd::Context& ctx, std::string_view question) {
+std::optional<char> ask_letter(cmd::Context& ctx, std::string_view question, std::string_view letters) {
     // An empty answer asks again; the input of a script or a closed
-    // terminal gives only empty answers, so a few of them mean no.
+    // terminal gives only empty answers, so a few of them end the asking.
     int empty_answers = 0;
     for (int tries = 0; tries < 100; ++tries) {
         ctx.out.write(question);
         const std::optional<std::string> typed = answer_line(ctx, 127);
-        if (!typed) return Answer::No;
+        if (!typed) {
+            ctx.out.line();  // what follows starts on a line of its own
+            return std::nullopt;
+        }
         const std::string& answer = *typed;
         std::size_t i = 0;
         while (i < answer.size() && answer[i] == ' ') ++i;
         if (i < answer.size()) {
             const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[i])));
-            if (c == 'Y') return Answer::Yes;
-            if (c == 'N') return Answer::No;
+            if (letters.find(c) != std::string_view::npos) return c;
         } else if (++empty_answers >= 3) {
-            return Answer::No;
+            return std::nullopt;
         }
     }
-    return Answer::No;
+    return std::nullopt;
+}
+
+Answer ask_yes_no(cmd::Context& ctx, std::string_view question) {
+    return ask_letter(ctx, question, "YN") == 'Y' ? Answer::Yes : Answer::No;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,10 @@ private:
     int m_lines = 0;
 };
 
+// The letter (upper case) an answer to the question begins with, one of
+// letters ("FD"); asks again on other input; nothing when the input has
+// ended or gave only empty answers.
+std::optional<char> ask_letter(Context& ctx, std::string_view question, std::string_view letters);
 // True when an answer to a (Y/N) question was yes; asks again on other
 // input; an ended input counts as no.
 enum class Answer { Yes, No };

@@ -118,10 +118,31 @@ TEST_F(TreeComp, CompMissingFilesAndCounts) {
     file("A.TXT", "a");
     run("D:");
     run("COMP NOSUCH.TXT A.TXT");
-    run("COMP A.TXT");
+    run("COMP A.TXT B.TXT C.TXT");
     run("COMP A.TXT GONE.TXT > NUL");
     EXPECT_EQ(text_rows(), (Lines{"NOSUCH.TXT - File not found", "Invalid number of parameters",
                                   "GONE.TXT - File not found"}));
+}
+
+// A name not given is asked for, typed or from redirected input, and the
+// comparison ends with the question whether to compare more; an ended
+// input ends it quietly.
+TEST_F(TreeComp, CompAsksForAMissingNameAndWhetherToCompareMore) {
+    file("A.TXT", "same");
+    file("B.TXT", "same");
+    file("C.TXT", "dame");
+    run("D:");
+    type("B.TXT\rY\rC.TXT\rA.TXT\rn\r");
+    run("COMP A.TXT");
+    EXPECT_EQ(text_rows(), (Lines{"Enter 2nd file name or drive id", "B.TXT", "A.TXT and B.TXT", "Files compare ok",
+                                  "Compare more files (Y/N)? Y", "Enter primary file name", "C.TXT",
+                                  "Enter 2nd file name or drive id", "A.TXT", "C.TXT and A.TXT",
+                                  "Compare error at OFFSET 0", "file1 = 64", "file2 = 73", "Compare more files (Y/N)? n"}));
+    file("ANSWERS.TXT", "B.TXT\r\nN\r\n");
+    EXPECT_EQ(output_of("COMP A.TXT < ANSWERS.TXT"),
+              (Lines{"", "Enter 2nd file name or drive id", "B.TXT", "", "A.TXT and B.TXT", "", "Files compare ok", "",
+                     "Compare more files (Y/N)? N"}));
+    EXPECT_EQ(output_of("COMP"), (Lines{"", "Enter primary file name"}));
 }
 
 TEST_F(TreeComp, VolShowsTheLabelOfADrive) {

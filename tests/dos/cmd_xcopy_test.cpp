@@ -41,12 +41,37 @@ protected:
 };
 
 TEST_F(Xcopy, CopiesTheMatchingFilesOfOneDirectory) {
-    run("XCOPY SRC\\*.TXT DEST");
+    run("XCOPY SRC\\*.TXT DEST\\");
     EXPECT_EQ(tree("DEST"), Lines{"A.TXT"});
     EXPECT_EQ(text_rows(), (Lines{"Reading source file(s)...", "SRC\\A.TXT", "        1 File(s) copied"}));
 }
 
+// A target that does not exist and does not end in "\" is asked about:
+// F copies to that file name, D makes the directory; another answer asks
+// again, and an ended input copies nothing.
+TEST_F(Xcopy, ANewTargetIsAskedAboutFileOrDirectory) {
+    const Lines question{"Does NEW specify a file name", "or directory name on the target"};
+    type("x\rf\r");
+    run("XCOPY SRC\\A.TXT NEW");
+    EXPECT_EQ(content("NEW"), "a");
+    EXPECT_EQ(text_rows(), (Lines{question[0], question[1], "(F = file, D = directory)? x", question[0], question[1],
+                                  "(F = file, D = directory)? f", "Reading source file(s)...", "SRC\\A.TXT",
+                                  "        1 File(s) copied"}));
+    fs::remove(d("NEW"));
+    machine().console.cls();
+    file("D.TXT", "D\r\n");
+    run("XCOPY SRC\\A.TXT NEW < D.TXT");
+    EXPECT_EQ(tree("NEW"), Lines{"A.TXT"});
+    machine().console.cls();
+    file("EMPTY.TXT", "");
+    run("XCOPY SRC\\*.* OTHER < EMPTY.TXT");
+    EXPECT_FALSE(fs::exists(d("OTHER")));
+    EXPECT_EQ(text_rows(), (Lines{"Does OTHER specify a file name", question[1], "(F = file, D = directory)?",
+                                  "        0 File(s) copied"}));
+}
+
 TEST_F(Xcopy, SubdirectoriesWithSAndEmptyOnesWithE) {
+    type("D\rD\rD\r");
     run("XCOPY SRC\\*.TXT DEST /S");
     EXPECT_EQ(tree("DEST"), (Lines{"A.TXT", "SUB/", "SUB/C.TXT", "SUB/DEEP/", "SUB/DEEP/D.TXT"}));
     EXPECT_EQ(content("DEST/SUB/DEEP/D.TXT"), "d");
@@ -58,6 +83,7 @@ TEST_F(Xcopy, SubdirectoriesWithSAndEmptyOnesWithE) {
 
 TEST_F(Xcopy, OneFileToANewNameAndOverAnOlderCopy) {
     file("OLD.TXT", "old");
+    type("F\r");
     run("XCOPY SRC\\A.TXT NEW.TXT");
     run("XCOPY SRC\\B.DOC OLD.TXT");
     EXPECT_EQ(content("NEW.TXT"), "a");
@@ -65,12 +91,13 @@ TEST_F(Xcopy, OneFileToANewNameAndOverAnOlderCopy) {
 }
 
 TEST_F(Xcopy, PromptAsksForEachFile) {
-    type("y\rn\r");
+    type("d\ry\rn\r");
     run("XCOPY SRC\\*.* DEST /P");
     EXPECT_EQ(tree("DEST"), Lines{"A.TXT"});
 }
 
 TEST_F(Xcopy, MistakesGiveTheirMessagesAndCopyNothing) {
+    type("D\r");
     run("XCOPY SRC SRC\\INNER /S");
     run("XCOPY NOSUCH.TXT DEST");
     run("XCOPY");
@@ -94,7 +121,7 @@ TEST_F(Xcopy, NeverFollowsALinkOutOfTheDriveOrRoundALoop) {
     ::symlink(outside.c_str(), d("SRC/OUT").c_str());
     ::symlink((outside + "/SECRET.TXT").c_str(), d("SRC/LEAK.TXT").c_str());
     ::symlink(d("SRC").c_str(), d("SRC/SUB/LOOP").c_str());
-    run("XCOPY SRC DEST /S");
+    run("XCOPY SRC DEST\\ /S");
     const Lines copied = tree("DEST");
     for (const std::string& p : copied) {
         EXPECT_EQ(p.find("SECRET"), std::string::npos) << p;
@@ -107,7 +134,7 @@ TEST_F(Xcopy, NeverFollowsALinkOutOfTheDriveOrRoundALoop) {
 TEST_F(Xcopy, NamesEqualButForCaseKeepTheirOwnCopies) {
     file("TWINS/Note.txt", "first");
     file("TWINS/NOTE.TXT", "second");
-    run("XCOPY TWINS COPIES");
+    run("XCOPY TWINS COPIES\\");
     Lines copies = tree("COPIES");
     EXPECT_EQ(copies.size(), 2u);
     Lines contents;

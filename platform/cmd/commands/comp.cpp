@@ -1,15 +1,20 @@
 // COMP first second: compares two files byte for byte, or sets of them
 // (wildcards in the first; the second a directory, a drive or a name
 // template). Each pair is named, then "Files compare ok", "Files are
-// different sizes", or up to ten "Compare error at OFFSET" reports.
+// different sizes", or up to ten "Compare error at OFFSET" reports. With a
+// name missing it asks for it, and after the comparison whether to compare
+// more files.
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/cmd/command_support.h"
+#include "platform/cmd/commands/answer.h"
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
+#include "platform/cmd/parser.h"
 #include "platform/dos/dos_names.h"
 #include "platform/error.h"
 #include "platform/machine.h"
@@ -19,6 +24,9 @@ namespace cmd {
 namespace {
 
 constexpr int kMostMismatches = 10;
+constexpr std::string_view kEnterPrimary = "Enter primary file name";
+constexpr std::string_view kEnterSecond = "Enter 2nd file name or drive id";
+constexpr std::string_view kCompareMore = "Compare more files (Y/N)? ";
 
 struct FilePair {
     std::string first_name, second_name;  // as DOS names them
@@ -82,12 +90,9 @@ void compare_pair(Context& ctx, const FilePair& pair) {
     }
 }
 
-}  // namespace
-
-Status cmd_comp(Context& ctx, const Invocation& inv) {
+// The files the first name matches, each compared with its second file.
+Status compare_sets(Context& ctx, const std::string& first, const std::string& second) {
     dos::FileView& files = ctx.machine.files;
-    const std::string& first = inv.args[0];
-    const std::string second = inv.args.size() > 1 ? inv.args[1] : std::string{};
     const dos::Result<dos::FileSpec> spec = files.try_parse_file_spec(first);
     const dos::Result<std::vector<dos::DirEntry>> listed =
         spec ? files.try_list(dos::FileView::dos_text(spec->directory), spec->pattern) : spec.error();
@@ -121,6 +126,36 @@ Status cmd_comp(Context& ctx, const Invocation& inv) {
         compare_pair(ctx, pair);
     }
     return status;
+}
+
+// A name asked for; nothing when the input has ended.
+std::optional<std::string> ask_name(Context& ctx, std::string_view question) {
+    ctx.out.line();
+    ctx.out.line(question);
+    const std::optional<std::string> answer = read_answer(ctx);
+    if (!answer) return std::nullopt;
+    return trim(*answer);
+}
+
+}  // namespace
+
+Status cmd_comp(Context& ctx, const Invocation& inv) {
+    if (inv.args.size() == 2) return compare_sets(ctx, inv.args[0], inv.args[1]);
+    std::string first = inv.args.empty() ? std::string{} : inv.args[0];
+    Status status = Status::Done;
+    while (true) {
+        if (first.empty()) {
+            const std::optional<std::string> typed = ask_name(ctx, kEnterPrimary);
+            if (!typed || typed->empty()) return status;
+            first = *typed;
+        }
+        const std::optional<std::string> second = ask_name(ctx, kEnterSecond);
+        if (!second) return status;
+        ctx.out.line();
+        if (compare_sets(ctx, first, *second) == Status::Failed) status = Status::Failed;
+        if (ask_yes_no(ctx, kCompareMore) == Answer::No) return status;
+        first.clear();
+    }
 }
 
 }  // namespace cmd

@@ -28,6 +28,8 @@ namespace {
 constexpr std::string_view kReading = "Reading source file(s)...";
 constexpr std::string_view kCyclic = "Cannot perform a cyclic copy";
 constexpr std::string_view kUnableToCreate = "Unable to create directory";
+constexpr std::string_view kFileOrDirectory =
+    " specify a file name\r\nor directory name on the target\r\n(F = file, D = directory)? ";
 constexpr int kMostLevels = 32;
 
 struct XcopyJob {
@@ -208,11 +210,21 @@ Status cmd_xcopy(Context& ctx, const Invocation& inv) {
     }
     const dos::Result<dos::ResolvedPath> t = files.try_resolve(target_text);
     if (!t) return failed(t.error());
-    const bool one_source = !dos::has_wildcards(source.pattern) && !source.names_directory && !job.subdirs;
     const bool names_a_directory = target_text.back() == '\\' || dos::FileView::split_drive(target_text).drive_only();
+    // A new target that does not say what it is (no "\" at its end) is
+    // asked about.
+    bool file_target = t->exists && !t->is_directory;
+    if (!t->exists && !names_a_directory) {
+        const std::optional<char> kind = ask_letter(ctx, "Does " + target_text + std::string(kFileOrDirectory), "FD");
+        if (!kind) {
+            ctx.out.line(copied_line(0));
+            return Status::Failed;
+        }
+        file_target = *kind == 'F';
+    }
     dos::ResolvedPath target;
     std::string target_name;  // set when the target names one file
-    if (t->exists ? !t->is_directory : (one_source && !names_a_directory)) {
+    if (file_target) {
         const dos::Result<dos::FileSpec> file_target = files.try_parse_file_spec(target_text);
         if (!file_target) return failed(file_target.error());
         target = file_target->directory;
