@@ -94,6 +94,18 @@ Next launch_batch_failed(qt::Machine& machine, QtMenu& s, const qt::BasicError& 
     return Next::MenuInit;
 }
 
+// An entry whose program cannot start here (a DOS program with no DOSBox
+// or no display for it) is not launched: the message line says why until a
+// key, and the launch ends as a failed one.
+Next launch_refused(qt::Machine& machine, QtMenu& s, const std::string& why) {
+    clear_message_line(machine, s);
+    machine.console.color(15, 4);
+    machine.console.print_at(8, 6, why.substr(0, 60));
+    wait_key(machine);
+    clear_message_line(machine, s);
+    return timer_launch_failed(machine, s);
+}
+
 Next launch_through_batch(qt::Machine& machine, QtMenu& s) {
     try {
         write_launch_batch(machine.files,
@@ -142,6 +154,8 @@ Next launch_entry(qt::Machine& machine, QtMenu& s, long n) {
     qt::MenuEntry& entry = s.launch.current;
     entry = qt::files::read_menu_entry(machine.files, n);
     if (!location_launchable(entry.location)) return timer_launch_failed(machine, s);
+    if (const std::string why = machine.launch_problem(entry.location, entry.command); !why.empty())
+        return launch_refused(machine, s, why);
 
     clear_prompt_line(machine, s);
     bool child = qt::numeric_int(entry.memory) == 1;

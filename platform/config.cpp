@@ -85,6 +85,11 @@ std::string default_config_text(const std::string& data_root) {
          << "# AT or PC\n"
          << "machine = AT\n"
          << "mouse = on\n"
+         << "# DOS programs (.COM and .EXE) run in DOSBox on the same drives: dosbox or off;\n"
+         << "# emulator_path = PATH names the dosbox program (default: dosbox on the PATH),\n"
+         << "# emulator_conf = PATH a DOSBox configuration of your own, read after Quintrel's,\n"
+         << "# emulator_screen = window or full\n"
+         << "emulator = dosbox\n"
          << "\n[timing]\n"
          << "# microseconds of one pass of a polling loop and of one count of an empty loop\n"
          << "pass_step_us = 5000\n"
@@ -144,6 +149,23 @@ void parse_system(Config& config, int n, const std::string& key, const std::stri
     } else if (key == "machine") {
         if (v == "pc") config.machine_class = MachineClass::PC;
         else if (v == "at") config.machine_class = MachineClass::AT;
+        else unknown_value();
+    } else if (key == "emulator") {
+        if (v == "dosbox" || v == "off") config.emulator = v;
+        else unknown_value();
+    } else if (key == "emulator_path") {
+        if (value.empty() || value[0] != '/' || ::access(value.c_str(), X_OK) != 0)
+            note_problem(config, n, "emulator_path \"" + value + "\" is not an absolute path to a program");
+        else
+            config.emulator_path = value;
+    } else if (key == "emulator_conf") {
+        if (value.empty() || value[0] != '/' || ::access(value.c_str(), R_OK) != 0)
+            note_problem(config, n, "emulator_conf \"" + value + "\" is not an absolute path to a readable file");
+        else
+            config.emulator_conf = value;
+    } else if (key == "emulator_screen") {
+        if (v == "window") config.emulator_full_screen = false;
+        else if (v == "full") config.emulator_full_screen = true;
         else unknown_value();
     } else if (key == "mouse") {
         if (v == "off" || v == "no") config.mouse = false;

@@ -32,6 +32,13 @@ struct Config {
     Timing timing;
     std::chrono::milliseconds escape_timeout{40};
     bool mouse = true;
+    // DOS programs (.COM, MZ .EXE) run in an emulator: "dosbox" or "off";
+    // the emulator's path (empty: dosbox on the host PATH), a configuration
+    // of the user's read after Quintrel's, and full screen or a window.
+    std::string emulator = "dosbox";
+    std::string emulator_path;
+    std::string emulator_conf;
+    bool emulator_full_screen = false;
     // What quintrel.conf held that is not used (unknown keys and values),
     // one text each with its line number.
     std::vector<std::string> problems;

@@ -39,6 +39,8 @@ struct HostCommand {
     // empty: the terminal. The output file exists and is appended to.
     std::string stdin_path;
     std::string stdout_path;
+    // Standard error as a host file, appended to; empty: the terminal.
+    std::string stderr_path;
 };
 
 class Host {

@@ -195,6 +195,11 @@ std::optional<Machine::InPlace> Machine::find_program(std::string_view dos_progr
     return m_processor.find_program(*this, dos_program);
 }
 
+std::string Machine::launch_problem(const std::string& location, const std::string& command) {
+    if (!m_processor.launch_problem) return {};
+    return m_processor.launch_problem(*this, location, command);
+}
+
 void Machine::run_in_place(std::string_view dos_program) {
     std::optional<InPlace> found = find_program(dos_program);
     if (!found) raise_error(err::kFileNotFound, std::string(dos_program));

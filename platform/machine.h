@@ -151,10 +151,16 @@ public:
     struct CommandProcessor {
         std::function<int(Machine&, std::string_view)> run_line;
         std::function<std::optional<InPlace>(Machine&, std::string_view)> find_program;
+        // Why a menu entry's command (in its location) cannot start: a DOS
+        // program with no emulator to run it; "" when nothing stands in the way.
+        std::function<std::string(Machine&, const std::string&, const std::string&)> launch_problem;
     };
     void install_command_processor(CommandProcessor processor) { m_processor = std::move(processor); }
     // The program a DOS name finds, as run_in_place would find it.
     std::optional<InPlace> find_program(std::string_view dos_program);
+    // Why the command of a menu entry at location cannot start, as the
+    // command processor sees it before the launch; "" when it can.
+    std::string launch_problem(const std::string& location, const std::string& command);
     bool has_command_processor() const { return static_cast<bool>(m_processor.run_line); }
 
     // The programs of the system (the program table of the programs

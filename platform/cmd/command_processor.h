@@ -21,11 +21,13 @@ int interactive(qt::Machine& machine);
 
 // Finds a program as DOS does: the name as given, then .COM, .EXE, .BAT,
 // in the current directory (or the directory the name gives), then plain
-// host commands on the host PATH. Returns the host path, or nothing.
+// host commands on the host PATH. Returns the host path, or nothing. A DOS
+// program (a .COM file or an MZ .EXE file) runs in DOSBox.
 struct FoundProgram {
     std::string dos_name;   // "QTHELP.EXE"
     std::string host_path;
-    enum class Kind { Batch, SystemProgram, HostProgram } kind = Kind::HostProgram;
+    enum class Kind { Batch, SystemProgram, HostProgram, DosProgram } kind = Kind::HostProgram;
+    std::string dos_path;   // "C:\QUINTREL\QTHELP.EXE"; empty for a host command of the PATH
 };
 std::optional<FoundProgram> find_program(qt::Machine& machine, std::string_view name);
 

@@ -9,6 +9,7 @@
 
 #include "platform/cmd/builtins.h"
 #include "platform/cmd/command_processor.h"
+#include "platform/cmd/dos_program.h"
 #include "platform/cmd/environment.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/parser.h"
@@ -44,10 +45,13 @@ std::optional<FoundProgram> try_dos_candidate(qt::Machine& machine, const std::s
     FoundProgram found;
     found.dos_name = upper(last_component(path->dos_path));
     found.host_path = path->host_path;
+    found.dos_path = std::string(1, path->drive) + ":" + path->dos_path;
     if (extension_of(found.dos_name) == "BAT") {
         found.kind = FoundProgram::Kind::Batch;
     } else if (machine.system_program(found.dos_name)) {
         found.kind = FoundProgram::Kind::SystemProgram;
+    } else if (is_dos_executable(path->host_path, found.dos_name)) {
+        found.kind = FoundProgram::Kind::DosProgram;
     } else if (is_host_executable(path->host_path)) {
         found.kind = FoundProgram::Kind::HostProgram;
     } else {
@@ -74,7 +78,7 @@ std::optional<FoundProgram> find_on_host_path(std::string_view name) {
         for (const std::string& candidate : {typed, lower}) {
             const std::string host_path = std::string(dir) + "/" + candidate;
             if (is_host_executable(host_path))
-                return FoundProgram{std::string(name), host_path, FoundProgram::Kind::HostProgram};
+                return FoundProgram{std::string(name), host_path, FoundProgram::Kind::HostProgram, std::string{}};
         }
     }
     return std::nullopt;
@@ -139,7 +143,7 @@ std::optional<FoundProgram> find_any_program(qt::Machine& machine, std::string_v
     if (machine.host.headless()) {
         const std::string dos_name = upper(has_extension ? name : name + ".EXE");
         if (machine.program(dos_name))
-            return FoundProgram{dos_name, std::string{}, FoundProgram::Kind::SystemProgram};
+            return FoundProgram{dos_name, std::string{}, FoundProgram::Kind::SystemProgram, std::string{}};
     }
     if (!plain_host_name(name)) return std::nullopt;
     return find_on_host_path(name);
@@ -202,6 +206,17 @@ void Processor::run_program(std::string_view word, std::string_view tail, Stream
             session.batch->transfer_source = host_batch_file(found->host_path);
             session.batch->transfer_params = std::move(params);
         }
+        return;
+    }
+    if (found->kind == FoundProgram::Kind::DosProgram) {
+        flush_plain_console(machine);
+        std::string problem;
+        const std::optional<int> code = run_dos_program(machine, found->dos_path, tail, problem);
+        if (!code) {
+            err.line(problem);
+            return;
+        }
+        errorlevel = *code;
         return;
     }
     if (found->kind == FoundProgram::Kind::SystemProgram) {

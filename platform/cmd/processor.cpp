@@ -10,6 +10,7 @@
 #include "platform/dos/copy_data.h"
 #include "platform/cmd/command_processor.h"
 #include "platform/cmd/commands/for.h"
+#include "platform/cmd/dos_program.h"
 #include "platform/cmd/environment.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/parser.h"
@@ -366,6 +367,9 @@ void install_command_processor(qt::Machine& machine) {
         auto found = find_program(m, name);
         if (!found) return std::nullopt;
         return qt::Machine::InPlace{found->dos_name, found->host_path};
+    };
+    processor.launch_problem = [](qt::Machine& m, const std::string& location, const std::string& command) {
+        return dos_program_launch_problem(m, location, command);
     };
     machine.install_command_processor(std::move(processor));
 }

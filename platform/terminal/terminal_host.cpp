@@ -102,6 +102,9 @@ int spawn_and_wait(const HostCommand& command, ChildGroup group, SessionEnvironm
     if (!command.stdout_path.empty())
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, command.stdout_path.c_str(),
                                          O_WRONLY | O_APPEND | O_CREAT, 0644);
+    if (!command.stderr_path.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, command.stderr_path.c_str(),
+                                         O_WRONLY | O_APPEND | O_CREAT, 0600);
     if (!command.working_directory.empty())
         posix_spawn_file_actions_addchdir_np(&actions, command.working_directory.c_str());
 

@@ -44,7 +44,7 @@ TEST_F(External, LookupOrderInTheCurrentDirectory) {
 }
 
 TEST_F(External, WhatCannotRunIsABadCommand) {
-    write("DATA.COM", "not executable");
+    write("DATA.EXE", "not executable");
     write("NOTES.TXT", "text");
     std::filesystem::create_directories(hm.quintrel_dir() + "/SUBDIR");
     for (const char* line : {"DATA", "NOTES.TXT", "SUBDIR", "NOSUCH.EXE", "Q:PROG"}) run(line);

@@ -1,0 +1,196 @@
+// DOS programs: which files are DOS programs, their runs in DOSBox on the
+// same drives (a tiny .COM program that makes a file through DOS and ends
+// with exit code 3, one that writes its command tail), the exit code as
+// ERRORLEVEL, the names DOSBox and the DOS view agree on, and the one-line
+// reasons when no DOS program can start.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "cmd_fixture.h"
+#include "platform/cmd/dos_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+using Kind = cmd::FoundProgram::Kind;
+
+// Creates MADE.TXT holding "HELLO" in the current directory, then ends
+// with exit code 3 (1 when the file cannot be made).
+const std::string kMakeFile(
+    "\xB4\x3C\x31\xC9\xBA\x25\x01\xCD\x21\x72\x15\x89\xC3\xB4\x40\xB9\x05\x00\xBA\x2E\x01\xCD\x21\xB4\x3E"
+    "\xCD\x21\xB8\x03\x4C\xCD\x21\xB8\x01\x4C\xCD\x21MADE.TXT\x00HELLO",
+    51);
+// Writes its command tail (PSP:81h, length at 80h) into TAIL.TXT; exit code 0.
+const std::string kWriteTail(
+    "\xB4\x3C\x31\xC9\xBA\x21\x01\xCD\x21\x89\xC3\xB4\x40\x30\xED\x8A\x0E\x80\x00\xBA\x81\x00\xCD\x21\xB4"
+    "\x3E\xCD\x21\xB8\x00\x4C\xCD\x21TAIL.TXT\x00",
+    42);
+
+bool dosbox_installed() { return ::access("/usr/bin/dosbox", X_OK) == 0; }
+
+// The environment of a run without a display server: SDL's dummy drivers.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_old) ::setenv(m_name, m_old->c_str(), 1);
+        else ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+class DosProgram : public cmdtest::CmdFixture {
+protected:
+    ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
+    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    ScopedEnv display{"DISPLAY", nullptr};
+    ScopedEnv wayland{"WAYLAND_DISPLAY", nullptr};
+
+    DosProgram() {
+        machine().config.sound = qt::SoundOutput::Off;
+        hm.host().really_run_host_programs = true;
+    }
+    void put(const std::string& host_path, const std::string& bytes) {
+        fs::create_directories(fs::path(host_path).parent_path());
+        std::ofstream(host_path, std::ios::binary) << bytes;
+    }
+    static std::string slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(DosProgram, KnownByTheirNameAndFirstBytes) {
+    const std::string dir = hm.quintrel_dir();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool host_executable;
+        bool dos;
+    };
+    const Case cases[] = {
+        {"TINY.COM", kMakeFile, false, true},
+        {"TINY2.COM", kMakeFile, true, true},  // copied from a FAT disk, with the x bits
+        {"GAME.EXE", "MZ\x90\x00", false, true},
+        {"PLAIN.EXE", "not a program", false, false},
+        {"SCRIPT.COM", "#!/bin/sh\nexit 0\n", true, false},
+        {"ELF.EXE", "\x7f" "ELF\x02\x01", true, false},
+        {"EMPTY.COM", "", false, false},
+        {"TEXT.TXT", "MZ", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(dir + "/" + c.name, c.bytes);
+        if (c.host_executable) ::chmod((dir + "/" + c.name).c_str(), 0755);
+        EXPECT_EQ(cmd::is_dos_executable(dir + "/" + c.name, c.name), c.dos);
+        auto found = cmd::find_program(machine(), c.name);
+        EXPECT_EQ(found && found->kind == Kind::DosProgram, c.dos);
+    }
+    // A FIFO under a program's name is never opened to be read.
+    ASSERT_EQ(::mkfifo((dir + "/PIPE.EXE").c_str(), 0600), 0);
+    EXPECT_FALSE(cmd::is_dos_executable(dir + "/PIPE.EXE", "PIPE.EXE"));
+    auto dos = cmd::find_program(machine(), "TINY");
+    ASSERT_TRUE(dos);
+    EXPECT_EQ(dos->dos_path, "C:\\QUINTREL\\TINY.COM");
+}
+
+TEST_F(DosProgram, RunsInDosboxInTheCurrentDirectoryWithItsExitCode) {
+    if (!dosbox_installed()) GTEST_SKIP() << "DOSBox is not installed (Debian package dosbox)";
+    // Lower-case host names that are 8.3 are the same names in DOSBox.
+    put(hm.drive_dir('D') + "/games/mk.com", kMakeFile);
+    fs::create_directories(hm.drive_dir('D') + "/work");
+    write("RUN.BAT", "@ECHO OFF\r\nD:\r\nCD \\WORK\r\nD:\\GAMES\\MK\r\nIF ERRORLEVEL 3 ECHO LEVEL 3\r\n");
+    run("RUN");
+    EXPECT_EQ(slurp(hm.drive_dir('D') + "/work/MADE.TXT"), "HELLO");
+    EXPECT_EQ(text_rows(), Lines{"LEVEL 3"});
+    EXPECT_EQ(run("D:\\GAMES\\MK.COM"), 3);
+    // Nothing of the run is left behind.
+    for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+        EXPECT_EQ(e.path().filename().string().rfind("quintrel-dosbox-", 0), std::string::npos) << e.path();
+}
+
+TEST_F(DosProgram, ArgumentsAndDirectoriesGoByNamesBothAgreeOn) {
+    if (!dosbox_installed()) GTEST_SKIP() << "DOSBox is not installed (Debian package dosbox)";
+    put(hm.quintrel_dir() + "/TAIL.COM", kWriteTail);
+    put(hm.drive_dir('D') + "/data/in.txt", "x");
+    put(hm.drive_dir('D') + "/Long Name Folder/in.txt", "x");
+    put(hm.drive_dir('D') + "/twin/a.txt", "x");
+    put(hm.drive_dir('D') + "/TWIN/a.txt", "x");
+    EXPECT_EQ(run("TAIL D:\\DATA\\IN.TXT /X NEW.TXT"), 0);
+    EXPECT_EQ(read("TAIL.TXT"), " D:\\DATA\\IN.TXT /X NEW.TXT");
+    fs::remove(hm.quintrel_dir() + "/TAIL.TXT");
+    machine().console.cls();
+
+    // A long host name on the way, or case twins, are refused before
+    // DOSBox starts.
+    run("TAIL D:\\LONGNA~1\\IN.TXT");
+    run("TAIL D:\\TWIN\\A.TXT");
+    run("D:");
+    run("CD \\LONGNA~1");
+    run("C:\\QUINTREL\\TAIL");
+    EXPECT_FALSE(exists("TAIL.TXT"));
+    EXPECT_FALSE(fs::exists(hm.drive_dir('D') + "/Long Name Folder/TAIL.TXT"));
+    const Lines rows = text_rows();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0], "D:\\LONGNA~1\\IN.TXT: a long host name, which DOSBox names otherwise");
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "D:\\TWIN\\A.TXT: a long host name, which DOSBox names otherwise"),
+              rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(),
+                        "D:\\LONGNA~1: a long host name, which DOSBox names otherwise"),
+              rows.end());
+    EXPECT_TRUE(hm.host().host_programs_run.size() == 1u);
+}
+
+TEST_F(DosProgram, SaysInOneLineWhyNoDosProgramCanStart) {
+    put(hm.quintrel_dir() + "/MK.COM", kMakeFile);
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::string message;
+    };
+    const std::string nowhere = hm.root() + "/no/dosbox";
+    const Case cases[] = {
+        {"no dosbox", [&] { machine().config.emulator_path = nowhere; }, "DOSBox is not installed"},
+        {"no display", [] { ::unsetenv("SDL_VIDEODRIVER"); }, "DOS programs need a graphical display"},
+        {"turned off", [&] { machine().config.emulator = "off"; }, "DOS programs are turned off in quintrel.conf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedEnv keep_video("SDL_VIDEODRIVER", "dummy");
+        machine().config.emulator = "dosbox";
+        machine().config.emulator_path.clear();
+        if (!dosbox_installed()) machine().config.emulator_path = "/bin/true";
+        c.arrange();
+        machine().console.cls();
+        hm.host().host_programs_run.clear();
+        run("MK");
+        EXPECT_EQ(text_rows(), Lines{c.message});
+        EXPECT_TRUE(hm.host().host_programs_run.empty());
+        EXPECT_FALSE(exists("MADE.TXT"));
+        EXPECT_EQ(cmd::dos_program_launch_problem(machine(), "C:CD\\QUINTREL", "MK.COM /X"), c.message);
+    }
+    // Batch files and host programs are never the emulator's business.
+    machine().config.emulator = "off";
+    make_executable("HOST.COM");
+    write("JOB.BAT", "@ECHO x\r\n");
+    for (const char* command : {"HOST", "JOB", "DIR", "NOSUCH.EXE"})
+        EXPECT_EQ(cmd::dos_program_launch_problem(machine(), "C:CD\\QUINTREL", command), "") << command;
+}
+
+}  // namespace
