@@ -147,13 +147,12 @@ TEST_F(DosProgram, ArgumentsAndDirectoriesGoByNamesBothAgreeOn) {
     EXPECT_FALSE(exists("TAIL.TXT"));
     EXPECT_FALSE(fs::exists(hm.drive_dir('D') + "/Long Name Folder/TAIL.TXT"));
     const Lines rows = text_rows();
-    ASSERT_GE(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 3u) << hm.screen_dump();
     EXPECT_EQ(rows[0], "D:\\LONGNA~1\\IN.TXT: a long host name, which DOSBox names otherwise");
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "D:\\TWIN\\A.TXT: a long host name, which DOSBox names otherwise"),
-              rows.end());
-    EXPECT_NE(std::find(rows.begin(), rows.end(),
-                        "D:\\LONGNA~1: a long host name, which DOSBox names otherwise"),
-              rows.end());
+    // Case twins: whichever of the two the name found, DOSBox may pick the other.
+    EXPECT_EQ(rows[1].rfind("D:\\TWIN", 0), 0u) << rows[1];
+    EXPECT_NE(rows[1].find("\\A.TXT: a long host name, which DOSBox names otherwise"), std::string::npos) << rows[1];
+    EXPECT_EQ(rows[2], "D:\\LONGNA~1: a long host name, which DOSBox names otherwise");
     EXPECT_TRUE(hm.host().host_programs_run.size() == 1u);
 }
 
@@ -191,6 +190,71 @@ TEST_F(DosProgram, SaysInOneLineWhyNoDosProgramCanStart) {
     write("JOB.BAT", "@ECHO x\r\n");
     for (const char* command : {"HOST", "JOB", "DIR", "NOSUCH.EXE"})
         EXPECT_EQ(cmd::dos_program_launch_problem(machine(), "C:CD\\QUINTREL", command), "") << command;
+}
+
+// What DOSBox is given, read while it "runs": every mapped drive under its
+// own letter (the removable one as a floppy), the scratch drive, the
+// user's configuration after Quintrel's, and the batch that starts the
+// program in the current directory and records its exit code.
+TEST_F(DosProgram, DosboxGetsTheDrivesTheDirectoryAndTheUsersConfigurationLast) {
+    hm.host().really_run_host_programs = false;
+    machine().config.emulator_path = "/bin/true";
+    machine().config.emulator_conf = hm.root() + "/mine.conf";
+    put(hm.quintrel_dir() + "/MK.COM", kMakeFile);
+    std::string conf, batch;
+    hm.host().while_child_runs = [&](const qt::HostCommand& c) {
+        ASSERT_EQ(c.argv.size(), 5u);
+        EXPECT_EQ(c.argv[0], "/bin/true");
+        EXPECT_EQ(c.argv[1], "-conf");
+        EXPECT_EQ(c.argv[3], "-conf");
+        EXPECT_EQ(c.argv[4], hm.root() + "/mine.conf");
+        conf = slurp(c.argv[2]);
+        batch = slurp(fs::path(c.argv[2]).parent_path() / "RUN.BAT");
+    };
+    run("MK /X");
+    EXPECT_NE(conf.find("MOUNT A \"" + machine().config.drive('A').host_directory + "\" -t floppy\n"), std::string::npos)
+        << conf;
+    for (char d : {'C', 'D'})
+        EXPECT_NE(conf.find(std::string("MOUNT ") + d + " \"" + machine().config.drive(d).host_directory + "\"\n"),
+                  std::string::npos)
+            << conf;
+    EXPECT_NE(conf.find("nosound=true"), std::string::npos);
+    EXPECT_NE(conf.find("CALL Y:\\RUN.BAT\nEXIT\n"), std::string::npos) << conf;
+    EXPECT_EQ(batch.rfind("@ECHO OFF\r\nC:\r\nCD \\QUINTREL\r\nCLS\r\nC:\\QUINTREL\\MK.COM /X\r\n", 0), 0u) << batch;
+    EXPECT_NE(batch.find(":L3\r\nECHO 3 >Y:\\RC.TXT\r\n"), std::string::npos);
+    // A DOSBox that ended without the program's code says so.
+    EXPECT_EQ(text_rows(), Lines{"DOSBox ended before the DOS program did"});
+}
+
+TEST(DosSettings, EmulatorSettingsAreReadAndChecked) {
+    struct Case {
+        const char* line;
+        std::string emulator, path;
+        bool full_screen;
+        bool problem;
+    };
+    const Case cases[] = {
+        {"emulator = off", "off", "", false, false},
+        {"emulator = DOSBox", "dosbox", "", false, false},
+        {"emulator = wine", "dosbox", "", false, true},
+        {"emulator_path = /bin/true", "dosbox", "/bin/true", false, false},
+        {"emulator_path = bin/dosbox", "dosbox", "", false, true},
+        {"emulator_path = /no/such/dosbox", "dosbox", "", false, true},
+        {"emulator_conf = /no/such/dosbox.conf", "dosbox", "", false, true},
+        {"emulator_screen = full", "dosbox", "", true, false},
+        {"emulator_screen = huge", "dosbox", "", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const qt::Config config = qt::parse_config("/r", std::string("[system]\n") + c.line + "\n");
+        EXPECT_EQ(config.emulator, c.emulator);
+        EXPECT_EQ(config.emulator_path, c.path);
+        EXPECT_EQ(config.emulator_full_screen, c.full_screen);
+        ASSERT_EQ(config.problems.size(), c.problem ? 1u : 0u);
+        if (c.problem) {
+            EXPECT_EQ(config.problems[0].rfind("quintrel.conf line 2: ", 0), 0u) << config.problems[0];
+        }
+    }
 }
 
 }  // namespace

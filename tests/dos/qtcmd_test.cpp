@@ -237,3 +237,32 @@ TEST_F(Qtcmd, ProgramsOfASessionShareTheDriveAndDirectoriesThroughItsFile) {
 }
 
 }  // namespace
+
+// A DOS program typed to qtcmd runs in DOSBox (headless: SDL's dummy
+// driver) and its exit code is qtcmd's status and the batch's ERRORLEVEL.
+TEST_F(Qtcmd, ADosProgramRunsInDosboxWithItsExitCode) {
+    if (::access("/usr/bin/dosbox", X_OK) != 0) GTEST_SKIP() << "DOSBox is not installed (Debian package dosbox)";
+    run({"/C", "VER"});  // the first run writes the default settings and drives
+    std::ofstream(root + "/quintrel.conf", std::ios::app) << "[system]\nsound = off\n";
+    const std::string made_by_dos(
+        "\xB4\x3C\x31\xC9\xBA\x25\x01\xCD\x21\x72\x15\x89\xC3\xB4\x40\xB9\x05\x00\xBA\x2E\x01\xCD\x21\xB4\x3E"
+        "\xCD\x21\xB8\x03\x4C\xCD\x21\xB8\x01\x4C\xCD\x21MADE.TXT\x00HELLO",
+        51);
+    const std::string c = root + "/drives/C";
+    fs::create_directories(c + "/GAMES");
+    std::ofstream(c + "/GAMES/MK.COM", std::ios::binary) << made_by_dos;
+    std::ofstream(c + "/T.BAT") << "@ECHO OFF\r\nC:\\GAMES\\MK\r\nIF ERRORLEVEL 3 ECHO LEVEL 3\r\n";
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const Result direct = run({"/C", "C:\\GAMES\\MK.COM"});
+    const Result batch = run({"/C", "C:\\T.BAT"});
+    ::unsetenv("SDL_VIDEODRIVER");
+    const Result no_display = run({"/C", "C:\\GAMES\\MK.COM"});
+    EXPECT_EQ(direct.status, 3) << direct.err;
+    EXPECT_EQ(direct.out, "");
+    EXPECT_TRUE(fs::exists(root + "/drives/C/MADE.TXT")) << "made in the current directory, C:\\";
+    EXPECT_EQ(batch.out, "LEVEL 3\n");
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        EXPECT_EQ(no_display.err, "DOS programs need a graphical display\n");
+    }
+}
