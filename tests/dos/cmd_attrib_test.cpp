@@ -84,11 +84,44 @@ TEST_F(Attrib, ArchiveIsBackupsCatalogue) {
 
 TEST_F(Attrib, MistakesGiveTheirMessages) {
     run("ATTRIB +X A.TXT");
-    run("ATTRIB /S");
+    run("ATTRIB /X");
     run("ATTRIB +R NOSUCH.TXT");
     run("ATTRIB A.TXT B.TXT");
     EXPECT_EQ(text_rows(), (Lines{"Invalid parameter", "Invalid parameter", "File not found", "Invalid parameter"}));
     EXPECT_EQ(mode("A.TXT"), 0644u);
+}
+
+// /S takes the matching files of every directory below too, but never
+// walks a link out of the drive, round a loop of links or into a hidden
+// directory.
+TEST_F(Attrib, SubdirectoriesWithSButNoLinkOutLoopOrHiddenDirectory) {
+    const std::string outside = hm.drive_dir('D') + "/../attrib-outside";
+    fs::create_directories(outside);
+    std::ofstream(outside + "/OUT.TXT") << "o";
+    ::chmod((outside + "/OUT.TXT").c_str(), 0644);
+    fs::create_directories(d("SUB/DEEP"));
+    fs::create_directories(d(".cache"));
+    for (const char* rel : {"SUB/B.TXT", "SUB/DEEP/C.TXT", "SUB/DEEP/C.DOC", ".cache/H.TXT"}) {
+        file(rel);
+        ::chmod(d(rel).c_str(), 0644);
+    }
+    ::symlink(outside.c_str(), d("SUB/OUTSIDE").c_str());
+    ::symlink(d("SUB").c_str(), d("SUB/DEEP/LOOP").c_str());
+    run("ATTRIB *.TXT /S");
+    EXPECT_EQ(text_rows(), (Lines{"  A          D:\\A.TXT", "  A          D:\\SUB\\B.TXT", "  A          D:\\SUB\\DEEP\\C.TXT"}));
+    machine().console.cls();
+    run("ATTRIB +R SUB\\*.TXT /S");
+    EXPECT_EQ(text_rows(), Lines{});
+    EXPECT_EQ(mode("SUB/B.TXT"), 0444u);
+    EXPECT_EQ(mode("SUB/DEEP/C.TXT"), 0444u);
+    EXPECT_EQ(mode("SUB/DEEP/C.DOC"), 0644u);
+    EXPECT_EQ(mode("A.TXT"), 0644u);
+    EXPECT_EQ(mode(".cache/H.TXT"), 0644u);
+    struct stat st {};
+    ::stat((outside + "/OUT.TXT").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    run("ATTRIB NOSUCH.* /S");
+    EXPECT_EQ(text_rows(), Lines{"File not found"});
 }
 
 TEST_F(Attrib, ALinkOutOfTheDriveIsRefusedAndItsTargetLeftAlone) {

@@ -1,10 +1,14 @@
-// ATTRIB [+R|-R] [+A|-A] [+H|-H] [file]: shows or changes the attributes
-// of the files a specification matches (every file of the current
-// directory when none is named). On the host: read-only is the lack of
-// write permission, hidden a dot-file or a file marked +H, archive a file
-// BACKUP's catalogue does not hold as it is now.
+// ATTRIB [+R|-R] [+A|-A] [+H|-H] [file] [/S]: shows or changes the
+// attributes of the files a specification matches (every file of the
+// current directory when none is named), with /S in every directory below
+// it too. On the host: read-only is the lack of write permission, hidden a
+// dot-file or a file marked +H, archive a file BACKUP's catalogue does not
+// hold as it is now. /S never walks a link out of the drive, a directory
+// a second time (a loop of links) or a hidden directory.
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,11 +33,17 @@ struct Change {
 struct AttribRequest {
     Change read_only, archive, hidden;
     std::string filespec;
+    bool subdirectories = false;  // /S
     bool changes() const { return read_only.given || archive.given || hidden.given; }
 };
 
+constexpr int kMostLevels = 32;
+
 bool parse_request(const Invocation& inv, AttribRequest& request) {
-    if (!inv.switches.empty()) return false;
+    for (const std::string& s : inv.switches) {
+        if (s != "S") return false;
+        request.subdirectories = true;
+    }
     for (const std::string& arg : inv.args) {
         if (arg.size() == 2 && (arg[0] == '+' || arg[0] == '-')) {
             const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(arg[1])));
@@ -69,6 +79,46 @@ bool set_read_only(const std::string& host_path, bool on) {
     return ::chmod(host_path.c_str(), mode & 07777) == 0;
 }
 
+// A file found, with the DOS directory it was found in ("\" or "\SUB\").
+struct Target {
+    dos::DirEntry entry;
+    std::string dos_dir;
+};
+
+struct Walk {
+    dos::FileView& files;
+    char drive;
+    std::string pattern;
+    std::set<std::string> walked{};  // host directories, canonical
+    std::vector<Target> targets{};
+};
+
+// True for a directory inside the drive not walked before.
+bool first_visit(Walk& walk, const std::string& host_path) {
+    if (!inside_drive(walk.files, walk.drive, host_path)) return false;
+    std::error_code ec;
+    const std::string real = std::filesystem::canonical(host_path, ec).string();
+    return !ec && walk.walked.insert(real).second;
+}
+
+// The matching files of one directory, then (with /S) of those below it.
+void collect(Walk& walk, const std::string& dos_dir, bool subdirectories, int level) {
+    const std::string dir_text = std::string(1, walk.drive) + ":" + dos_dir;
+    if (const auto listed = walk.files.try_list(dir_text, walk.pattern)) {
+        for (const dos::DirEntry& e : *listed)
+            if (!(e.attributes & (dos::attr::kDirectory | dos::attr::kVolume))) walk.targets.push_back({e, dos_dir});
+    }
+    if (!subdirectories || level >= kMostLevels) return;
+    const auto entries = walk.files.try_list(dir_text);
+    if (!entries) return;
+    for (const dos::DirEntry& e : *entries) {
+        if (!(e.attributes & dos::attr::kDirectory) || e.name == "." || e.name == ".." ||
+            (e.attributes & dos::attr::kHidden) || e.outside_link || !first_visit(walk, e.host_path))
+            continue;
+        collect(walk, dos_dir + e.name + "\\", true, level + 1);
+    }
+}
+
 }  // namespace
 
 Status cmd_attrib(Context& ctx, const Invocation& inv) {
@@ -86,21 +136,21 @@ Status cmd_attrib(Context& ctx, const Invocation& inv) {
         return Status::Failed;
     }
     const dos::FileSpec& spec = *found;
-    std::vector<dos::DirEntry> targets;
-    for (const dos::DirEntry& e : *listed)
-        if (!(e.attributes & dos::attr::kDirectory)) targets.push_back(e);
-    if (targets.empty()) {
+    const char drive = spec.directory.drive;
+    Walk walk{files, drive, spec.pattern};
+    if (request.subdirectories) first_visit(walk, spec.directory.host_path);
+    collect(walk, spec.directory.dos_path == "\\" ? "\\" : spec.directory.dos_path + "\\", request.subdirectories, 0);
+    if (walk.targets.empty()) {
         ctx.err.line(msg::kFileNotFound);
         return Status::Failed;
     }
-    const char drive = spec.directory.drive;
-    const std::string dir = spec.directory.dos_path == "\\" ? "\\" : spec.directory.dos_path + "\\";
     dos::BackupCatalogue catalogue(files.config().data_root, drive);
     dos::HiddenMarks hidden(files.config().data_root);
     Status status = Status::Done;
     bool catalogue_changed = false;
-    for (const dos::DirEntry& e : targets) {
-        const std::string dos_path = dir + e.name;
+    for (const Target& target : walk.targets) {
+        const dos::DirEntry& e = target.entry;
+        const std::string dos_path = target.dos_dir + e.name;
         struct stat st {};
         if (!request.changes()) {
             ::stat(e.host_path.c_str(), &st);
