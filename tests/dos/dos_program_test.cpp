@@ -119,10 +119,16 @@ TEST_F(DosProgram, RunsInDosboxInTheCurrentDirectoryWithItsExitCode) {
     run("RUN");
     EXPECT_EQ(slurp(hm.drive_dir('D') + "/work/MADE.TXT"), "HELLO");
     EXPECT_EQ(text_rows(), Lines{"LEVEL 3"});
-    EXPECT_EQ(run("D:\\GAMES\\MK.COM"), 3);
-    // Nothing of the run is left behind.
-    for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
-        EXPECT_EQ(e.path().filename().string().rfind("quintrel-dosbox-", 0), std::string::npos) << e.path();
+    // Nothing of the run is left behind: its scratch directory goes in a
+    // temporary directory of its own, which other tests running at the
+    // same time do not use.
+    const std::string tmp = hm.drive_dir('D') + "/../tmp";
+    fs::create_directories(tmp);
+    {
+        const ScopedEnv own_tmp{"TMPDIR", tmp.c_str()};
+        EXPECT_EQ(run("D:\\GAMES\\MK.COM"), 3);
+    }
+    EXPECT_TRUE(fs::is_empty(tmp));
 }
 
 TEST_F(DosProgram, ArgumentsAndDirectoriesGoByNamesBothAgreeOn) {
