@@ -49,6 +49,8 @@ Stamp stamp_of(qt::Machine& m, const std::string& dos_path) {
 // Runs COPY for one file; true when the copy is at its place in full.
 bool copy_one(qt::Machine& m, FilesState& s, const std::string& name, const std::string& destination) {
     const std::string landing = landing_path(m, destination, name);
+    // COPY of a name that became a directory would copy its files instead.
+    if (!still_a_file(m, name)) return false;
     if (!within_drives(m.files, name) || !within_drives(m.files, landing)) return false;
     const Stamp source = stamp_of(m, name);
     const Stamp before = stamp_of(m, landing);
@@ -277,6 +279,10 @@ Next copy_tagged(qt::Machine& m, FilesState& s) {
     for (std::size_t index = 1; index < s.tag_marks.size(); ++index) {
         const std::string& name = table_at(s.tagged_names, static_cast<long>(index));
         if (s.tag_marks[index] != "T" || name.empty()) continue;
+        if (!still_as_tagged(m, s, static_cast<long>(index), name)) {
+            left_out.push_back(name);
+            continue;
+        }
         copying_line(m, s, 56, name, destination.path);
         if (!copy_one(m, s, name, destination.path)) left_out.push_back(name);
         copying_line(m, s, 56, name, destination.path);

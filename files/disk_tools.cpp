@@ -1,8 +1,13 @@
 // The disk tools of the function keys: the disk check, the free memory and
 // fragmentation reports (CHKDSK into TMO, shown in Pagovia), find file,
-// making and removing a directory, and erasing a directory with its files.
+// making and removing a directory, and erasing a directory with its files
+// (never on another file system, and saying what it could not erase).
+#include <climits>
+#include <cstdlib>
+
 #include "files/drive_probe.h"
 #include "files/qtfiles_flow.h"
+#include "platform/dos/one_file_system.h"
 
 namespace qtfiles {
 
@@ -119,6 +124,37 @@ void back_to_current_level(qt::Machine& m, FilesState& s) {
     run_dos(m, line);
 }
 
+namespace {
+
+// "Not erased: WORK holds SUB RO.TXT", cut to the message row.
+std::string not_erased(const std::string& name, const std::vector<std::string>& left) {
+    std::string line = "Not erased: " + name;
+    if (!left.empty()) line += " holds";
+    for (const std::string& entry : left) line += " " + entry;
+    if (line.size() > 69) line = line.substr(0, 66) + "...";
+    return line;
+}
+
+bool directory_there(qt::Machine& m, const std::string& dos_path) {
+    try {
+        const dos::ResolvedPath path = m.files.resolve(dos_path);
+        return path.exists && path.is_directory;
+    } catch (const qt::BasicError&) {
+        return false;
+    }
+}
+
+// The real host directory of the current directory, or nothing.
+std::string real_current_directory(qt::Machine& m) {
+    char* real = ::realpath(m.files.current_host_directory().c_str(), nullptr);
+    if (!real) return {};
+    std::string out(real);
+    std::free(real);
+    return out;
+}
+
+}  // namespace
+
 void erase_directory(qt::Machine& m, FilesState& s, bool from_root) {
     const Colours& c = s.colours;
     const std::string name = s.selected_name;
@@ -132,6 +168,10 @@ void erase_directory(qt::Machine& m, FilesState& s, bool from_root) {
     m.console.locate(23, 6, 0);
     const bool in_root = from_root || s.current_path.empty() || s.current_path.size() == 3;
     const std::string target = (in_root ? s.view_drive : s.current_path) + "\\" + name;
+    // The erase stays on the file system of the list it was chosen from:
+    // a directory that is another file system's mount (or leads to one) is
+    // left whole.
+    const std::string listed = real_current_directory(m);
     m.run_command("CD " + target);
     // The files are deleted only when the directory really is current: a
     // directory renamed or removed on the host meanwhile leaves the CD
@@ -142,18 +182,36 @@ void erase_directory(qt::Machine& m, FilesState& s, bool from_root) {
         entered = m.files.current_path() == dos::FileView::dos_text(wanted) && within_drives(m.files, target);
     } catch (const qt::BasicError&) {
     }
-    if (entered) {
+    const std::string here = entered ? real_current_directory(m) : std::string{};
+    const bool other_file_system =
+        entered && (here.empty() || dos::host::is_mount_point(here) || !dos::host::same_mount(listed, here));
+    std::vector<std::string> left;
+    if (entered && !other_file_system) {
         for (const dos::DirEntry& entry : m.files.list(".")) {
-            if (entry.attributes & dos::attr::kDirectory) continue;
+            if (entry.name == "." || entry.name == "..") continue;
+            if (entry.attributes & dos::attr::kDirectory) {
+                left.push_back(entry.name);
+                continue;
+            }
             try {
                 m.files.remove_file(entry.name);
             } catch (const qt::BasicError&) {
-                // Read-only files stay, and RD then reports the directory.
+                // Read-only files stay, and are named with what is left.
+                left.push_back(entry.name);
             }
         }
+    }
+    if (entered) {
         if (from_root || s.depth == 0) run_dos(m, "CD..");
         else back_to_current_level(m, s);
+    }
+    if (other_file_system) {
+        s.pending_message = "Not erased: " + name + " is another file system";
+    } else if (entered) {
         run_dos(m, "RD " + name);
+        if (directory_there(m, target)) s.pending_message = not_erased(name, left);
+    } else if (directory_there(m, target)) {
+        s.pending_message = not_erased(name, {});
     }
     s.selected_name.clear();
     s.current_path.clear();

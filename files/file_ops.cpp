@@ -41,7 +41,10 @@ void delete_file(qt::Machine& m, FilesState& s) {
     yes_no_tail(m, s, 4);
     if (!is_yes(wait_key(m))) return;
     m.console.locate(23, 6, 0);
-    if (!erased(m, s.selected_name)) s.pending_message = "Not deleted: " + s.selected_name;
+    // A file swapped for a directory since it was listed is not ERASE's to
+    // empty under the same question.
+    if (!still_a_file(m, s.selected_name) || !erased(m, s.selected_name))
+        s.pending_message = "Not deleted: " + s.selected_name;
     colour(m, c.names, c.background);
     s.tagged_bytes = 0;
 }
@@ -59,6 +62,12 @@ void delete_tagged(qt::Machine& m, FilesState& s) {
         const std::string& mark = s.tag_marks[index];
         const std::string& name = table_at(s.tagged_names, static_cast<long>(index));
         if (mark == "U" || mark.empty() || name.empty()) continue;
+        // What is no longer the file that was tagged (a directory, a link
+        // or nothing now) is left out and named, never asked about again.
+        if (!still_as_tagged(m, s, static_cast<long>(index), name)) {
+            left_out += " " + name;
+            continue;
+        }
         put(m, 22, 6, std::string(56, ' '), c.text, c.background);
         put(m, 22, 6, "Deleting " + name, c.text, c.background);
         m.console.locate(22, 6, 0);
@@ -99,6 +108,12 @@ bool rename_file(qt::Machine& m, FilesState& s) {
         return true;
     }
     m.console.locate(22, 8, 0);
+    const std::string& mark = table_at(s.tag_marks, s.index);
+    if (mark == "T" ? !still_as_tagged(m, s, s.index, s.selected_name) : !still_a_file(m, s.selected_name)) {
+        s.pending_message = "Not renamed: " + s.selected_name;
+        s.field.clear();
+        return true;
+    }
     m.run_command("RENAME " + s.selected_name + " " + *text);
     colour(m, c.names, c.background);
     s.field.clear();

@@ -152,6 +152,13 @@ void untag_file(qt::Machine& m, FilesState& s);
 Next untag_all_question(qt::Machine& m, FilesState& s);
 void tag_directory(qt::Machine& m, FilesState& s, bool in_directory_walk);
 void untag_selected_directory(qt::Machine& m, FilesState& s, bool in_directory_walk);
+// The host kind of a name in the current directory (a link itself).
+EntryKind entry_kind(qt::Machine& m, const std::string& name);
+// True when a listed file is still a file or a link to one (not a
+// directory, gone, or something else swapped in on the host meanwhile).
+bool still_a_file(qt::Machine& m, const std::string& name);
+// True when the tagged file at index is still of the kind it was tagged as.
+bool still_as_tagged(qt::Machine& m, const FilesState& s, long index, const std::string& name);
 
 // copy.cpp
 Next copy_file(qt::Machine& m, FilesState& s);

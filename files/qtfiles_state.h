@@ -40,6 +40,10 @@ enum class Next {
     End,
 };
 
+// What a listed file is on the host, not following a link: a tagged
+// operation acts only on an entry that is still what was tagged.
+enum class EntryKind { Missing, File, Link, Directory, Other };
+
 // Which walk an action started from: the screens continue differently.
 enum class Screen { Tree, RootWalk, RootWalkEnd, DirWalk, FileWalk };
 
@@ -122,6 +126,8 @@ struct FilesState {
     std::vector<std::string> tag_marks = std::vector<std::string>(1);
     std::vector<std::string> tagged_names = std::vector<std::string>(1);
     std::vector<std::string> dir_names = std::vector<std::string>(1);
+    // The kind of each tagged file when it was tagged, at its index.
+    std::vector<EntryKind> tagged_kinds = std::vector<EntryKind>(1);
     long tagged_count = 0;
     double tagged_bytes = 0;
 

@@ -103,6 +103,7 @@ void drop_tags(FilesState& s) {
     s.tag_marks.assign(1, {});
     s.tagged_names.assign(1, {});
     s.dir_names.assign(1, {});
+    s.tagged_kinds.assign(1, EntryKind::Missing);
     s.tagged_count = 0;
     s.tagged_bytes = 0;
 }
@@ -191,6 +192,11 @@ Next view_another_drive(qt::Machine& m, FilesState& s) {
     s.filter_label_suppressed = false;
     s.copy_mode = 0;
     s.copy_all = false;
+    // Every way here leaves the screen whose listing this was: F7's field
+    // left with ESC on the tree screen no less than ESC in a walk.
+    close_all_files(s);
+    delete_temp(m, s, "TEM1");
+    delete_temp(m, s, "TM3");
     m.tone(180, 1);
     m.console.print_at(22, 6, std::string(57, ' '));
     m.console.print_at(8, 6, std::string(60, ' '));

@@ -1,8 +1,57 @@
 // Tagging: files of the current listing (T, U, the untag-all question) and
-// the one tagged directory that copies go to (T, U in the walks).
+// the one tagged directory that copies go to (T, U in the walks). Each
+// tagged file's host kind is kept, so that what was swapped on the host
+// between the tag and the operation is left alone.
+#include <sys/stat.h>
+
 #include "files/qtfiles_flow.h"
 
 namespace qtfiles {
+
+namespace {
+
+EntryKind& kind_at(std::vector<EntryKind>& table, long index) {
+    const std::size_t at = static_cast<std::size_t>(index < 0 ? 0 : index);
+    if (table.size() <= at) table.resize(at + 1, EntryKind::Missing);
+    return table[at];
+}
+
+// The host path a name of the current directory has, with whether it is a
+// directory (through a link); nothing when it is not there.
+std::optional<dos::ResolvedPath> resolved(qt::Machine& m, const std::string& name) {
+    try {
+        dos::ResolvedPath path = m.files.resolve(name);
+        if (path.exists) return path;
+    } catch (const qt::BasicError&) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+EntryKind entry_kind(qt::Machine& m, const std::string& name) {
+    const std::optional<dos::ResolvedPath> path = resolved(m, name);
+    struct stat st {};
+    if (!path || ::lstat(path->host_path.c_str(), &st) != 0) return EntryKind::Missing;
+    if (S_ISLNK(st.st_mode)) return EntryKind::Link;
+    if (S_ISREG(st.st_mode)) return EntryKind::File;
+    return S_ISDIR(st.st_mode) ? EntryKind::Directory : EntryKind::Other;
+}
+
+bool still_a_file(qt::Machine& m, const std::string& name) {
+    const EntryKind kind = entry_kind(m, name);
+    if (kind == EntryKind::File) return true;
+    // A link that leads to a directory now would take the directory's files.
+    const std::optional<dos::ResolvedPath> path = kind == EntryKind::Link ? resolved(m, name) : std::nullopt;
+    return path && !path->is_directory;
+}
+
+bool still_as_tagged(qt::Machine& m, const FilesState& s, long index, const std::string& name) {
+    const std::size_t at = static_cast<std::size_t>(index);
+    const EntryKind tagged = at < s.tagged_kinds.size() ? s.tagged_kinds[at] : EntryKind::Missing;
+    return (tagged == EntryKind::File || tagged == EntryKind::Link) && entry_kind(m, name) == tagged &&
+           still_a_file(m, name);
+}
 
 void tag_file(qt::Machine& m, FilesState& s) {
     std::string& mark = table_at(s.tag_marks, s.index);
@@ -14,6 +63,7 @@ void tag_file(qt::Machine& m, FilesState& s) {
     s.tagged_bytes += s.selected_size;
     put(m, s.row, s.column - 1, repeat_char(16, 1), s.colours.general, s.colours.background);
     table_at(s.tagged_names, s.index) = table_at(s.file_names, s.index);
+    kind_at(s.tagged_kinds, s.index) = entry_kind(m, table_at(s.file_names, s.index));
     mark = "T";
     tag_totals(m, s);
 }

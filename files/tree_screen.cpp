@@ -158,6 +158,7 @@ Next tree_screen(qt::Machine& m, FilesState& s) {
     put(m, 8, 7, "F10 = ", c.names, c.background);
     put(m, 8, 13, "View Utilities", c.text, c.background);
     put(m, 22, 54, "ESC=Quit ", c.text, c.background);
+    show_pending_message(m, s);
     run_dos(m, "DIR  > " + temp_file(s, "TEM1"));
     return Next::TreeKey;
 }

@@ -200,7 +200,9 @@ Next format_disk(qt::Machine& m, QtTools& s) {
     }
     format_frame(m);
     m.console.locate(4, 1);
-    m.run_command(format_command_line(s.format_drive, s.format_option));
+    // FORMAT's refusal (a drive not mapped or not removable) or failure
+    // stays on the screen until a key, as a failed backup does.
+    if (m.run_command(format_command_line(s.format_drive, s.format_option)) != 0) wait_key(m);
     return Next::MenuExit;
 }
 

@@ -146,6 +146,12 @@ bool is_mount_point(const std::string& host_path) {
     return on_another_mount(above, here);
 }
 
+bool same_mount(const std::string& a, const std::string& b) {
+    struct statx first {}, second {};
+    if (!look(AT_FDCWD, a.c_str(), 0, first) || !look(AT_FDCWD, b.c_str(), 0, second)) return false;
+    return !on_another_mount(first, second);
+}
+
 TreeSurvey survey_tree(const std::string& host_dir) {
     TreeSurvey survey;
     Walk walk{{}, false, survey.mount_points, survey.unremovable};

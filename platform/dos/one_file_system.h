@@ -12,6 +12,8 @@ namespace dos::host {
 // True when the host path (not followed if it is a link) is the root of a
 // mount other than the one its parent directory lies on.
 bool is_mount_point(const std::string& host_path);
+// True when two host paths (followed) lie on the same mount.
+bool same_mount(const std::string& a, const std::string& b);
 
 // What a removal of everything inside a directory would meet, found
 // before anything is removed. Paths are host paths.

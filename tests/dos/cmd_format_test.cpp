@@ -26,6 +26,7 @@ TEST_F(FormatTest, EmptiesTheDisketteAfterEnter) {
     files().set_volume_label('A', "OLDLABEL");
     const auto r = run(cmd::cmd_format, "FORMAT", {"A:"}, {"S"}, "x\rn");
     ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.errorlevel, 0);
     const auto lines = r.lines();
     EXPECT_EQ(lines[0], "Insert new diskette for drive A:");
     EXPECT_EQ(lines[1], "and strike ENTER when ready");
@@ -108,6 +109,7 @@ TEST_F(FormatTest, AMountPointInsideRefusesTheWholeFormat) {
         const auto r = run(cmd::cmd_format, "FORMAT", {"A:"}, {}, "\rn");
         EXPECT_EQ(r.err, "Drive A: holds a mount point, A:\\SUB\\MNT - not formatted\r\nFormat failure\r\n");
         EXPECT_EQ(r.rc, 1);
+        EXPECT_EQ(r.errorlevel, 4) << "for IF ERRORLEVEL and the format menu";
         EXPECT_EQ(read(host('A', "OLD.TXT")), "old");
         EXPECT_EQ(read(host('A', "DIR/IN.TXT")), "in");
         EXPECT_EQ(read(host('A', "SUB/KEEP.TXT")), "keep");

@@ -1,6 +1,8 @@
 // Tagging and the file operations of the file walk: the questions, the
 // commands they run and what happens to the files; and the error handler's
 // table.
+#include <functional>
+
 #include "files/qtfiles_flow.h"
 #include "files_fixture.h"
 
@@ -266,6 +268,121 @@ TEST_F(OpsTest, ADirectoryTaggedBelowTheRootIsNamedInFull) {
     at_first_file().type("t").extended(kDown).type("cy").wait_passes(3);
     run();
     EXPECT_EQ(contents('D', "WORK/SUB/A.TXT"), std::string(100, 'a'));
+}
+
+// A tagged file changed on the host between the tag and the operation: a
+// tagged operation acts only on what is still the file that was tagged,
+// and names the others with the files it left out.
+TEST_F(OpsTest, ATaggedFileSwappedOnTheHostIsLeftOutAndNamed) {
+    file('D', "KEEP.TXT", "kept");
+    const struct Swap {
+        const char* name;
+        std::function<void()> swap;
+    } swaps[] = {
+        {"a directory with files", [this] {
+             fs::remove(path('D', "WORK/B.TXT"));
+             file('D', "WORK/B.TXT/IN1.TXT", "in1");
+             file('D', "WORK/B.TXT/IN2.TXT", "in2");
+         }},
+        {"a link", [this] {
+             fs::remove(path('D', "WORK/B.TXT"));
+             fs::create_symlink(path('D', "KEEP.TXT"), path('D', "WORK/B.TXT"));
+         }},
+        {"nothing", [this] { fs::remove(path('D', "WORK/B.TXT")); }},
+    };
+    // The key that asks, then (once the question shows) the answers.
+    const struct Operation {
+        const char* key;
+        const char* answers;
+        const char* question;
+        const char* message;
+    } operations[] = {
+        {"d", "y", "DELETE Tagged Files", "Not deleted: B.TXT"},
+        {"c", "yd:\\dest\r", "Copy Tagged Files", "Not copied: B.TXT"},
+    };
+    for (const Swap& swap : swaps) {
+        for (const Operation& op : operations) {
+            SCOPED_TRACE(std::string(swap.name) + ", " + op.key);
+            fs::remove_all(path('D', "WORK"));
+            fs::remove_all(path('D', "DEST"));
+            dir('D', "DEST");
+            file('D', "WORK/A.TXT", "a");
+            file('D', "WORK/B.TXT", "b");
+            file('D', "WORK/C.TXT", "c");
+            // The bar comes back to C.TXT, which is never the last file:
+            // the walk's " Last File " would write over the message.
+            for (const char* more : {"WORK/D.TXT", "WORK/E.TXT", "WORK/F.TXT", "WORK/G.TXT"}) file('D', more, "d");
+            bool swapped = false, asked_again = false, named = false;
+            host().on_present = [&] {
+                if (!swapped && prompt_row().find(op.question) != std::string::npos) {
+                    swap.swap();
+                    swapped = true;
+                }
+                if (hm.screen_contains("Are you sure")) asked_again = true;
+                // The walk that follows may write over row 5 later.
+                if (message_row() == op.message) named = true;
+            };
+            // The answers come after the question's tone has sounded.
+            at_first_file().type("t").extended(kDown).type("t").extended(kDown).type("t").type(op.key).wait_seconds(2);
+            host().type(op.answers).wait_passes(3);
+            run();
+            host().on_present = nullptr;
+            ASSERT_TRUE(swapped) << hm.screen_dump();
+            EXPECT_FALSE(asked_again);
+            EXPECT_TRUE(named) << op.message << "\n" << hm.screen_dump();
+            if (op.key[0] == 'd') {
+                EXPECT_FALSE(exists('D', "WORK/A.TXT"));
+                EXPECT_FALSE(exists('D', "WORK/C.TXT"));
+            } else {
+                EXPECT_EQ(dest_files(), (std::vector<std::string>{"A.TXT", "C.TXT"}));
+            }
+            EXPECT_EQ(contents('D', "WORK/D.TXT"), "d");
+            if (std::string(swap.name) == "a directory with files") {
+                EXPECT_EQ(contents('D', "WORK/B.TXT/IN1.TXT"), "in1");
+                EXPECT_EQ(contents('D', "WORK/B.TXT/IN2.TXT"), "in2");
+            }
+            if (std::string(swap.name) == "a link") {
+                EXPECT_TRUE(fs::is_symlink(path('D', "WORK/B.TXT")));
+            }
+            EXPECT_EQ(contents('D', "KEEP.TXT"), "kept");
+        }
+    }
+}
+
+// Rename and the single delete act on a listed file only while it is one.
+TEST_F(OpsTest, AFileSwappedForADirectoryIsNotRenamedOrDeleted) {
+    const struct {
+        const char* keys;
+        const char* answers;
+        const char* question;
+        const char* message;
+    } cases[] = {
+        {"tr", "yNEW.TXT\r", "Rename B.TXT", "Not renamed: B.TXT"},  // tagged first
+        {"r", "yNEW.TXT\r", "Rename B.TXT", "Not renamed: B.TXT"},
+        {"d", "y", "DELETE B.TXT", "Not deleted: B.TXT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        fs::remove_all(path('D', "WORK/B.TXT"));
+        file('D', "WORK/B.TXT", "b");
+        bool swapped = false, named = false;
+        host().on_present = [&] {
+            if (!swapped && prompt_row().find(c.question) != std::string::npos) {
+                fs::remove(path('D', "WORK/B.TXT"));
+                file('D', "WORK/B.TXT/IN.TXT", "in");
+                swapped = true;
+            }
+            if (message_row() == c.message) named = true;
+        };
+        at_first_file().extended(kDown).type(c.keys).wait_seconds(2);
+        host().type(c.answers).wait_passes(3);
+        run();
+        host().on_present = nullptr;
+        ASSERT_TRUE(swapped) << hm.screen_dump();
+        EXPECT_TRUE(named) << c.message << "\n" << hm.screen_dump();
+        EXPECT_EQ(contents('D', "WORK/B.TXT/IN.TXT"), "in");
+        EXPECT_FALSE(exists('D', "WORK/NEW.TXT"));
+    }
 }
 
 TEST_F(FilesTest, MoreThan745FilesAreListedTaggedAndCopied) {

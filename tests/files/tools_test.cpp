@@ -1,6 +1,7 @@
 // The disk tools, the DOS line, the jump to DOS and the utilities boxes:
 // the command lines they run, their reports and where the screen goes.
 #include "files_fixture.h"
+#include "support/scratch_mount.h"
 
 namespace files_test {
 namespace {
@@ -114,6 +115,68 @@ TEST_F(ToolsTest, ErasingADirectoryThatLeadsOutOfTheDrivesDeletesNothing) {
     run();
     EXPECT_TRUE(fs::exists(outside + "/KEEP.TXT"));
     EXPECT_EQ(contents('D', "ROOTFILE.TXT"), "root") << "the parent's files are not touched";
+}
+
+// What an erase could not take away is named: its subdirectories and the
+// read-only files that RD's failure used to leave unsaid.
+TEST_F(ToolsTest, ErasingADirectoryThatKeepsSomethingSaysWhatWasLeft) {
+    file('D', "OLD/SUB/DEEP.TXT", "deep");
+    file('D', "OLD/RO.TXT", "read only");
+    fs::permissions(path('D', "OLD/RO.TXT"), fs::perms::owner_read);
+    bool named = false;
+    host().on_present = [&] { named = named || message_row() == "Not erased: OLD holds RO.TXT SUB"; };
+    tree().extended(kDown).type("dy").wait_passes(3);
+    run();
+    host().on_present = nullptr;
+    EXPECT_TRUE(named) << hm.screen_dump();
+    EXPECT_FALSE(exists('D', "OLD/ONE.TXT"));
+    EXPECT_FALSE(exists('D', "OLD/TWO.TXT"));
+    EXPECT_EQ(contents('D', "OLD/SUB/DEEP.TXT"), "deep");
+    EXPECT_EQ(contents('D', "OLD/RO.TXT"), "read only");
+}
+
+// A directory that is another file system's mount is left whole, and a
+// mount inside the erased directory is never entered.
+TEST_F(ToolsTest, ErasingStaysOnTheFileSystemOfTheList) {
+    using testsupport::ScratchMount;
+    for (const ScratchMount::Kind kind : {ScratchMount::Kind::Tmpfs, ScratchMount::Kind::Bind}) {
+        SCOPED_TRACE(kind == ScratchMount::Kind::Tmpfs ? "tmpfs" : "bind mount");
+        fs::remove_all(path('D', "OLD"));
+        {
+            ScratchMount mount(kind, path('D', "OLD"), hm.root() + "/scratch-old");
+            if (!mount.mounted()) GTEST_SKIP() << mount.why();
+            file('D', "OLD/BEHIND.TXT", "behind");
+            bool named = false;
+            host().on_present = [&] { named = named || message_row() == "Not erased: OLD is another file system"; };
+            tree().extended(kDown).type("dy").wait_passes(3);
+            run();
+            host().on_present = nullptr;
+            EXPECT_TRUE(named) << hm.screen_dump();
+            EXPECT_EQ(contents('D', "OLD/BEHIND.TXT"), "behind");
+        }
+        fs::remove_all(path('D', "OLD"));
+        file('D', "OLD/ONE.TXT", "1");
+        ScratchMount inside(kind, path('D', "OLD/MNT"), hm.root() + "/scratch-inside");
+        if (!inside.mounted()) GTEST_SKIP() << inside.why();
+        file('D', "OLD/MNT/BEHIND.TXT", "behind");
+        bool named = false;
+        host().on_present = [&] { named = named || message_row() == "Not erased: OLD holds MNT"; };
+        tree().extended(kDown).type("dy").wait_passes(3);
+        run();
+        host().on_present = nullptr;
+        EXPECT_TRUE(named) << hm.screen_dump();
+        EXPECT_FALSE(exists('D', "OLD/ONE.TXT"));
+        EXPECT_EQ(contents('D', "OLD/MNT/BEHIND.TXT"), "behind");
+    }
+}
+
+// F7's field left with ESC on the tree screen, then N: the tree screen's
+// listing goes with it.
+TEST_F(ToolsTest, NoListingIsLeftAfterTheTreeScreensFindFileIsLeft) {
+    tree().extended(kF7).wait_passes(2).type("\x1b").wait_passes(2).type("n").wait_passes(3);
+    run();
+    EXPECT_EQ(menu_runs, 1) << hm.screen_dump();
+    EXPECT_TRUE(leftovers().empty()) << leftovers().front();
 }
 
 TEST_F(ToolsTest, TheDosLineHoldsADriveForTheNextCommand) {

@@ -99,6 +99,42 @@ TEST_F(FormatMenuTest, SpecialFormatKeepsTheMenuOnTheRight) {
     EXPECT_NE(screen_at_menu.find("Choose Letter"), std::string::npos);
 }
 
+// On a new installation B: is not mapped: FORMAT's refusal stays on the
+// screen until a key, and only then does the menu come back.
+TEST_F(FormatMenuTest, FormatsRefusalStaysUntilAKey) {
+    const struct {
+        const char* name;
+        bool mapped;
+        const char* message;
+    } cases[] = {
+        {"B: not mapped", false, "Invalid drive specification"},
+        {"B: not removable", true, "Drive B: is not a removable drive - not formatted"},
+    };
+    for (const auto& c : cases) {
+        for (const bool key_after : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (key_after ? ", then a key" : ""));
+            ToolsMachine machine;
+            machine.mode("F");
+            machine.write_file("QTMENU.EXE", "");
+            int runs = 0;
+            std::string screen;
+            machine.machine().register_program("QTMENU.EXE", [&](qt::Machine&) {
+                ++runs;
+                screen = machine.screen_dump();
+                return 0;
+            });
+            if (c.mapped) machine.machine().config.drives[1].host_directory = machine.drive_dir('D');
+            machine.keys().wait_seconds(1);
+            machine.type_slowly("by");
+            if (key_after) machine.keys().wait_seconds(5).type("x");
+            machine.run_tools();
+            EXPECT_EQ(runs, key_after ? 1 : 0) << machine.screen_dump();
+            EXPECT_NE((key_after ? screen : machine.screen_dump()).find(c.message), std::string::npos)
+                << machine.screen_dump();
+        }
+    }
+}
+
 struct LeaveCase {
     const char* name;
     std::string keys;

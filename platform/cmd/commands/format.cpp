@@ -119,9 +119,22 @@ Round format_once(Context& ctx, const Invocation& inv, char drive) {
     return Round::Done;
 }
 
+Status format_command(Context& ctx, const Invocation& inv);
+
 }  // namespace
 
+// FORMAT's exit code, which batch files and the format menu test with IF
+// ERRORLEVEL: 0 formatted, 4 not (refused or failed).
 Status cmd_format(Context& ctx, const Invocation& inv) {
+    constexpr int kNotFormatted = 4;
+    const Status status = format_command(ctx, inv);
+    ctx.errorlevel = status == Status::Done ? 0 : kNotFormatted;
+    return status;
+}
+
+namespace {
+
+Status format_command(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
     if ((inv.has_switch("B") && (inv.has_switch("S") || inv.has_switch("V"))) || (inv.has_switch("V") && inv.has_switch("8"))) {
         ctx.err.line(kNotCompatible);
@@ -154,5 +167,7 @@ Status cmd_format(Context& ctx, const Invocation& inv) {
         ctx.out.line();
     }
 }
+
+}  // namespace
 
 }  // namespace cmd
