@@ -192,6 +192,10 @@ int StagedFile::commit(const std::string& source_path) {
         if (::stat(source_path.c_str(), &st) == 0) {
             const timespec times[2] = {st.st_atim, st.st_mtim};
             ::futimens(m_fd, times);
+            // A new target is made with its source's permissions (a
+            // read-only file stays read-only, a script executable); the
+            // set-id bits are never carried over.
+            if (m_kind == Target::New) ::fchmod(m_fd, st.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID));
         }
     }
     if (m_unnamed) return link_unnamed();

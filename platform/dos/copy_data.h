@@ -32,7 +32,8 @@ public:
     int fd() const { return m_fd; }
     int error() const { return m_error; }  // errno of the creation, or 0
     // Gives the file the modification time of source (COPY keeps the
-    // source's date) when source_path is set, then moves it into place.
+    // source's date) when source_path is set, and a new target (Target::New)
+    // the source's mode less its set-id bits, then moves it into place.
     // Returns 0 or the errno.
     int commit(const std::string& source_path = {});
 

@@ -91,6 +91,10 @@ bool is_valid_83_name(std::string_view name) {
 }
 
 std::string normalize_dos_name(std::string_view name, Wildcards wildcards) {
+    return to_upper(cut_dos_name(name, wildcards));
+}
+
+std::string cut_dos_name(std::string_view name, Wildcards wildcards) {
     const auto dot = name.find('.');
     if (dot != std::string_view::npos && name.find('.', dot + 1) != std::string_view::npos) return {};
     std::string base(name.substr(0, dot));
@@ -100,8 +104,8 @@ std::string normalize_dos_name(std::string_view name, Wildcards wildcards) {
     };
     if (base.empty() && !(wildcards == Wildcards::Allow && !ext.empty())) return {};
     if (!std::all_of(base.begin(), base.end(), ok) || !std::all_of(ext.begin(), ext.end(), ok)) return {};
-    base = to_upper(base.substr(0, 8));
-    ext = to_upper(ext.substr(0, 3));
+    base = base.substr(0, 8);
+    ext = ext.substr(0, 3);
     return ext.empty() ? base : base + "." + ext;
 }
 
@@ -234,6 +238,36 @@ std::string apply_template(std::string_view name, std::string_view templ) {
     };
     const std::string base = part(nb, tb, 8);
     const std::string ext = part(ne, te, 3);
+    return ext.empty() ? base : base + "." + ext;
+}
+
+bool is_usable_host_name(std::string_view name) {
+    constexpr std::size_t kLongestHostName = 255;
+    return !name.empty() && name.size() <= kLongestHostName && name.front() != '.' &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+std::string apply_host_template(std::string_view host_name, std::string_view templ) {
+    const std::size_t dot = host_name.rfind('.');
+    const std::string_view nb = host_name.substr(0, dot);
+    const std::string_view ne = dot == std::string_view::npos ? std::string_view{} : host_name.substr(dot + 1);
+    std::string tb, te;
+    split_name(templ, tb, te);
+    auto part = [](std::string_view source, const std::string& t) {
+        std::string out;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            if (t[i] == '*') {
+                if (i < source.size()) out += source.substr(i);
+                break;
+            }
+            if (t[i] != '?') out.push_back(t[i]);
+            else if (i < source.size()) out.push_back(source[i]);
+        }
+        return out;
+    };
+    const std::string base = part(nb, tb);
+    const std::string ext = part(ne, te);
+    if (base.empty()) return {};
     return ext.empty() ? base : base + "." + ext;
 }
 

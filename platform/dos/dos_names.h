@@ -50,6 +50,22 @@ bool has_wildcards(std::string_view pattern);
 // ("*.BAK" on "REPORT.TXT" gives "REPORT.BAK").
 std::string apply_template(std::string_view name, std::string_view templ);
 
+// The same template applied to a host name that is not 8.3, as a command
+// processor that knows long names applies it: the name's base and extension
+// split at its last dot, "*" takes the whole rest of its part, "?" keeps
+// the character at its place and anything else stands in its place.
+// Nothing is cut to 8.3 and the case of both is kept ("*.bak" on
+// "holiday photo.txt" gives "holiday photo.bak"). "" when the template
+// leaves no base.
+std::string apply_host_template(std::string_view host_name, std::string_view templ);
+// True for a name a copy or a rename may give a host file: not empty, no
+// "/" or NUL, no leading dot (which would hide it), no longer than a host
+// name may be.
+bool is_usable_host_name(std::string_view name);
+// A name typed as a template or a new name, cut to 8.3 as
+// normalize_dos_name cuts it but in the case it was typed in.
+std::string cut_dos_name(std::string_view name, Wildcards wildcards = Wildcards::Refuse);
+
 // Equal ignoring ASCII case.
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 // The non-empty pieces of text between separators ("\\A\\B" split on backslashes gives A and B).

@@ -265,6 +265,42 @@ void FileView::rename_entry(const DirEntry& entry, const std::string& new_dos_na
     note_created(host::join(dir, new_dos_name));
 }
 
+void FileView::rename_entry_to_host_name(const DirEntry& entry, const std::string& new_host_name) {
+    if (!is_usable_host_name(new_host_name)) qt::raise_error(qt::err::kFileAlreadyExists, new_host_name);
+    const std::string dir = parent_of(entry.host_path);
+    const int handle = kept_handle(dir);
+    const InDirectory from = in_directory(handle, entry.host_path);
+    const InDirectory to = in_directory(handle, host::join(dir, new_host_name));
+    struct stat st {};
+    if (::fstatat(from.at, from.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) qt::raise_error(qt::err::kFileNotFound, entry.name);
+    // Taken by a host name equal but for case, or by a DOS name: DOS would
+    // find that file under the new name. (A long name is never cut to 8.3
+    // here, so a file whose DOS name is the cut form does not stand in it.)
+    if (const auto found = find_entry(dir, new_host_name);
+        found && (equal_ignoring_case(found->host_name, new_host_name) || equal_ignoring_case(found->dos_name, new_host_name)))
+        qt::raise_error(qt::err::kFileAlreadyExists, new_host_name);
+    require_writable_directory(dir, kept_status(dir));
+    renamed_or_forgotten(from.at, from.name, to.name, new_host_name);
+    if (S_ISDIR(st.st_mode)) return forget_listings();  // the paths below it have changed
+    note_removed(entry.host_path);
+    note_created(host::join(dir, new_host_name));
+}
+
+ResolvedPath FileView::make_directory_in(const ResolvedPath& parent, const std::string& host_name) {
+    const ResolvedPath path = resolve_host_name_in(parent, host_name);
+    if (path.exists) {
+        if (path.is_directory && !path.outside_link) return path;
+        qt::raise_error(qt::err::kPathFileAccessError, dos_text(path));
+    }
+    require_writable_directory(parent.host_path, kept_status(parent.host_path));
+    if (::mkdir(path.host_path.c_str(), 0777) != 0) {
+        forget_listings();  // the host is not as the listing says
+        host::raise_errno(errno, path.host_path);
+    }
+    note_created(path.host_path);
+    return resolve_host_name_in(parent, host_name);  // with the DOS name it has now
+}
+
 void FileView::remove_file(std::string_view dos_path) {
     // A link is removed itself, wherever it leads.
     const ResolvedPath path = resolve(dos_path);

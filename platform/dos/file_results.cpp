@@ -115,6 +115,18 @@ Result<void> FileView::try_remove_entry(const DirEntry& entry) {
     return captured([&] { remove_entry(entry); });
 }
 
+Result<ResolvedPath> FileView::try_resolve_host_name_in(const ResolvedPath& directory, const std::string& host_name) const {
+    return captured([&] { return resolve_host_name_in(directory, host_name); });
+}
+
+Result<void> FileView::try_rename_entry_to_host_name(const DirEntry& entry, const std::string& new_host_name) {
+    return captured([&] { rename_entry_to_host_name(entry, new_host_name); });
+}
+
+Result<ResolvedPath> FileView::try_make_directory_in(const ResolvedPath& parent, const std::string& host_name) {
+    return captured([&] { return make_directory_in(parent, host_name); });
+}
+
 Result<void> FileView::try_rename_entry(const DirEntry& entry, const std::string& new_dos_name) {
     return captured([&] { rename_entry(entry, new_dos_name); });
 }

@@ -245,6 +245,27 @@ ResolvedPath FileView::resolve_in(const ResolvedPath& directory, const std::stri
     return result;
 }
 
+ResolvedPath FileView::resolve_host_name_in(const ResolvedPath& directory, const std::string& host_name) const {
+    if (!is_usable_host_name(host_name)) qt::raise_error(qt::err::kBadFileName, host_name);
+    if (!directory.exists || !directory.is_directory || directory.outside_link) return resolve_in(directory, host_name);
+    const std::string prefix = directory.dos_path == "\\" ? "\\" : directory.dos_path + "\\";
+    ResolvedPath result;
+    result.drive = directory.drive;
+    result.host_path = host::join(directory.host_path, host_name);
+    if (const auto found = entry_with_host_name(directory.host_path, host_name)) {
+        result.dos_path = prefix + found->dos_name;
+        result.exists = true;
+        result.outside_link = leads_outside(directory.drive, result.host_path);
+        result.is_directory = is_directory(result.host_path);
+        return result;
+    }
+    // Its DOS name is known once it is made; until then messages show the
+    // name as DOS would cut it, or the host name where DOS cannot.
+    const std::string dos_name = normalize_dos_name(host_name);
+    result.dos_path = prefix + (dos_name.empty() ? host_name : dos_name);
+    return result;
+}
+
 ResolvedPath FileView::resolve(std::string_view dos_path) const {
     const DrivePath typed = split_drive(dos_path);
     const std::string_view rest = typed.path;

@@ -296,6 +296,26 @@ public:
     ResolvedPath resolve_in(const ResolvedPath& directory, const std::string& name) const;
     Result<ResolvedPath> try_resolve_in(const ResolvedPath& directory, const std::string& name) const;
 
+    // --- names taken from a host file ---------------------------------
+    // A target named by a host name in a directory already resolved (a
+    // copy whose name comes from its source): it exists only when an entry
+    // has exactly this host name (a name that differs in case is another
+    // file), and a new one is made under the name whole. Raises 64 for a
+    // name no file here can take (is_usable_host_name).
+    ResolvedPath resolve_host_name_in(const ResolvedPath& directory, const std::string& host_name) const;
+    Result<ResolvedPath> try_resolve_host_name_in(const ResolvedPath& directory, const std::string& host_name) const;
+    // A new name for an entry that is a host name, not a DOS name (a REN
+    // template over a host name that is not 8.3). Raises as rename_entry
+    // does: 58 when an entry has the name already as its host name or its
+    // DOS name (ignoring case), or when no file can take it.
+    void rename_entry_to_host_name(const DirEntry& entry, const std::string& new_host_name);
+    Result<void> try_rename_entry_to_host_name(const DirEntry& entry, const std::string& new_host_name);
+    // A directory made in a directory already resolved under a source's
+    // host name; one that is there under exactly that name is taken as it
+    // is. Gives it resolved. Raises as make_directory does.
+    ResolvedPath make_directory_in(const ResolvedPath& parent, const std::string& host_name);
+    Result<ResolvedPath> try_make_directory_in(const ResolvedPath& parent, const std::string& host_name);
+
 private:
     friend class ListingScope;
     friend class ListingPause;

@@ -25,14 +25,15 @@ protected:
     }
 };
 
-TEST_F(CopyTest, OneFileKeepsItsDateAndGetsAnUpperCaseName) {
+TEST_F(CopyTest, OneFileKeepsItsDateAndATypedNameIsUpperCase) {
     const auto r = run(cmd::cmd_copy, "COPY", {"a.txt", "new.txt"});
     EXPECT_EQ(r.out, "        1 File(s) copied\r\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(read(q("NEW.TXT")), "aaa");
     EXPECT_EQ(mtime(q("NEW.TXT")), local_time(1991, 2, 3, 4, 5));
+    // A name taken from the source is its host name.
     EXPECT_EQ(run(cmd::cmd_copy, "COPY", {"A.TXT", "A:"}).rc, 0);
-    EXPECT_EQ(host_names(host('A')), (std::vector<std::string>{"A.TXT"}));
+    EXPECT_EQ(host_names(host('A')), (std::vector<std::string>{"a.txt"}));
     make_dir(host('C', "QUINTREL/Sub"));
     run(cmd::cmd_copy, "COPY", {"B.TXT", "SUB"});
     EXPECT_EQ(read(host('C', "QUINTREL/Sub/B.TXT")), "bbb");
@@ -116,7 +117,7 @@ TEST_F(CopyTest, RefusalsLeaveFilesAlone) {
 TEST_F(CopyTest, VerifiedCopy) {
     const auto r = run(cmd::cmd_copy, "COPY", {"PROG.EXE", "A:"}, {"V"});
     EXPECT_EQ(r.out, "        1 File(s) copied\r\n");
-    EXPECT_EQ(read(host('A', "PROG.EXE")), "MZ");
+    EXPECT_EQ(read(host('A', "prog.exe")), "MZ");
 }
 
 }  // namespace

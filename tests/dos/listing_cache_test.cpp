@@ -132,11 +132,11 @@ TEST_F(ListingCacheTest, ANameTakenOnTheHostMeanwhileIsNotWrittenOver) {
         Names host_after;
     } cases[] = {
         {cmd::cmd_copy, "COPY", "B.DAT", "File creation error - B.DAT already exists\r\n",
-         {"A.DAT", "B.DAT", "LONGRE~1.TXT"}},
+         {"A.DAT", "B.DAT", "Long report.txt"}},
         {cmd::cmd_xcopy, "XCOPY", "B.DAT", "File creation error - B.DAT already exists\r\n",
-         {"A.DAT", "B.DAT", "LONGRE~1.TXT"}},
+         {"A.DAT", "B.DAT", "Long report.txt"}},
         // Another spelling is another host file: both stay.
-        {cmd::cmd_copy, "COPY", "b.dat", "", {"A.DAT", "B.DAT", "LONGRE~1.TXT", "b.dat"}},
+        {cmd::cmd_copy, "COPY", "b.dat", "", {"A.DAT", "B.DAT", "Long report.txt", "b.dat"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.appears);

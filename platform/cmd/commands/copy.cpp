@@ -33,6 +33,7 @@ struct Source {
     bool by_wildcard = false;  // found by a pattern, not named
     // How it is read, when /A or /B says so for its name.
     std::optional<dos::CopyMode> mode{};
+    std::string host_name{};
 };
 
 struct CopyJob {
@@ -77,7 +78,8 @@ dos::Result<void> find_sources(dos::FileView& files, const std::string& spec_tex
             if (dos::has_wildcards(filespec->pattern)) continue;
             return dos::Error{qt::err::kPermissionDenied, e.name};
         }
-        sources.push_back({filespec->typed_prefix + e.name, e.name, e.host_path, dos::has_wildcards(filespec->pattern), mode});
+        sources.push_back(
+            {filespec->typed_prefix + e.name, e.name, e.host_path, dos::has_wildcards(filespec->pattern), mode, e.host_name});
     }
     return {};
 }
@@ -136,15 +138,34 @@ std::string target_in(const dos::FileSpec& dest, const std::string& name) {
     return (dir.back() == '\\' ? dir : dir + "\\") + name;
 }
 
+// The name of a copy's target. Where it comes from the source (a target
+// that is a directory, "*.*") it is the source's host name whole; a
+// template acts on the host name of a file that is not 8.3 (typed: the
+// template in the case it was typed in) and on the DOS name of one that
+// is, as DOS's own COPY does; a name typed without wildcards is the DOS
+// name typed.
+struct TargetName {
+    std::string text;
+    bool host_name = false;  // resolved by exactly this host name
+};
+
+TargetName target_name(const Source& s, const std::string& pattern, const std::string& typed) {
+    if (pattern == "*.*") return {s.host_name, true};
+    if (!dos::has_wildcards(pattern) || dos::is_valid_83_name(s.host_name)) return {dos::apply_template(s.dos_name, pattern)};
+    return {dos::apply_host_template(s.host_name, typed), true};
+}
+
 // A target that cannot be resolved ends the command.
-dos::Result<void> copy_each(CopyJob& job, const std::vector<Source>& sources, const dos::FileSpec& dest, bool show) {
+dos::Result<void> copy_each(CopyJob& job, const std::vector<Source>& sources, const dos::FileSpec& dest,
+                            const std::string& typed_template, bool show) {
     for (const Source& s : sources) {
         if (job.stop) break;
         if (show) job.ctx.out.line(s.shown);
-        const std::string name = dos::apply_template(s.dos_name, dest.pattern);
-        const std::string target = target_in(dest, name);
-        const dos::Result<dos::ResolvedPath> t = job.files.try_resolve_in(dest.directory, name);
+        const TargetName name = target_name(s, dest.pattern, typed_template);
+        const dos::Result<dos::ResolvedPath> t = name.host_name ? job.files.try_resolve_host_name_in(dest.directory, name.text)
+                                                                : job.files.try_resolve_in(dest.directory, name.text);
         if (!t) return t.error();
+        const std::string target = name.host_name ? dos::FileView::dos_text(*t) : target_in(dest, name.text);
         if (t->exists && dos::same_file(t->host_path, s.host_path)) {
             job.ctx.err.line(msg::kOntoItself);
             continue;
@@ -420,7 +441,9 @@ Status cmd_copy(Context& ctx, const Invocation& inv) {
         const dos::CopyMode fallback = joining ? dos::CopyMode::Text : dos::CopyMode::Binary;
         job.mode = fallback;
         job.text_target = modes.target.value_or(fallback) == dos::CopyMode::Text;
-        copied = joining ? concatenate(job, sources, target_in(*dest, dest->pattern), show) : copy_each(job, sources, *dest, show);
+        const std::string typed_template = dos::cut_dos_name(dos::FileView::last_name(dest_text), dos::Wildcards::Allow);
+        copied = joining ? concatenate(job, sources, target_in(*dest, dest->pattern), show)
+                         : copy_each(job, sources, *dest, typed_template, show);
     }
     if (!copied) {
         // A target name DOS refuses ("A[B") cannot be created.

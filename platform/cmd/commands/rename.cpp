@@ -1,6 +1,7 @@
 // RENAME and REN: new names for the files of one directory, wildcards
-// keeping the characters they stand for. An existing name is never
-// replaced.
+// keeping the characters they stand for: of the DOS name of a file whose
+// host name is 8.3, of the host name of one that is not (so a long name
+// keeps its length and case). An existing name is never replaced.
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
@@ -19,10 +20,22 @@ constexpr std::string_view kDuplicateOrNotFound = "Duplicate file name or File n
 
 // A long new name is cut to 8.3 as COPY cuts its targets: each part to its
 // length, and the name ends at a second dot ("my.report.txt" is MY.REP).
-std::string new_name_pattern(std::string_view typed) {
+// The case it was typed in is kept for the host names a wildcard builds.
+std::string typed_name_pattern(std::string_view typed) {
     const std::size_t dot = typed.find('.');
     if (dot != std::string_view::npos) typed = typed.substr(0, typed.find('.', dot + 1));
-    return dos::normalize_dos_name(typed, dos::Wildcards::Allow);
+    return dos::cut_dos_name(typed, dos::Wildcards::Allow);
+}
+
+// A file's new name and whether it is a host name (see the top).
+struct NewName {
+    std::string text;
+    bool host_name = false;
+};
+
+NewName new_name(const dos::DirEntry& e, const std::string& pattern, const std::string& typed) {
+    if (!dos::has_wildcards(pattern) || dos::is_valid_83_name(e.host_name)) return {dos::apply_template(e.name, pattern)};
+    return {dos::apply_host_template(e.host_name, typed), true};
 }
 
 // The order the files are renamed in. When no new name is another's, nor
@@ -31,7 +44,8 @@ std::string new_name_pattern(std::string_view typed) {
 // otherwise the order of the listing (by DOS name), so that which file gets
 // a name wanted twice does not depend on the host.
 std::vector<const dos::DirEntry*> rename_order(dos::FileView& files, const std::string& host_dir,
-                                               const std::vector<dos::DirEntry>& listed, const std::string& pattern) {
+                                               const std::vector<dos::DirEntry>& listed, const std::string& pattern,
+                                               const std::string& typed) {
     std::vector<const dos::DirEntry*> order;
     std::unordered_set<std::string> old_names, new_names;
     bool independent = true;
@@ -40,7 +54,7 @@ std::vector<const dos::DirEntry*> rename_order(dos::FileView& files, const std::
         order.push_back(&e);
         old_names.insert(e.name);
         old_names.insert(dos::to_upper(e.host_name));
-        if (!new_names.insert(dos::apply_template(e.name, pattern)).second) independent = false;
+        if (!new_names.insert(dos::to_upper(new_name(e, pattern, typed).text)).second) independent = false;
     }
     for (const std::string& n : new_names)
         if (old_names.count(n)) independent = false;
@@ -68,7 +82,8 @@ Status cmd_rename(Context& ctx, const Invocation& inv) {
         ctx.err.line(msg::kInvalidParameter);
         return Status::Failed;
     }
-    const std::string new_pattern = new_name_pattern(templ);
+    const std::string typed_pattern = typed_name_pattern(templ);
+    const std::string new_pattern = dos::to_upper(typed_pattern);
     const auto failed = [&](const dos::Error& error) {
         const int n = error.number;
         ctx.err.line(n == qt::err::kBadFileName || n == qt::err::kFileNotFound || n == qt::err::kPathNotFound
@@ -83,8 +98,10 @@ Status cmd_rename(Context& ctx, const Invocation& inv) {
         files.try_list(dos::FileView::dos_text(filespec->directory), filespec->pattern);
     if (!listed) return failed(listed.error());
     bool failed_one = false, renamed = false;
-    for (const dos::DirEntry* e : rename_order(files, filespec->directory.host_path, *listed, new_pattern)) {
-        const dos::Result<void> done = files.try_rename_entry(*e, dos::apply_template(e->name, new_pattern));
+    for (const dos::DirEntry* e : rename_order(files, filespec->directory.host_path, *listed, new_pattern, typed_pattern)) {
+        const NewName name = new_name(*e, new_pattern, typed_pattern);
+        const dos::Result<void> done = name.host_name ? files.try_rename_entry_to_host_name(*e, name.text)
+                                                      : files.try_rename_entry(*e, name.text);
         // A directory that may not be written ends it; a name taken is one
         // file not renamed.
         if (done.error_number() == qt::err::kPermissionDenied) return failed(done.error());

@@ -1,7 +1,8 @@
 // XCOPY source [target] [/S] [/E] [/P] [/V]: the files a specification
 // matches, and with /S those of every directory below it, copied into the
 // same tree under the target (the current directory when none is given).
-// Target directories are made as they are needed (/E: empty ones too).
+// Target directories are made as they are needed (/E: empty ones too),
+// and they and the files get their sources' host names.
 // Every copy is staged beside its target and moved into place complete.
 // Links out of the drive, and directories met a second time through a
 // link, are not walked.
@@ -46,25 +47,20 @@ struct XcopyJob {
     std::string target_dir_text{};         // the target directory last resolved
     std::optional<dos::Result<dos::ResolvedPath>> target_dir{};
     std::set<std::string> walked{};        // source directories, canonical
-    std::vector<std::string> pending{};    // target directories still to make
+    // The target directory of each level of the walk: the top one, then
+    // one per source directory entered, made only when a file goes into it
+    // (or at once with /E).
+    struct Level {
+        std::string host_name;  // the source directory's; empty for the top
+        std::string dos_text;   // "C:\\DEST\\SUB" once it exists
+    };
+    std::vector<Level> levels{};
 };
 
 std::string joined(const std::string& dir, const std::string& name) {
     return dir.back() == '\\' ? dir + name : dir + "\\" + name;
 }
 
-// Makes the target directories a copy needs now; false after saying why
-// one could not be made.
-bool make_pending(XcopyJob& job) {
-    for (const std::string& dir : job.pending) {
-        if (job.files.exists(dir) || job.files.try_make_directory(dir)) continue;
-        job.ctx.err.line(kUnableToCreate);
-        job.stop = true;
-        return false;
-    }
-    job.pending.clear();
-    return true;
-}
 
 void report_errno(XcopyJob& job, int host_errno) {
     if (host_errno == ENOSPC || host_errno == EDQUOT || host_errno == EFBIG) {
@@ -86,9 +82,33 @@ dos::Result<dos::ResolvedPath> target_directory(XcopyJob& job, const std::string
     return *job.target_dir;
 }
 
-void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& shown, const std::string& target_dir,
-               const std::string& name) {
-    const std::string target_dos = joined(target_dir, name);
+// Makes the target directories down to the deepest level now; false after
+// saying why one could not be made. One that is there under its source's
+// host name is taken as it is.
+bool make_levels(XcopyJob& job) {
+    for (std::size_t i = 1; i < job.levels.size(); ++i) {
+        XcopyJob::Level& level = job.levels[i];
+        if (!level.dos_text.empty()) continue;
+        const dos::Result<dos::ResolvedPath> parent = target_directory(job, job.levels[i - 1].dos_text);
+        const dos::Result<dos::ResolvedPath> made = parent ? job.files.try_make_directory_in(*parent, level.host_name) : parent.error();
+        if (!made) {
+            job.ctx.err.line(kUnableToCreate);
+            job.stop = true;
+            return false;
+        }
+        level.dos_text = dos::FileView::dos_text(*made);
+    }
+    return true;
+}
+
+// The name a file gets in its target directory: its source's host name,
+// or the DOS name typed for a target that names one file.
+struct TargetName {
+    std::string text;
+    bool host_name = false;
+};
+
+void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& shown, const TargetName& name) {
     if (job.prompt && ask_yes_no(job.ctx, shown + " (Y/N)? ") == Answer::No) return;
     if (!job.prompt) job.ctx.out.line(shown);
     // A file that is no link lies where its directory does, and the
@@ -100,9 +120,13 @@ void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& sh
         job.ctx.err.line(msg::kAccessDenied);
         return;
     }
-    if (!make_pending(job)) return;
+    if (!make_levels(job)) return;
+    const std::string& target_dir = job.levels.back().dos_text;
     const dos::Result<dos::ResolvedPath> dir = target_directory(job, target_dir);
-    const dos::Result<dos::ResolvedPath> t = dir ? job.files.try_resolve_in(*dir, name) : dir.error();
+    const dos::Result<dos::ResolvedPath> t = !dir           ? dir.error()
+                                             : name.host_name ? job.files.try_resolve_host_name_in(*dir, name.text)
+                                                              : job.files.try_resolve_in(*dir, name.text);
+    const std::string target_dos = t && name.host_name ? dos::FileView::dos_text(*t) : joined(target_dir, name.text);
     if (t && t->exists && dos::same_file(t->host_path, source.host_path)) {
         job.ctx.err.line(msg::kOntoItself);
         return;
@@ -143,13 +167,13 @@ bool first_visit(XcopyJob& job, const std::string& host_path) {
 // One source directory: its matching files, then (with /S) the directories
 // below it into the same names under the target.
 void copy_directory(XcopyJob& job, const std::string& source_dir, const std::string& pattern,
-                    const std::string& shown_prefix, const std::string& target_dir, int level) {
+                    const std::string& shown_prefix, int level) {
     const dos::Result<std::vector<dos::DirEntry>> matching = job.files.try_list(source_dir, pattern);
     if (!matching) return;  // gone meanwhile, or refused
     for (const dos::DirEntry& e : *matching) {
         if (job.stop) return;
         if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden | dos::attr::kVolume)) continue;
-        copy_file(job, e, shown_prefix + e.name, target_dir, e.name);
+        copy_file(job, e, shown_prefix + e.name, {e.host_name, true});
     }
     if (!job.subdirs || level >= kMostLevels) return;
     const dos::Result<std::vector<dos::DirEntry>> entries = job.files.try_list(source_dir);
@@ -160,12 +184,11 @@ void copy_directory(XcopyJob& job, const std::string& source_dir, const std::str
             (e.attributes & dos::attr::kHidden))
             continue;
         if (!first_visit(job, e.host_path)) continue;
-        const std::string sub_target = joined(target_dir, e.name);
-        job.pending.push_back(sub_target);
-        if (job.empty && !make_pending(job)) return;
-        copy_directory(job, joined(source_dir, e.name), pattern, shown_prefix + e.name + "\\", sub_target, level + 1);
         // A directory with nothing copied into it is not made (without /E).
-        if (!job.pending.empty() && job.pending.back() == sub_target) job.pending.pop_back();
+        job.levels.push_back({e.host_name, {}});
+        if (!job.empty || make_levels(job))
+            copy_directory(job, joined(source_dir, e.name), pattern, shown_prefix + e.name + "\\", level + 1);
+        job.levels.pop_back();
     }
 }
 
@@ -244,14 +267,15 @@ Status cmd_xcopy(Context& ctx, const Invocation& inv) {
     ctx.out.line(kReading);
     job.source_inside = first_visit(job, source.directory.host_path);
     const std::string source_dir = dos::FileView::dos_text(source.directory);
+    job.levels.push_back({{}, dos::FileView::dos_text(target)});
     if (!target_name.empty()) {
         if (const dos::Result<std::vector<dos::DirEntry>> listed = files.try_list(source_dir, source.pattern)) {
             for (const dos::DirEntry& e : *listed)
                 if (!(e.attributes & (dos::attr::kDirectory | dos::attr::kHidden)))
-                    copy_file(job, e, source.typed_prefix + e.name, dos::FileView::dos_text(target), target_name);
+                    copy_file(job, e, source.typed_prefix + e.name, {target_name});
         }
     } else {
-        copy_directory(job, source_dir, source.pattern, source.typed_prefix, dos::FileView::dos_text(target), 0);
+        copy_directory(job, source_dir, source.pattern, source.typed_prefix, 0);
     }
     ctx.out.line(copied_line(static_cast<std::uint64_t>(job.copied)));
     return job.copied > 0 ? Status::Done : Status::Failed;
