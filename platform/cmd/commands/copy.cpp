@@ -140,10 +140,10 @@ std::string target_in(const dos::FileSpec& dest, const std::string& name) {
 
 // The name of a copy's target. Where it comes from the source (a target
 // that is a directory, "*.*") it is the source's host name whole; a
-// template acts on the host name of a file that is not 8.3 (typed: the
-// template in the case it was typed in) and on the DOS name of one that
-// is, as DOS's own COPY does; a name typed without wildcards is the DOS
-// name typed.
+// template acts on the DOS name of a file whose DOS name is its host name,
+// as DOS's own COPY does, and on the host name of every other (typed: the
+// template in the case it was typed in); a name typed without wildcards is
+// the DOS name typed.
 struct TargetName {
     std::string text;
     bool host_name = false;  // resolved by exactly this host name
@@ -151,7 +151,8 @@ struct TargetName {
 
 TargetName target_name(const Source& s, const std::string& pattern, const std::string& typed) {
     if (pattern == "*.*") return {s.host_name, true};
-    if (!dos::has_wildcards(pattern) || dos::is_valid_83_name(s.host_name)) return {dos::apply_template(s.dos_name, pattern)};
+    if (!dos::has_wildcards(pattern) || dos::equal_ignoring_case(s.host_name, s.dos_name))
+        return {dos::apply_template(s.dos_name, pattern)};
     return {dos::apply_host_template(s.host_name, typed), true};
 }
 

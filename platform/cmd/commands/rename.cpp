@@ -1,7 +1,7 @@
 // RENAME and REN: new names for the files of one directory, wildcards
 // keeping the characters they stand for: of the DOS name of a file whose
-// host name is 8.3, of the host name of one that is not (so a long name
-// keeps its length and case). An existing name is never replaced.
+// DOS name is its host name (an 8.3 name), of the host name of every other
+// (so a long name keeps its length and case). An existing name is never replaced.
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,7 +34,7 @@ struct NewName {
 };
 
 NewName new_name(const dos::DirEntry& e, const std::string& pattern, const std::string& typed) {
-    if (!dos::has_wildcards(pattern) || dos::is_valid_83_name(e.host_name)) return {dos::apply_template(e.name, pattern)};
+    if (!dos::has_wildcards(pattern) || dos::equal_ignoring_case(e.host_name, e.name)) return {dos::apply_template(e.name, pattern)};
     return {dos::apply_host_template(e.host_name, typed), true};
 }
 
