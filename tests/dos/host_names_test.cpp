@@ -118,13 +118,13 @@ TEST_F(HostNames, ANewNameTypedIsTheNameUsed) {
 TEST_F(HostNames, XcopyMakesTheDirectoriesUnderTheirHostNames) {
     file("SRC/My Documents/Letter to the Bank.txt", "dear");
     file("SRC/My Documents/old/x.txt", "x");
-    run("XCOPY SRC\\*.TXT DEST /S");
+    run("XCOPY SRC\\*.TXT DEST\\ /S");
     EXPECT_EQ(content("DEST/My Documents/Letter to the Bank.txt"), "dear");
     EXPECT_EQ(content("DEST/My Documents/old/x.txt"), "x");
     // Again over the tree it made: the same directories, every file copied
     // but the read-only copy of locked.txt, which refuses it as DOS does.
     run("CLS");
-    run("XCOPY SRC\\*.TXT DEST /S");
+    run("XCOPY SRC\\*.TXT DEST\\ /S");
     EXPECT_EQ(text_rows().back(), "        7 File(s) copied") << hm.screen_dump();
     EXPECT_NE(hm.screen_dump().find("Access denied"), std::string::npos);
     EXPECT_EQ(tree("DEST/My Documents"), (Lines{"Letter to the Bank.txt", "old/", "old/x.txt"}));
