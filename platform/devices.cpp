@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <linux/kd.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -101,19 +102,39 @@ public:
     int status() override { return kLptReady; }
     void print(const std::string& text, bool newline) override {
         FileSizeSignalIgnored no_signal;
+        if (m_job_start < 0) m_job_start = file_size();
         std::ofstream out(m_path, std::ios::binary | std::ios::app);
-        if (!out) raise_error(err::kDeviceUnavailable, m_path);
+        if (!out) fail(err::kDeviceUnavailable);
         out << text;
         if (newline) out << "\r\n";
         // The stream holds the text until it is flushed: a full disk, a
         // file size limit or a device that refuses the bytes shows only
         // there, and a line that never reached the file is not printed.
         out.close();
-        if (out.fail()) raise_error(err::kDeviceFault, m_path);
+        if (out.fail()) fail(err::kDeviceFault);
     }
+    void end_job() override { m_job_start = -1; }
 
 private:
+    off_t file_size() const {
+        struct stat st {};
+        return ::stat(m_path.c_str(), &st) == 0 ? st.st_size : 0;
+    }
+    // A printout that fails half way is taken back whole: the file is cut
+    // to its length before the job, so that a retry does not follow half a
+    // copy. A regular file only: a device or a pipe named as the printer
+    // keeps what it took.
+    [[noreturn]] void fail(int error) {
+        struct stat st {};
+        if (m_job_start >= 0 && ::stat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_size > m_job_start)
+            static_cast<void>(::truncate(m_path.c_str(), m_job_start));
+        m_job_start = -1;
+        raise_error(error, m_path);
+    }
+
     std::string m_path;
+    off_t m_job_start = -1;  // the file's length when the job's first line came
 };
 
 int fault_error(PrinterFault fault) {

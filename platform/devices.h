@@ -48,7 +48,9 @@ public:
 
 constexpr int kLptReady = 0xDF;
 
-// Appends to a host file (default PRN.TXT in the data root); always ready.
+// Appends to a host file (default PRN.TXT in the data root); always ready. A
+// printout that fails half way (a full disk) is cut off the file again, so
+// that the file is as it was before the job.
 std::unique_ptr<Printer> make_file_printer(const std::string& host_path);
 
 enum class PrinterFault { None, OutOfPaper, DeviceFault, Timeout, Unavailable };
