@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "launcher/install.h"
+#include "launcher/menu_entries.h"
 #include "platform/cmd/command_processor.h"
 #include "platform/config.h"
 #include "platform/data_root.h"
@@ -32,7 +33,20 @@ constexpr const char* kLaunchBatch = "L2.BAT";
 
 constexpr std::string_view kUsage =
     "Usage: quintrel [--root DIR]\n"
-    "Starts the Quintrel menu shell in this terminal.\n"
+    "       quintrel [--root DIR] list [--json]\n"
+    "       quintrel [--root DIR] add --name NAME --dir LOCATION --command COMMAND\n"
+    "                                 [--number N] [--memory all|child]\n"
+    "       quintrel [--root DIR] edit N [--name NAME] [--dir LOCATION] [--command COMMAND]\n"
+    "                                    [--memory all|child]\n"
+    "       quintrel [--root DIR] remove N\n"
+    "Starts the Quintrel menu shell in this terminal, or lists and changes the\n"
+    "menu's entries (1 to 220) from the shell: list prints one line per entry\n"
+    "(number, name, location, command, memory, tab-separated; --json an array);\n"
+    "LOCATION is a DOS path (C:\\GAMES) or a host directory inside a drive;\n"
+    "--memory all runs the program with all memory (through L2.BAT), child (the\n"
+    "default) while the menu waits. A value the menu's screens would not take is\n"
+    "refused with exit status 2; changes are refused while Quintrel runs on the\n"
+    "data root.\n"
     "\n"
     "  --root DIR   keep the installation (drives, settings) in DIR instead of\n"
     "               $QUINTREL_ROOT, $XDG_DATA_HOME/quintrel or ~/.local/share/quintrel\n"
@@ -216,9 +230,35 @@ bool install(const std::string& data_root) {
     return true;
 }
 
+// quintrel list, add, edit and remove, with --root anywhere among the words.
+std::optional<int> entries_command(int argc, char** argv) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    std::string root;
+    for (std::size_t i = 0; i < words.size();) {
+        if (words[i] == "--root" && i + 1 < words.size()) {
+            root = words[i + 1];
+            words.erase(words.begin() + static_cast<long>(i), words.begin() + static_cast<long>(i) + 2);
+        } else if (words[i].rfind("--root=", 0) == 0 && words[i].size() > 7) {
+            root = words[i].substr(7);
+            words.erase(words.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    if (words.empty() || !launcher::is_entries_command(words[0])) return std::nullopt;
+    if (!root.empty()) {
+        std::error_code ec;
+        fs::path absolute = fs::absolute(root, ec);
+        setenv("QUINTREL_ROOT", (ec ? fs::path(root) : absolute).c_str(), 1);
+    }
+    const std::vector<std::string> args(words.begin() + 1, words.end());
+    return launcher::run_entries_command(words[0], args, qt::default_data_root(), &install, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (std::optional<int> code = entries_command(argc, argv)) return *code;
     Options options = parse_options(argc, argv);
     if (!options.error.empty()) {
         std::cerr << "quintrel: " << options.error << " (quintrel --help lists the options)\n";

@@ -11,61 +11,20 @@
 #include <thread>
 #include <vector>
 
+#include "support/run_binary.h"
+
+namespace qt {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string drain(int fd) {
-    std::string text;
-    char buf[4096];
-    ssize_t got;
-    while ((got = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(got));
-    ::close(fd);
-    return text;
-}
+using test::Ran;
 
 // Runs a binary of the build with standard input giving `input`, in a
 // fresh data root.
 Ran run(const std::string& binary, std::vector<std::string> args, const std::string& root,
         const std::string& input = "VER\r\nEXIT\r\n") {
-    const std::string path = std::string(QUINTREL_BIN_DIR) + "/" + binary;
-    int in[2], out[2], err[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) return {};
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(in[0], 0);
-        ::dup2(out[1], 1);
-        ::dup2(err[1], 2);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
-        ::setenv("QUINTREL_ROOT", root.c_str(), 1);
-        for (const char* v : {"QUINTREL_SESSION", "QUINTREL_SESSION_OWNER", "QUINTREL_TERMIOS"}) ::unsetenv(v);
-        std::vector<char*> argv{const_cast<char*>(path.c_str())};
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(path.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    ::close(err[1]);
-    std::thread writer([&] {
-        (void)!::write(in[1], input.data(), input.size());
-        ::close(in[1]);
-    });
-    Ran result;
-    std::thread err_reader([&] { result.err = drain(err[0]); });
-    result.out = drain(out[0]);
-    err_reader.join();
-    writer.join();
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return test::run_binary(binary, std::move(args), root, input);
 }
 
 int line_count(const std::string& text) {
@@ -117,3 +76,4 @@ TEST(Options, HelpVersionAndUnknownOptions) {
 }
 
 }  // namespace
+}  // namespace qt

@@ -1,6 +1,7 @@
 // Adding entries by hand through the prompt line editor: the editor's
 // limits, refused keys and Esc per context, and the four entry files the
 // add writes.
+#include "launcher/menu_entries.h"
 #include "menu_fixture.h"
 
 namespace menu_test {
@@ -230,6 +231,32 @@ TEST_F(ManualAddTest, EscAtTheAssistantsDriveQuestionReturnsToTheMenu) {
     run_menu();
     EXPECT_EQ(hm.read_file("QTL.19"), "M");
     EXPECT_TRUE(hm.screen_contains("Add or Launch Program")) << hm.screen_dump();
+}
+
+// The shell's add writes the bytes the screen writes for the same answers,
+// and what the screen added is what the shell lists.
+TEST_F(ManualAddTest, TheShellWritesAndListsWhatTheScreenDoes) {
+    add("1", "D", "CD\\ACCOUNTS", "BUSINESS.EXE", "The Williams account", "n");
+    run_menu();
+    launcher::EntryChange change;
+    change.number = 2;
+    change.name = "The Williams account";
+    change.dir = "D:\\ACCOUNTS";
+    change.command = "BUSINESS.EXE";
+    ASSERT_EQ(launcher::add_entry(files(), machine().config, change).status, 0);
+    for (const auto& [name, length] : {std::pair{"QTL.2", 25}, {"QTL.5", 45}, {"QTL.6", 40}, {"MEMRES.QTL", 1}}) {
+        const std::string bytes = hm.read_file(name);
+        ASSERT_EQ(bytes.size(), 2u * static_cast<std::size_t>(length)) << name;
+        EXPECT_EQ(bytes.substr(0, static_cast<std::size_t>(length)), bytes.substr(static_cast<std::size_t>(length)))
+            << name;
+    }
+    const std::vector<launcher::ListedEntry> listed = launcher::list_entries(files());
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].number, 1);
+    EXPECT_EQ(listed[0].name, "The Williams account");
+    EXPECT_EQ(listed[0].directory, "D:\\ACCOUNTS");
+    EXPECT_EQ(listed[0].command, "BUSINESS.EXE");
+    EXPECT_EQ(listed[0].memory_flag, "1");
 }
 
 }  // namespace
