@@ -36,8 +36,8 @@ constexpr std::string_view kUsage =
     "       quintrel [--root DIR] list [--json]\n"
     "       quintrel [--root DIR] add --name NAME --dir LOCATION --command COMMAND\n"
     "                                 [--number N] [--memory all|child]\n"
-    "       quintrel [--root DIR] edit N [--name NAME] [--dir LOCATION] [--command COMMAND]\n"
-    "                                    [--memory all|child]\n"
+    "       quintrel [--root DIR] edit N [--name NAME] [--dir LOCATION]\n"
+    "                                    [--command COMMAND] [--memory all|child]\n"
     "       quintrel [--root DIR] remove N\n"
     "Starts the Quintrel menu shell in this terminal, or lists and changes the\n"
     "menu's entries (1 to 220) from the shell: list prints one line per entry\n"
@@ -49,7 +49,8 @@ constexpr std::string_view kUsage =
     "data root.\n"
     "\n"
     "  --root DIR   keep the installation (drives, settings) in DIR instead of\n"
-    "               $QUINTREL_ROOT, $XDG_DATA_HOME/quintrel or ~/.local/share/quintrel\n"
+    "               $QUINTREL_ROOT, $XDG_DATA_HOME/quintrel or\n"
+    "               ~/.local/share/quintrel\n"
     "  --help       show this text and end\n"
     "  --version    show the version and end\n";
 
