@@ -1,6 +1,10 @@
 // The machine the programs run on.
 #include "platform/machine.h"
 
+#include <unistd.h>
+
+#include <cstring>
+
 #include "platform/error.h"
 
 namespace qt {
@@ -173,14 +177,36 @@ std::string Machine::line_input(std::string_view prompt, std::size_t max_length)
     return line;
 }
 
+namespace {
+
+// A program that cannot share this process's own record gets a copy of it
+// (dos_state.h); what it leaves there, when it changed it, is in force here
+// afterwards.
+template <class Run>
+int run_with_dos_state(dos::DosStateStore& store, const HostCommand& command, Run run) {
+    if (store.in_session_file()) return run(command);
+    const int fd = dos::open_dos_state_handoff(store.record());
+    if (fd < 0) return run(command);
+    HostCommand handed = command;
+    handed.extra_environment.push_back(std::string(dos::kDosStateHandoffVariable) + "=" + std::to_string(fd));
+    const dos::DosStateRecord before = store.record();
+    const int code = run(handed);
+    dos::DosStateRecord after{};
+    if (dos::read_dos_state_handoff(fd, after) && std::memcmp(&after, &before, sizeof after) != 0) store.record() = after;
+    ::close(fd);
+    return code;
+}
+
+}  // namespace
+
 int Machine::run_session_child(const HostCommand& command) {
-    const int code = host.run_session_child(command);
+    const int code = run_with_dos_state(dos_state, command, [this](const HostCommand& c) { return host.run_session_child(c); });
     files.reload_state();
     return code;
 }
 
 int Machine::run_host_program(const HostCommand& command) {
-    const int code = host.run_host_program(command);
+    const int code = run_with_dos_state(dos_state, command, [this](const HostCommand& c) { return host.run_host_program(c); });
     files.reload_state();
     return code;
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -61,6 +62,44 @@ void write_dos_state(DosStateRecord& record, const DosState& state) {
         const std::string& kept = directory.size() < kDosDirectoryBytes ? directory : std::string("\\");
         std::memcpy(record.directories[i], kept.data(), kept.size());
     }
+}
+
+int open_dos_state_handoff(const DosStateRecord& record) {
+    // Inherited on purpose: the program started next reads it.
+    const int fd = ::memfd_create("quintrel-dos-state", 0);
+    if (fd < 0) return -1;
+    if (!write_dos_state_handoff(fd, record)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool read_dos_state_handoff(int fd, DosStateRecord& record) {
+    DosStateRecord read{};
+    if (::pread(fd, &read, sizeof read, 0) != static_cast<ssize_t>(sizeof read)) return false;
+    if (!read_dos_state(read)) return false;
+    record = read;
+    return true;
+}
+
+bool write_dos_state_handoff(int fd, const DosStateRecord& record) {
+    return ::pwrite(fd, &record, sizeof record, 0) == static_cast<ssize_t>(sizeof record);
+}
+
+int dos_state_handoff_from_environment() {
+    const char* text = std::getenv(kDosStateHandoffVariable);
+    if (!text || !*text) return -1;
+    char* end = nullptr;
+    const long fd = std::strtol(text, &end, 10);
+    if (*end || fd < 0 || fd > 1 << 20) return -1;
+    // Only a regular file (an anonymous one is) of the record's size: a
+    // descriptor that is something else by now is left alone.
+    struct stat st {};
+    if (::fstat(static_cast<int>(fd), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::size_t>(st.st_size) != sizeof(DosStateRecord))
+        return -1;
+    return static_cast<int>(fd);
 }
 
 DosStateStore::DosStateStore() : m_record(new DosStateRecord{}) {}

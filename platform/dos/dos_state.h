@@ -60,6 +60,9 @@ public:
     DosStateStore& operator=(const DosStateStore&) = delete;
 
     DosStateRecord& record() { return *m_record; }
+    // True when the record is a session file's, which the programs of the
+    // session share; false when it is this process's own.
+    bool in_session_file() const { return m_mapping != nullptr; }
 
 private:
     void release();
@@ -70,5 +73,24 @@ private:
 
 // Where the record starts in the session file: after the screen's struct.
 extern const std::size_t kDosStateOffset;
+
+// A program that cannot share its caller's record (the caller keeps its
+// own, as qtcmd's line console does, and the program opens a session of its
+// own) gets a copy of it in an anonymous file whose descriptor the variable
+// names; it starts from that state and writes the state it ends with back
+// into the file, where the caller takes it. So a drive change or CD made
+// by the program is in force for its caller afterwards.
+inline constexpr char kDosStateHandoffVariable[] = "QUINTREL_DOS_STATE_FD";
+// The anonymous file holding the record, inherited by programs started
+// from now on; -1 when none could be made.
+int open_dos_state_handoff(const DosStateRecord& record);
+// Copies the file's record into record when it is a valid one of this
+// magic and version; false (record untouched) otherwise.
+bool read_dos_state_handoff(int fd, DosStateRecord& record);
+// Writes the record into the file; false when it could not.
+bool write_dos_state_handoff(int fd, const DosStateRecord& record);
+// The descriptor the variable names when it is a file that can hold a
+// record, or -1.
+int dos_state_handoff_from_environment();
 
 }  // namespace dos

@@ -3,6 +3,7 @@
 #include "platform/terminal/session.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <stdexcept>
 
 #include "platform/cups_printer.h"
+#include "platform/dos/dos_state.h"
 #include "platform/error.h"
 #include "platform/terminal/line_host.h"
 #include "platform/terminal/plain_host.h"
@@ -157,6 +159,18 @@ std::unique_ptr<SessionRun> open_session(SessionMode mode) {
                                                std::move(printer));
     if (mode == SessionMode::Terminal)
         static_cast<TerminalHost&>(*run->m_host).attach(run->m_machine->video.state());
+    // A caller that keeps its own DOS state handed it over: a session of
+    // this program's own starts where the caller stands, and whatever the
+    // program ends with goes back (close). Its own children share the
+    // session's record instead, so the variable goes no further.
+    run->m_dos_state_handoff = dos::dos_state_handoff_from_environment();
+    if (run->m_dos_state_handoff >= 0) {
+        ::unsetenv(dos::kDosStateHandoffVariable);
+        ::fcntl(run->m_dos_state_handoff, F_SETFD, FD_CLOEXEC);
+        if (joined.empty() && dos::read_dos_state_handoff(run->m_dos_state_handoff, run->m_machine->dos_state.record()))
+            run->m_machine->files.reload_state();
+        run->mark_dos_start();
+    }
     Clock& clock = run->m_machine->clock;
     clock.set_offset_seconds(load_clock_offset(root));
     clock.on_offset_change([root](std::int64_t seconds) { save_clock_offset(root, seconds); });
@@ -168,6 +182,11 @@ SessionRun::~SessionRun() { close(); }
 void SessionRun::close() {
     if (m_closed) return;
     m_closed = true;
+    if (m_dos_state_handoff >= 0) {
+        hand_back_dos_state();
+        ::close(m_dos_state_handoff);
+        m_dos_state_handoff = -1;
+    }
     if (m_mode == SessionMode::Terminal && m_owner) terminal::stop();
     if (m_owner && !m_path.empty()) {
         ::unlink(m_path.c_str());
@@ -183,6 +202,16 @@ void SessionRun::close() {
             ::unlink(messages.c_str());
         }
     }
+}
+
+void SessionRun::mark_dos_start() {
+    if (m_machine) m_dos_start = m_machine->dos_state.record();
+}
+
+void SessionRun::hand_back_dos_state() {
+    if (m_dos_state_handoff < 0 || !m_machine) return;
+    const dos::DosStateRecord& now = m_machine->dos_state.record();
+    if (std::memcmp(&now, &m_dos_start, sizeof now) != 0) dos::write_dos_state_handoff(m_dos_state_handoff, now);
 }
 
 void SessionRun::report_fatal(const std::string& text) {
@@ -223,6 +252,12 @@ int SessionRun::finish(int exit_code) {
     }
     if (in_place) {
         std::fflush(nullptr);
+        // The program in this one's place hands the state back when it ends.
+        if (m_dos_state_handoff >= 0) {
+            hand_back_dos_state();
+            ::fcntl(m_dos_state_handoff, F_SETFD, 0);
+            ::setenv(dos::kDosStateHandoffVariable, std::to_string(m_dos_state_handoff).c_str(), 1);
+        }
         std::string path = in_place->host_path;
         char* argv[] = {path.data(), nullptr};
         ::execv(path.c_str(), argv);
@@ -260,7 +295,10 @@ int run_program_binary_with(const std::string& dos_name, const ProgramEntry& ent
         Machine& machine = run->machine();
         if (register_programs) register_programs(machine);
         if (!machine.program(dos_name)) machine.register_program(dos_name, entry);
-        if (run->owner()) start_in_install_directory(machine);
+        if (run->owner()) {
+            start_in_install_directory(machine);
+            run->mark_dos_start();
+        }
         machine.files.guard_install_directory(true);
         int code = entry(machine);
         return run->finish(code);

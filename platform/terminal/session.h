@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/dos/dos_state.h"
 #include "platform/machine.h"
 
 namespace qt {
@@ -76,6 +77,10 @@ public:
     // printed after close() by the owner, passed to the owner by a program
     // that joined. Closes the run.
     void report_fatal(const std::string& text);
+    // Takes the DOS drive and directories as they stand now as those the
+    // program starts from (after its own move to \QUINTREL): only a change
+    // from them goes back to a caller that handed its state over.
+    void mark_dos_start();
 
 private:
     friend std::unique_ptr<SessionRun> open_session(SessionMode mode);
@@ -84,6 +89,12 @@ private:
     SessionMode m_mode = SessionMode::Terminal;
     bool m_owner = false;
     bool m_closed = false;
+    // The caller's DOS state handed to this program (dos_state.h), -1 when
+    // there is none, and the state the program started from: a state it
+    // ends with that differs goes back.
+    int m_dos_state_handoff = -1;
+    dos::DosStateRecord m_dos_start{};
+    void hand_back_dos_state();
     std::string m_path;
     std::unique_ptr<Host> m_host;
     std::unique_ptr<Machine> m_machine;

@@ -3,6 +3,7 @@
 // of another kind or a damaged one is never trusted, and in the session
 // file the record sits beside the screen without touching it.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -60,6 +61,59 @@ TEST_F(DosState, ACdMadeByAStartedProgramIsInForceForItsCallerAfterwards) {
         run("C:");
         EXPECT_EQ(files().current_path(), "C:\\");
         EXPECT_EQ(files().current_directory('D'), "\\WORK");
+    }
+}
+
+// A caller that keeps its own record (qtcmd's line console) hands a copy to
+// the program it starts, which opens a session of its own; the state the
+// program leaves there is in force for the caller afterwards, and one it
+// spoiled is not taken.
+TEST_F(DosState, AProgramWithASessionOfItsOwnHandsItsChangeBack) {
+    ASSERT_FALSE(machine().dos_state.in_session_file());
+    fs::create_directories(hm.drive_dir('D') + "/Work");
+    write("QTFILES.EXE", "");
+    make_executable("TOOL.COM");
+    const auto handed_fd = [](const qt::HostCommand& command) {
+        const std::string prefix = std::string(dos::kDosStateHandoffVariable) + "=";
+        for (const std::string& v : command.extra_environment)
+            if (v.rfind(prefix, 0) == 0) return std::stoi(v.substr(prefix.size()));
+        return -1;
+    };
+    struct Case {
+        const char* line;
+        bool spoiled;
+        const char* after;
+    };
+    for (const Case& c : {Case{"QTFILES", false, "D:\\WORK"}, Case{"TOOL", false, "D:\\WORK"},
+                          Case{"QTFILES", true, "C:\\QUINTREL"}}) {
+        SCOPED_TRACE(c.line);
+        files().set_current_drive('C');
+        files().change_directory("C:\\QUINTREL");
+        files().change_directory("D:\\");
+        int seen_fd = -1;
+        hm.host().while_child_runs = [&](const qt::HostCommand& command) {
+            seen_fd = handed_fd(command);
+            ASSERT_GE(seen_fd, 0);
+            dos::DosStateRecord record{};
+            ASSERT_TRUE(dos::read_dos_state_handoff(seen_fd, record));
+            std::optional<dos::DosState> state = dos::read_dos_state(record);
+            ASSERT_TRUE(state);
+            EXPECT_EQ(state->drive, 'C');
+            EXPECT_EQ(state->directories[2], "\\QUINTREL");
+            state->drive = 'D';
+            state->directories[3] = "\\WORK";
+            dos::write_dos_state(record, *state);
+            if (c.spoiled) record.magic = 0;
+            ASSERT_TRUE(dos::write_dos_state_handoff(seen_fd, record));
+        };
+        run(c.line);
+        hm.host().while_child_runs = nullptr;
+        EXPECT_GE(seen_fd, 0);
+        EXPECT_EQ(files().current_path(), c.after);
+        // The handed file is closed once the program has returned.
+        if (seen_fd >= 0) {
+            EXPECT_EQ(::fcntl(seen_fd, F_GETFD), -1);
+        }
     }
 }
 

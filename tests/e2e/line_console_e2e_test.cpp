@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -72,6 +73,57 @@ TEST_F(LineConsole, ThePromptScrollsOnTheNormalScreenAndHostProgramsPrintInPlace
     EXPECT_TRUE(pty->screen().contains("first line")) << pty->dump();
     EXPECT_FALSE(pty->screen().contains("dropped\r")) << pty->dump();
     EXPECT_TRUE(pty->line_mode());
+}
+
+// A program started from the prompt that has a DOS state of its own (here a
+// second qtcmd, a line console itself) starts where the prompt stands, and
+// the drive and directory it leaves are the prompt's afterwards.
+TEST_F(LineConsole, ADriveOrDirectoryChangeOfAStartedProgramIsSeenByThePrompt) {
+    std::vector<std::string> env = m_run.environment(m_run.root());
+    env.push_back("HOME=" + m_dir);
+    const char* path = std::getenv("PATH");
+    env.push_back("PATH=" + qt::test::ScratchRun::bin_dir() + ":" + (path ? path : "/usr/bin:/bin"));
+    auto pty = m_run.start({"qtcmd"}, env);
+    ASSERT_TRUE(pty->started());
+    // The prompt the cursor stands after now.
+    const auto prompt_is = [](std::string prompt) {
+        return [prompt](const qt::test::VirtualTerminal& screen) {
+            return at_prompt(screen) &&
+                   screen.row_text(screen.cursor_row()).substr(0, static_cast<std::size_t>(screen.cursor_column() - 1)) == prompt;
+        };
+    };
+    const auto seconds = std::chrono::seconds(10);
+    ASSERT_TRUE(pty->wait_until(prompt_is("C:\\>"), seconds)) << pty->dump();
+    pty->type("qtcmd /C D:\r");
+    ASSERT_TRUE(pty->wait_until(prompt_is("D:\\>"), seconds)) << pty->dump();
+    // The same prompt again, on a later row: the program has returned.
+    const int typed_at = pty->screen().cursor_row();
+    pty->type("qtcmd /C CD C:\\QUINTREL\r");
+    ASSERT_TRUE(pty->wait_until(
+        [&](const qt::test::VirtualTerminal& screen) { return screen.cursor_row() > typed_at && prompt_is("D:\\>")(screen); },
+        seconds))
+        << pty->dump();
+    pty->type("C:\r");
+    ASSERT_TRUE(pty->wait_until(prompt_is("C:\\QUINTREL>"), seconds)) << pty->dump();
+    // A program of the system (qthelp, found on the host PATH) starts in
+    // \QUINTREL of its own accord; that is no change of the prompt's, which
+    // stays where it was.
+    pty->type("CD \\\r");
+    ASSERT_TRUE(pty->wait_until(prompt_is("C:\\>"), seconds)) << pty->dump();
+    pty->type("D:\r");
+    ASSERT_TRUE(pty->wait_until(prompt_is("D:\\>"), seconds)) << pty->dump();
+    pty->type("qthelp\r");
+    ASSERT_TRUE(pty->wait_until([](const qt::test::VirtualTerminal& screen) { return screen.alternate_screen(); }, seconds))
+        << pty->dump();
+    for (int i = 0; i < 5 && !pty->wait_until([](const qt::test::VirtualTerminal& screen) { return !screen.alternate_screen(); },
+                                               std::chrono::seconds(2));
+         ++i)
+        pty->send("\x1b");
+    ASSERT_TRUE(pty->wait_until(prompt_is("D:\\>"), seconds)) << pty->dump();
+    pty->type("C:\r");
+    ASSERT_TRUE(pty->wait_until(prompt_is("C:\\>"), seconds)) << pty->dump();
+    pty->type("EXIT\r");
+    EXPECT_EQ(pty->wait_exit(seconds), 0);
 }
 
 }  // namespace
