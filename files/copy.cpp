@@ -1,9 +1,8 @@
 // Copying: the selected file, the tagged files or all files of the list,
 // to the tagged directory or a path typed at "Enter Path:". The copy
-// itself is DOS's COPY; qtfiles checks afterwards which files arrived and
-// names the ones that did not.
-#include <sys/stat.h>
-
+// itself is DOS's COPY, which gives each file its host name, mode and
+// time; qtfiles takes each copy's result from it and names the files that
+// were not copied.
 #include "files/drive_probe.h"
 #include "files/qtfiles_flow.h"
 
@@ -11,55 +10,16 @@ namespace qtfiles {
 
 namespace {
 
-// Where a copy of `name` lands: inside the destination when it is a
-// directory, the destination itself otherwise.
-std::string landing_path(qt::Machine& m, const std::string& destination, const std::string& name) {
-    try {
-        const dos::ResolvedPath where = m.files.resolve(destination);
-        if (where.exists && where.is_directory) {
-            const char last = destination.back();
-            return destination + (last == '\\' || last == ':' ? "" : "\\") + name;
-        }
-    } catch (const qt::BasicError&) {
-    }
-    return destination;
-}
-
-struct Stamp {
-    bool exists = false;
-    std::uint64_t size = 0;
-    std::int64_t modified_ns = 0;
-};
-
-Stamp stamp_of(qt::Machine& m, const std::string& dos_path) {
-    Stamp stamp;
-    try {
-        const dos::ResolvedPath where = m.files.resolve(dos_path);
-        struct stat st {};
-        if (where.exists && !where.is_directory && ::stat(where.host_path.c_str(), &st) == 0) {
-            stamp.exists = true;
-            stamp.size = static_cast<std::uint64_t>(st.st_size);
-            stamp.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        }
-    } catch (const qt::BasicError&) {
-    }
-    return stamp;
-}
-
-// Runs COPY for one file; true when the copy is at its place in full.
-bool copy_one(qt::Machine& m, FilesState& s, const std::string& name, const std::string& destination) {
-    const std::string landing = landing_path(m, destination, name);
-    // COPY of a name that became a directory would copy its files instead.
-    if (!still_a_file(m, name)) return false;
-    if (!within_drives(m.files, name) || !within_drives(m.files, landing)) return false;
-    const Stamp source = stamp_of(m, name);
-    const Stamp before = stamp_of(m, landing);
+// Runs COPY for one file; true when it copied it, as COPY's own result
+// says (a copy over an identical earlier copy is a copy). A full disk
+// leaves through the error handler's "Disk full".
+bool copy_one(qt::Machine& m, const std::string& name, const std::string& destination) {
+    if (!within_drives(m.files, name)) return false;
     m.console.locate(22, 6, 0);
+    m.copy_error = qt::err::kPathFileAccessError;  // until COPY says otherwise
     m.run_command("COPY " + name + " " + destination);
-    (void)s;
-    const Stamp after = stamp_of(m, landing);
-    if (!source.exists || !after.exists || after.size != source.size) return false;
-    return !before.exists || after.modified_ns != before.modified_ns || after.size != before.size;
+    if (m.copy_error == qt::err::kDiskFull) qt::raise_error(qt::err::kDiskFull, destination);
+    return m.copy_error == 0;
 }
 
 void copying_line(qt::Machine& m, FilesState& s, int blanks, const std::string& name, const std::string& destination) {
@@ -159,7 +119,7 @@ Next copy_all_files(qt::Machine& m, FilesState& s, const std::string& destinatio
     std::vector<std::string> left_out;
     for (const std::string& name : listed_files(m, s)) {
         copying_line(m, s, 45, name, destination);
-        if (!copy_one(m, s, name, destination)) left_out.push_back(name);
+        if (!copy_one(m, name, destination)) left_out.push_back(name);
         copying_line(m, s, 45, name, destination);
         redraw_frame_bottom(m, s);
     }
@@ -222,7 +182,7 @@ Next copy_file_destination(qt::Machine& m, FilesState& s) {
     probe_writable(m.files, destination.path, "AS");
     if (s.copy_all) return copy_all_files(m, s, destination.path);
     copying_line(m, s, 56, s.selected_name, destination.path);
-    const bool copied = copy_one(m, s, s.selected_name, destination.path);
+    const bool copied = copy_one(m, s.selected_name, destination.path);
     put(m, 22, 6, std::string(56, ' '), c.text, c.background);
     copy_done(m, s);
     if (!copied) report_left_out(s, "Not copied:", {s.selected_name});
@@ -284,7 +244,7 @@ Next copy_tagged(qt::Machine& m, FilesState& s) {
             continue;
         }
         copying_line(m, s, 56, name, destination.path);
-        if (!copy_one(m, s, name, destination.path)) left_out.push_back(name);
+        if (!copy_one(m, name, destination.path)) left_out.push_back(name);
         copying_line(m, s, 56, name, destination.path);
         redraw_frame_bottom(m, s);
     }

@@ -18,8 +18,9 @@ void report_flags(FilesState& s, bool on) {
     s.memory_marker = on;
 }
 
-void show_report(qt::Machine& m, FilesState& s, const std::string& command) {
+void show_report(qt::Machine& m, FilesState& s, const std::string& command, const std::string& host_names = {}) {
     run_dos(m, command + " > " + temp_file(s, "TMO"));
+    if (!host_names.empty()) add_host_name_matches(m, s, host_names);
     view_report(m, s);
     close_all_files(s);
     delete_temp(m, s, "TMO");
@@ -82,7 +83,7 @@ bool find_file(qt::Machine& m, FilesState& s) {
     put(m, 22, 6, std::string(57, ' '), c.text, c.background);
     put(m, 22, 6, "Please Wait...Looking For File(s)", c.text, c.background);
     report_flags(s, true);
-    show_report(m, s, "CHKDSK/V |FIND \"" + name + "\"");
+    show_report(m, s, "CHKDSK/V |FIND \"" + name + "\"", name);
     s.field.clear();
     return true;
 }

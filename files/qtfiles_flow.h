@@ -176,6 +176,12 @@ bool change_label(qt::Machine& m, FilesState& s);
 bool run_program(qt::Machine& m, FilesState& s);
 void show_pending_message(qt::Machine& m, FilesState& s);
 
+// host_name_search.cpp
+// Adds to find file's report in TMO (CHKDSK/V through FIND, DOS names
+// only) the files of the current drive whose host names hold the text,
+// ignoring case, under their DOS names.
+void add_host_name_matches(qt::Machine& m, const FilesState& s, const std::string& name);
+
 // disk_tools.cpp
 Next disk_check(qt::Machine& m, FilesState& s);
 void free_memory_report(qt::Machine& m, FilesState& s);

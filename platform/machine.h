@@ -53,6 +53,12 @@ public:
     dos::FileView files;
     // VERIFY ON/OFF: COPY checks what it wrote while it is on.
     bool verify = false;
+    // Set by every COPY: the DOS error (BASIC number) of the last file it
+    // could not copy, 0 when it copied every file it was given. A program
+    // that hands COPY one file takes the copy's own result from here; it
+    // sets it to an error first, so a line that never reached COPY is no
+    // copy made.
+    int copy_error = 0;
     // The command processor's environment, "NAME=value" in the order set
     // (SET, PATH, PROMPT; handed to host programs), and BREAK ON/OFF.
     std::vector<std::string> environment{"COMSPEC=C:\\COMMAND.COM"};

@@ -9,6 +9,8 @@
 
 #include "cmd_fixture.h"
 #include "platform/dos/dos_names.h"
+#include "platform/error.h"
+#include "support/scratch_mount.h"
 
 namespace {
 
@@ -158,6 +160,27 @@ TEST_F(HostNames, ATemplateNeverReplacesAFile) {
     EXPECT_EQ(content("SRC/holiday photo.txt"), "photo");
     EXPECT_EQ(content("SRC/Holiday Photo.BAK"), "older");
     EXPECT_NE(hm.screen_dump().find("Duplicate file name or File not found"), std::string::npos);
+}
+
+// A real full file system: the copy that does not fit fails with its own
+// error, which the caller can read (qtfiles' "Disk full"), nothing of it is
+// left, and the command stops there.
+TEST_F(HostNames, ACopyIntoAFullFileSystemSaysSoAndLeavesNothingOfIt) {
+    const testsupport::ScratchMount full(testsupport::ScratchMount::Kind::Tmpfs, d("FULL"));
+    if (!full.mounted()) GTEST_SKIP() << full.why();
+    for (const char* name : {"F0085.LOG", "F0086.LOG", "F0087.LOG", "F0088.LOG"}) file(std::string("LOGS/") + name, std::string(400 << 10, 'x'));
+    run("CLS");
+    run("COPY LOGS\\*.LOG FULL");
+    EXPECT_EQ(text_rows(), (Lines{"LOGS\\F0085.LOG", "LOGS\\F0086.LOG", "LOGS\\F0087.LOG", "Insufficient disk space",
+                                  "        2 File(s) copied"}));
+    EXPECT_EQ(tree("FULL"), (Lines{"F0085.LOG", "F0086.LOG"}));
+    EXPECT_EQ(machine().copy_error, qt::err::kDiskFull);
+    // Copied again over its earlier copy: the new one is written beside it
+    // first, does not fit, and the earlier copy stays whole.
+    run("COPY LOGS\\F0085.LOG FULL");
+    EXPECT_EQ(machine().copy_error, qt::err::kDiskFull);
+    EXPECT_EQ(content("FULL/F0085.LOG").size(), std::size_t{400 << 10});
+    EXPECT_EQ(tree("FULL"), (Lines{"F0085.LOG", "F0086.LOG"}));
 }
 
 TEST(HostTemplate, PartsSplitAtTheLastDot) {

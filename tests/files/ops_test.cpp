@@ -405,10 +405,12 @@ TEST_F(FilesTest, MoreThan745FilesAreListedTaggedAndCopied) {
 namespace files_test {
 namespace {
 
-TEST_F(FilesTest, HostNamesThatAreNot83AreWalkedViewedAndCopiedByTheirAliases) {
+TEST_F(FilesTest, HostNamesThatAreNot83AreWalkedViewedAndCopiedUnderTheirHostNames) {
     file('D', "WORK/Quarterly Report.txt", "Q1 figures\r\n");
     file('D', "WORK/notes.txt", "lower\r\n");
     file('D', "WORK/NOTES.TXT", "upper\r\n");
+    file('D', "WORK/run.sh", "#!/bin/sh\n");
+    ::chmod(path('D', "WORK/run.sh").c_str(), 0755);
     dir('D', "DEST");
     // In WORK: NOTES.TXT (one of the case twins), NOTES~1.TXT, QUARTE~1.TXT.
     answer('D').wait_passes(2).extended(kDown).extended(kDown).wait_passes(2).type("\r").wait_passes(2);
@@ -419,11 +421,58 @@ TEST_F(FilesTest, HostNamesThatAreNot83AreWalkedViewedAndCopiedByTheirAliases) {
     answer('D').wait_passes(2).extended(kDown).extended(kDown).wait_passes(2).type("\r").wait_passes(2);
     host().extended(kF1).type("y").type("d:\\dest\r").wait_passes(3);
     run();
-    int copied = 0;
-    for (auto it = fs::directory_iterator(path('D', "DEST")); it != fs::directory_iterator(); ++it) ++copied;
-    EXPECT_EQ(copied, 3) << "every file, the case twins apart";
-    EXPECT_EQ(contents('D', "WORK/notes.txt"), "lower\r\n");
-    EXPECT_EQ(contents('D', "WORK/NOTES.TXT"), "upper\r\n");
+    std::vector<std::string> copied;
+    for (const auto& entry : fs::directory_iterator(path('D', "DEST"))) copied.push_back(entry.path().filename());
+    std::sort(copied.begin(), copied.end());
+    EXPECT_EQ(copied, (std::vector<std::string>{"NOTES.TXT", "Quarterly Report.txt", "notes.txt", "run.sh"}))
+        << "every file under its own host name, the case twins apart";
+    EXPECT_EQ(contents('D', "DEST/notes.txt"), "lower\r\n");
+    EXPECT_EQ(contents('D', "DEST/NOTES.TXT"), "upper\r\n");
+    struct stat st {};
+    ::stat(path('D', "DEST/run.sh").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0755u) << "the script stays executable";
+    EXPECT_EQ(message_row(), "");
+}
+
+}  // namespace
+}  // namespace files_test
+
+#include "support/scratch_mount.h"
+
+namespace files_test {
+namespace {
+
+TEST_F(OpsTest, ACopyOverItsEarlierCopyIsReportedAsCopied) {
+    // The copy keeps its source's time, so the two are alike in every way
+    // the disk shows; COPY's own result says it was copied.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        at_first_file().type("cy").type("d:\\dest\r").wait_passes(3);
+        run();
+        EXPECT_EQ(dest_files(), (std::vector<std::string>{"A.TXT"}));
+        EXPECT_EQ(message_row(), "") << hm.screen_dump();
+    }
+}
+
+// A tagged copy into a drive that fills up: the copy that does not fit
+// fails with its own DOS error, the error handler says "Disk full" and asks
+// for a drive, and no piece of the failed copy is left on the disk.
+TEST_F(FilesTest, ATaggedCopyIntoAFullDiskSaysDiskFull) {
+    const testsupport::ScratchMount full(testsupport::ScratchMount::Kind::Tmpfs, path('D', "FULL"));
+    if (!full.mounted()) GTEST_SKIP() << full.why();
+    for (const char* name : {"F0085.LOG", "F0086.LOG", "F0087.LOG", "F0088.LOG"}) file('D', std::string("WORK/") + name, std::string(400 << 10, 'x'));
+    // FULL, WORK: the root walk onto WORK and ENTER, the four files tagged.
+    answer('D').wait_passes(2).extended(kDown).extended(kDown).wait_passes(2).type("\r").wait_passes(2);
+    host().type("t").extended(kDown).type("t").extended(kDown).type("t").extended(kDown).type("t");
+    host().type("cyd:\\full\r").wait_passes(3);
+    run();
+    EXPECT_EQ(message_row(), "Disk full") << hm.screen_dump();
+    EXPECT_TRUE(hm.screen_contains("Enter Drive To View")) << "the drive question";
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path('D', "FULL"))) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"F0085.LOG", "F0086.LOG"}));
+    EXPECT_EQ(contents('D', "FULL/F0086.LOG").size(), std::size_t{400 << 10});
 }
 
 }  // namespace

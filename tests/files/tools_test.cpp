@@ -49,6 +49,21 @@ TEST_F(ToolsTest, FindFileSearchesTheDriveForEXEWhenTheFieldIsEmpty) {
     EXPECT_EQ(text(10, 7, 8), "ROOT D:\\");
 }
 
+// CHKDSK /V through FIND sees DOS names only: a file whose host name holds
+// the text is added, shown under its alias like every line of the report.
+TEST_F(ToolsTest, FindFileFindsWordsOfHostNames) {
+    file('D', "WORK/report_number_0_final_version.txt", "r");
+    file('D', "OLD/FINAL.DOC", "f");
+    file('D', "OLD/draft notes.txt", "d");
+    tree().extended(kF7).type("final\r").wait_passes(3);
+    run();
+    EXPECT_TRUE(report_shows("D:\\OLD\\FINAL.DOC")) << hm.screen_dump();
+    EXPECT_TRUE(report_shows("D:\\WORK\\REPORT~1.TXT")) << "found by its host name, shown by its alias";
+    EXPECT_FALSE(report_shows("DRAFTN~1.TXT"));
+    EXPECT_FALSE(report_shows("README.TXT"));
+    EXPECT_FALSE(report_shows("final_version")) << "no host name is shown";
+}
+
 TEST_F(ToolsTest, TheFreeMemoryReportCarriesItsMarker) {
     tree().extended(kF5).wait_passes(3);
     run();

@@ -84,8 +84,12 @@ dos::Result<void> find_sources(dos::FileView& files, const std::string& spec_tex
     return {};
 }
 
+// The DOS error of a file not copied, for the caller of the command.
+void failed_file(CopyJob& job, int error_number) { job.ctx.machine.copy_error = error_number; }
+
 // Reports a failure of the copy; disk full ends the whole command.
 void report(CopyJob& job, int host_errno) {
+    failed_file(job, qt::basic_error_from_errno(host_errno));
     if (host_errno == ENOSPC || host_errno == EDQUOT || host_errno == EFBIG) {
         job.ctx.err.line(msg::kInsufficientDiskSpace);
         job.stop = true;
@@ -103,6 +107,7 @@ void write_target(CopyJob& job, const std::vector<Source>& sources, const dos::R
     const dos::Result<std::string> writable = job.files.try_writable_file(resolved, target_dos);
     if (!writable) {
         const int n = writable.error_number();
+        failed_file(job, n);
         job.ctx.err.line(n == qt::err::kPermissionDenied ? msg::kAccessDenied
                          : n == qt::err::kPathNotFound   ? msg::kInvalidDirectory
                                                          : msg::kFileCreationError);
@@ -121,12 +126,14 @@ void write_target(CopyJob& job, const std::vector<Source>& sources, const dos::R
     if (const int rc = staged.commit(sources.size() == 1 ? sources[0].host_path : std::string{})) {
         job.files.forget_listings();
         if (rc != EEXIST) return report(job, rc);
+        failed_file(job, qt::err::kFileAlreadyExists);
         job.ctx.err.line(target_taken_line(target_dos));
         return;
     }
     job.files.note_created(target);
     if (job.verify && sources.size() == 1 && sources[0].mode.value_or(job.mode) == dos::CopyMode::Binary && !text_end &&
         !dos::same_contents(sources[0].host_path, target)) {
+        failed_file(job, qt::err::kPathFileAccessError);
         job.ctx.err.line(kVerifyError);
         return;
     }
@@ -168,6 +175,7 @@ dos::Result<void> copy_each(CopyJob& job, const std::vector<Source>& sources, co
         if (!t) return t.error();
         const std::string target = name.host_name ? dos::FileView::dos_text(*t) : target_in(dest, name.text);
         if (t->exists && dos::same_file(t->host_path, s.host_path)) {
+            failed_file(job, qt::err::kPathFileAccessError);
             job.ctx.err.line(msg::kOntoItself);
             continue;
         }
@@ -371,7 +379,7 @@ Status touch_files(CopyJob& job, const std::vector<Source>& sources) {
 
 }  // namespace
 
-Status cmd_copy(Context& ctx, const Invocation& inv) {
+static Status run_copy(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
     const std::vector<std::string> items = join_plus(inv.args);
     if (items.empty() || items.size() > 2) {
@@ -447,6 +455,7 @@ Status cmd_copy(Context& ctx, const Invocation& inv) {
                          : copy_each(job, sources, *dest, typed_template, show);
     }
     if (!copied) {
+        ctx.machine.copy_error = copied.error_number();
         // A target name DOS refuses ("A[B") cannot be created.
         ctx.err.line(copied.error_number() == qt::err::kBadFileName
                          ? std::string(msg::kFileCreationError)
@@ -454,6 +463,14 @@ Status cmd_copy(Context& ctx, const Invocation& inv) {
     }
     ctx.out.line(copied_line(static_cast<std::uint64_t>(job.copied)));
     return job.copied > 0 ? Status::Done : Status::Failed;
+}
+
+Status cmd_copy(Context& ctx, const Invocation& inv) {
+    ctx.machine.copy_error = 0;
+    const Status status = run_copy(ctx, inv);
+    // A copy that made nothing has failed, even where no file said why.
+    if (status == Status::Failed && ctx.machine.copy_error == 0) ctx.machine.copy_error = qt::err::kPathFileAccessError;
+    return status;
 }
 
 }  // namespace cmd
