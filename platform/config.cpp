@@ -69,6 +69,8 @@ std::string default_config_text(const std::string& data_root) {
     std::ostringstream text;
     text << "# Quintrel settings. Drive letters A: to H: map onto host directories;\n"
          << "# a removable drive is the one FORMAT and BACKUP may write over.\n"
+         << "# It may lie inside another drive, but must not be or hold another drive,\n"
+         << "# the data root or the installation (Quintrel does not start with such a drive).\n"
          << "# A symbolic link that leads outside every drive is listed but gives\n"
          << "# \"Access denied\"; add \", follow_links\" to a drive to let its links lead out.\n"
          << "[drives]\n"
