@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "files/qtfiles_flow.h"
+#include "platform/system_file.h"
 
 namespace qtfiles {
 
@@ -30,8 +32,9 @@ Listing read_listing(qt::Machine& m, const FilesState& s, std::string_view temp_
         // not create it) is no missing file of the user's: the generic path.
         qt::raise_error(qt::err::kPathFileAccessError, std::string(temp_name) + ": " + e.what());
     }
-    std::ifstream in(host, std::ios::binary);
-    if (!in) qt::raise_error(qt::err::kPathFileAccessError, std::string(temp_name));
+    std::string bytes;
+    if (qt::read_system_file(host, bytes) != 0) qt::raise_error(qt::err::kPathFileAccessError, std::string(temp_name));
+    std::istringstream in(bytes);
     Listing listing;
     std::string line;
     while (std::getline(in, line)) {

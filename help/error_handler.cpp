@@ -1,6 +1,7 @@
 // The one error handler of qthelp: printer faults while lines go to the
 // printer bring back the print routine (or, for the batch builder, its own
-// printer prompt); every other failure closes all files and ends qthelp.
+// printer prompt); every other failure closes all files and ends qthelp,
+// a full disk after saying so.
 #include "help/qthelp_flow.h"
 
 namespace qthelp {
@@ -25,6 +26,13 @@ Next handle_error(qt::Machine& m, QtHelp& s, const qt::BasicError& error) {
     s.sending_to_printer = false;
     if (!notice) {
         close_all_files(s);
+        // A batch file that could not be written whole is said before
+        // qthelp ends, as every program says it.
+        if (error.number() == qt::err::kDiskFull) {
+            m.console.color(4, 0);
+            m.console.print_at(25, 1, qt::not_saved_text(error.number()));
+            m.wait_seconds(3);
+        }
         return Next::End;
     }
     if (s.printing == Output::Printer) {

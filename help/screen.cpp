@@ -6,6 +6,7 @@
 
 #include "help/qthelp_flow.h"
 #include "platform/keyboard.h"
+#include "platform/system_file.h"
 
 namespace qthelp {
 
@@ -46,8 +47,10 @@ void erase_dialog(qt::Machine& m) {
 }
 
 std::vector<std::string> read_text_lines(qt::Machine& m, std::string_view dos_name) {
-    std::ifstream in(m.files.existing_file(dos_name), std::ios::binary);
-    if (!in) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_name));
+    std::string bytes;
+    if (qt::read_system_file(m.files.existing_file(dos_name), bytes) != 0)
+        qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_name));
+    std::istringstream in(bytes);
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) {

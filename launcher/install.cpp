@@ -3,6 +3,7 @@
 // only read; everything written goes to the data root.
 #include "launcher/install.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "launcher/programs.h"
 #include "platform/dos/file_view.h"
 #include "platform/error.h"
+#include "platform/system_file.h"
 #include "platform/video_memory.h"
 
 namespace fs = std::filesystem;
@@ -91,8 +93,9 @@ ManualRecord load_record(const qt::Config& config) {
 }
 
 void save_record(const qt::Config& config, const ManualRecord& record) {
-    std::ofstream out(record_path(config), std::ios::trunc);
+    std::ostringstream out;
     out << "installed " << std::hex << record.installed << "\nkept " << record.kept_against << "\n";
+    qt::replace_system_file(record_path(config).string(), out.str());
 }
 
 // Writes the shipped bytes over the installed manual: a new file beside it,
@@ -103,16 +106,11 @@ void save_record(const qt::Config& config, const ManualRecord& record) {
 bool write_manual(const fs::path& where, const std::string& bytes, fs::file_time_type shipped_time,
                   std::string& problem) {
     fs::path fresh = where.parent_path() / (".qthelp.new." + std::to_string(::getpid()));
-    {
-        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        out.close();
-        if (out.fail()) {
-            std::error_code ec;
-            fs::remove(fresh, ec);
-            problem = "cannot write " + where.parent_path().string();
-            return false;
-        }
+    if (qt::write_system_file(fresh.string(), bytes, O_TRUNC) != 0) {
+        std::error_code ec;
+        fs::remove(fresh, ec);
+        problem = "cannot write " + where.parent_path().string();
+        return false;
     }
     std::error_code ec;
     fs::last_write_time(fresh, shipped_time, ec);

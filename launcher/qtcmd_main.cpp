@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         if (!args.one_line)
             errorlevel = cmd::interactive(run->machine());
         else if (args.line.find_first_not_of(" \t") != std::string::npos)
-            errorlevel = cmd::run_line(run->machine(), args.line);  // a blank /C line does nothing
+            errorlevel = cmd::run_line_status(run->machine(), args.line);  // a blank /C line does nothing
     } catch (const qt::TerminalClosed&) {
         // The input ended: the processor ends as at EXIT.
     } catch (const qt::ScriptEnded&) {

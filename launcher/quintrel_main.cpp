@@ -284,6 +284,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string root = qt::default_data_root();
+    // Every program of the session finds the same data root, whatever its
+    // own current directory: the root as an absolute path.
+    setenv("QUINTREL_ROOT", root.c_str(), 1);
     qt::DataRootLock lock;
     if (!take_data_root(root, lock)) return 1;
     if (!install(root)) return 1;

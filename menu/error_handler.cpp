@@ -1,6 +1,7 @@
 // qtmenu's error handler: printer faults during the user log print end the
 // print quietly; out of paper and no printer are reported on the message
-// line; every other error rebuilds the main screen from a reset.
+// line; a full disk is said there too; every other error rebuilds the main
+// screen from a reset.
 #include "menu/error_handler.h"
 
 #include "menu/main_screen.h"
@@ -37,6 +38,12 @@ Next error_handler(qt::Machine& m, QtMenu& s, const qt::BasicError& error) {
     if (s.printing_flag && printer_fault(number)) return user_log_print_interrupted(m, s);
     if (number == qt::err::kOutOfPaper) return printer_notice(m, s, "Out of paper");
     if (number == qt::err::kDeviceUnavailable) return printer_notice(m, s, "No Printer available");
+    if (number == qt::err::kDiskFull) {
+        // What could not be written is said, as the other programs say it,
+        // before the menu is rebuilt.
+        m.console.print_at(8, 6, qt::not_saved_text(number));
+        m.wait_seconds(3);
+    }
     return Next::MenuInitReset;
 }
 

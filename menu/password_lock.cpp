@@ -17,6 +17,7 @@
 #include "menu/utilities.h"
 #include "platform/error.h"
 #include "platform/machine.h"
+#include "platform/system_file.h"
 
 namespace qtmenu {
 
@@ -59,7 +60,14 @@ long lock_file_length(qt::Machine& m) {
     return qt::RecordFile(m.files, kLockFile, qt::RecordLayout{1}).count();
 }
 
-Lock read_lock(qt::Machine& m) {
+// Something at QTL.17 that is no regular file (a directory, a FIFO): a
+// lock whose flags nobody can read, never no lock.
+bool lock_of_another_kind(qt::Machine& m) {
+    const dos::ResolvedPath path = m.files.resolve(kLockFile);
+    return path.exists && (path.is_directory || qt::stands_as_other_kind(path.host_path));
+}
+
+Lock read_lock_record(qt::Machine& m) {
     const long length = lock_file_length(m);
     Lock lock;
     if (length == 0) return lock;
@@ -82,6 +90,18 @@ Lock read_lock(qt::Machine& m) {
         lock.form = LockForm::Unreadable;
     }
     return lock;
+}
+
+// A lock record that cannot be read as one refuses every answer, as a
+// damaged one does.
+Lock read_lock(qt::Machine& m) {
+    Lock unreadable;
+    unreadable.form = LockForm::Unreadable;
+    try {
+        return lock_of_another_kind(m) ? unreadable : read_lock_record(m);
+    } catch (const qt::BasicError&) {
+        return unreadable;
+    }
 }
 
 std::string make_digest(const std::string& secret) {

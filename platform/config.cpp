@@ -1,5 +1,6 @@
 // Reading and first-run writing of quintrel.conf.
 #include "platform/config.h"
+#include "platform/system_file.h"
 
 #include "platform/settings_check.h"
 
@@ -249,7 +250,7 @@ Config load_config(const std::string& data_root) {
     if (!fs::exists(path)) {
         fs::create_directories(data_root + "/drives/A", ec);
         fs::create_directories(data_root + "/drives/C/QUINTREL", ec);
-        std::ofstream(path) << default_config_text(data_root);
+        replace_system_file(path, default_config_text(data_root));
     }
     std::string text = read_file(path);
     Config config = parse_config(data_root, text);
@@ -271,7 +272,7 @@ std::int64_t load_clock_offset(const std::string& data_root) {
 }
 
 void save_clock_offset(const std::string& data_root, std::int64_t seconds) {
-    std::ofstream(data_root + "/clock.offset") << seconds << "\n";
+    replace_system_file(data_root + "/clock.offset", std::to_string(seconds) + "\n");
 }
 
 }  // namespace qt

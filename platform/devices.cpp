@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/system_file.h"
 
 #ifdef QUINTREL_HAVE_PULSE
 #include <pulse/error.h>
@@ -103,6 +104,7 @@ public:
     void print(const std::string& text, bool newline) override {
         FileSizeSignalIgnored no_signal;
         if (m_job_start < 0) m_job_start = file_size();
+        create_system_file(m_path);  // PRN.TXT is for its owner only
         std::ofstream out(m_path, std::ios::binary | std::ios::app);
         if (!out) fail(err::kDeviceUnavailable);
         out << text;

@@ -32,6 +32,8 @@ std::string basic_error_text(int number) {
     }
 }
 
+std::string not_saved_text(int number) { return "Not saved: " + basic_error_text(number) + "."; }
+
 void raise_error(int number, const std::string& detail) { throw BasicError(number, detail); }
 
 int basic_error_from_errno(int host_errno) {

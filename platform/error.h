@@ -40,6 +40,9 @@ private:
 
 // The standard message for an error number ("File not found", ...).
 std::string basic_error_text(int number);
+// What every program says when its work could not be written: "Not saved:
+// Disk full." for 61.
+std::string not_saved_text(int number);
 
 [[noreturn]] void raise_error(int number, const std::string& detail = {});
 

@@ -13,6 +13,7 @@
 
 #include "platform/dos/file_view.h"
 #include "platform/error.h"
+#include "platform/system_file.h"
 
 namespace qt {
 
@@ -133,8 +134,7 @@ RecordFile::RecordFile(dos::FileView& files, std::string_view name, RecordLayout
 
 RecordFile::RecordFile(std::string host_path, RecordLayout layout)
     : m_path(std::move(host_path)), m_layout(std::move(layout)) {
-    Fd f{::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
-    if (f.fd < 0) raise_error(basic_error_from_errno(errno), m_path);
+    Fd f{open_system_file_or_raise(m_path, O_RDWR | O_CREAT)};
 }
 
 long RecordFile::count() const {
@@ -147,10 +147,10 @@ std::string RecordFile::read_raw(long n) const {
     check_record_number(n);
     std::size_t length = m_layout.length();
     std::string bytes(length, ' ');
-    Fd f{::open(m_path.c_str(), O_RDONLY | O_CLOEXEC)};
+    Fd f{open_system_file(m_path, O_RDONLY)};
     if (f.fd < 0) {
         if (errno == ENOENT) return bytes;
-        raise_error(basic_error_from_errno(errno), m_path);
+        raise_system_file_error(m_path, errno);
     }
     off_t at = static_cast<off_t>((n - 1)) * static_cast<off_t>(length);
     ssize_t got = ::pread(f.fd, bytes.data(), length, at);
@@ -178,8 +178,7 @@ void RecordFile::write_raw(long n, std::string_view bytes) {
     check_record_number(n);
     std::size_t length = m_layout.length();
     std::string record = fit_field(bytes, length);
-    Fd f{::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
-    if (f.fd < 0) raise_error(basic_error_from_errno(errno), m_path);
+    Fd f{open_system_file_or_raise(m_path, O_RDWR | O_CREAT)};
     // A write beyond the end fills the gap with blanks from the end of the
     // file: the tail of a file whose length is not a whole number of
     // records is kept, filled out to a whole record.
@@ -198,30 +197,13 @@ void RecordFile::write_raw(long n, std::string_view bytes) {
 }
 
 void replace_host_file(const std::string& path, std::string_view bytes) {
-    std::string::size_type slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    std::string temp = dir + ".quintrel-new-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) raise_error(basic_error_from_errno(errno), path);
-    int failure = 0;
-    for (std::size_t at = 0; at < bytes.size() && !failure;) {
-        ssize_t put = ::write(fd, bytes.data() + at, bytes.size() - at);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) failure = put < 0 ? errno : ENOSPC;
-        else at += static_cast<std::size_t>(put);
-    }
-    if (!failure && ::fsync(fd) != 0 && errno != EINVAL) failure = errno;
-    if (::close(fd) != 0 && !failure) failure = errno;
-    if (!failure && ::rename(temp.c_str(), path.c_str()) != 0) failure = errno;
-    if (failure) {
-        ::unlink(temp.c_str());
-        raise_error(basic_error_from_errno(failure), path);
-    }
+    if (const int failure = replace_system_file(path, bytes)) raise_system_file_error(path, failure);
 }
 
 void RecordFile::replace_first(std::string_view bytes) {
     std::string content = fit_field(bytes, m_layout.length());
-    Fd f{::open(m_path.c_str(), O_RDONLY | O_CLOEXEC)};
+    Fd f{open_system_file(m_path, O_RDONLY)};
+    if (f.fd < 0 && errno != ENOENT) raise_system_file_error(m_path, errno);
     if (f.fd >= 0) {
         char buf[4096];
         off_t at = static_cast<off_t>(m_layout.length());

@@ -10,10 +10,12 @@
 #include <cctype>
 #include <cerrno>
 #include <fstream>
+#include <sstream>
 
 #include "platform/error.h"
 #include "platform/record_file.h"
 #include "platform/shared_files.h"
+#include "platform/system_file.h"
 #include "tools/qttools_flow.h"
 
 namespace qttools {
@@ -57,8 +59,9 @@ void probe_drive(qt::Machine& m, const std::string& root) {
 }
 
 std::vector<std::string> read_lines(const std::string& host_path) {
-    std::ifstream in(host_path, std::ios::binary);
-    if (!in) qt::raise_error(qt::err::kPathFileAccessError, std::string(kListingName));
+    std::string bytes;
+    if (qt::read_system_file(host_path, bytes) != 0) qt::raise_error(qt::err::kPathFileAccessError, std::string(kListingName));
+    std::istringstream in(bytes);
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) {

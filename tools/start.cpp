@@ -87,10 +87,21 @@ void leave_mode_letter_if_possible(qt::Machine& m, const QtTools& s) {
     }
 }
 
-// The trap of the format menu and of the assisted add; memo and help modes
-// have none, and an exit that fails ends qttools. A drive question that
-// fails itself is not asked again, which could go on for ever.
-std::optional<Next> trapped(const QtTools& s, Next failed, const qt::BasicError& error) {
+// A memo line or pad that could not be written (a full disk) is said at
+// the foot of the pad, and the pad is shown as it stands in its file; a pad
+// that cannot even be shown is left after the notice.
+Next memo_not_saved(qt::Machine& m, const QtTools& s, Next failed, const qt::BasicError& error) {
+    text_at(m, s, 25, 50, s.colours.names, qt::not_saved_text(error.number()));
+    if (failed == Next::LineEditor) return Next::MemoShow;
+    m.wait_seconds(3);
+    return Next::MemoExit;
+}
+
+// The trap of the format menu and of the assisted add, and the memo pad's
+// notice of a write that failed; help mode has none, and an exit that
+// fails ends qttools. A drive question that fails itself is not asked
+// again, which could go on for ever.
+std::optional<Next> trapped(qt::Machine& m, const QtTools& s, Next failed, const qt::BasicError& error) {
     if (failed == Next::MemoExit || failed == Next::MenuExit) return Next::End;
     switch (s.mode) {
     case Mode::Format: return Next::MenuExit;
@@ -98,6 +109,9 @@ std::optional<Next> trapped(const QtTools& s, Next failed, const qt::BasicError&
         return asks_drive_again(error.number()) && failed != Next::DriveQuestion ? Next::DriveQuestion
                                                                                  : Next::MemoExit;
     case Mode::Memo:
+        if (error.number() == qt::err::kDiskFull && (failed == Next::LineEditor || failed == Next::MemoShow))
+            return memo_not_saved(m, s, failed, error);
+        break;
     case Mode::Help: break;
     }
     return std::nullopt;
@@ -129,7 +143,7 @@ int run(qt::Machine& m) {
         try {
             next = step(m, s, current);
         } catch (const qt::BasicError& error) {
-            if (auto where = trapped(s, current, error)) {
+            if (auto where = trapped(m, s, current, error)) {
                 next = *where;
                 continue;
             }

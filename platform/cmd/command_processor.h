@@ -16,6 +16,11 @@ namespace cmd {
 // errorlevel. Never throws a BasicError: failures print DOS's messages.
 int run_line(qt::Machine& machine, std::string_view line);
 
+// The same for a line handed over by the host (qtcmd /C): its errorlevel,
+// or 1 when that is 0 and the line's redirected output could not be
+// written (a full disk), so that the caller sees the failure.
+int run_line_status(qt::Machine& machine, std::string_view line);
+
 // The interactive prompt until EXIT.
 int interactive(qt::Machine& machine);
 

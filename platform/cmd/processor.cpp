@@ -3,6 +3,9 @@
 // view, built-ins, drive changes, the interactive prompt.
 #include "platform/cmd/processor.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -17,6 +20,7 @@
 #include "platform/dos/copy_data.h"
 #include "platform/error.h"
 #include "platform/machine.h"
+#include "platform/system_file.h"
 
 namespace cmd {
 
@@ -102,6 +106,11 @@ struct StageStreams {
     std::unique_ptr<Input> in;
     std::string in_host_path;
     std::string out_host_path;
+    // The redirected output file as it was before the line: made by it, or
+    // its length then (what a failed write is cut back to).
+    std::string out_dos_path;
+    bool out_made = false;
+    off_t out_length_before = 0;
 };
 
 // "< target": a device, or a file that must exist ("File not found").
@@ -143,6 +152,16 @@ bool open_output(qt::Machine& machine, const OutputRedirect& target, StageStream
         return true;
     }
     const std::string host = machine.files.try_writable_file(target.target).value_or({});
+    struct stat before {};
+    stage.out_dos_path = target.target;
+    stage.out_made = !host.empty() && ::stat(host.c_str(), &before) != 0;
+    stage.out_length_before = target.append && !stage.out_made ? before.st_size : 0;
+    // A listing made in \QUINTREL is the system's own; a FIFO or device
+    // there is never waited on.
+    if (!host.empty() && machine.files.in_install_directory(host) && qt::create_system_file(host) != 0) {
+        err.line(msg::kFileCreationError);
+        return false;
+    }
     const auto mode = target.append ? FileOutput::Mode::Append : FileOutput::Mode::Truncate;
     auto file = host.empty() ? nullptr : std::make_unique<FileOutput>(host, mode);
     if (!file || !file->ok()) {
@@ -153,6 +172,17 @@ bool open_output(qt::Machine& machine, const OutputRedirect& target, StageStream
     stage.out = std::move(file);
     stage.out_host_path = host;
     return true;
+}
+
+// A redirected output whose write failed (a full disk) keeps none of what
+// the line wrote: a file the line made is removed, one it appended to is
+// cut back to its length before.
+void take_back_output(qt::Machine& machine, const StageStreams& stage) {
+    if (stage.out_made) {
+        if (!machine.files.try_remove_file(stage.out_dos_path)) ::unlink(stage.out_host_path.c_str());
+    } else {
+        static_cast<void>(::truncate(stage.out_host_path.c_str(), stage.out_length_before));
+    }
 }
 
 // The host file a redirection names, when it names one that exists.
@@ -222,7 +252,14 @@ void Processor::execute_line(std::string_view line) {
         run_segment(segment.text, io);
         if (auto* file = dynamic_cast<FileOutput*>(stage.out.get())) {
             file->close();
-            if (file->failed()) err.line(msg::kInsufficientDiskSpace);
+            if (file->failed()) {
+                // The line ends here, failed, as a COPY to a full disk does.
+                err.line(msg::kInsufficientDiskSpace);
+                if (segment.output) take_back_output(machine, stage);
+                last_status = Status::Failed;
+                output_failed = true;
+                return;
+            }
         }
     }
 }
@@ -354,6 +391,15 @@ int run_guarded(qt::Machine& machine, const std::function<void(Processor&)>& wor
 int run_line(qt::Machine& machine, std::string_view line) {
     if (trim(line).empty()) return interactive(machine);
     return run_guarded(machine, [line](Processor& processor) { processor.execute_line(line); });
+}
+
+int run_line_status(qt::Machine& machine, std::string_view line) {
+    bool output_failed = false;
+    const int errorlevel = run_guarded(machine, [line, &output_failed](Processor& processor) {
+        processor.execute_line(line);
+        output_failed = processor.output_failed;
+    });
+    return errorlevel == 0 && output_failed ? 1 : errorlevel;
 }
 
 int interactive(qt::Machine& machine) {

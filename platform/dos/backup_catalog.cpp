@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/system_file.h"
+
 namespace dos {
 
 BackupCatalogue::BackupCatalogue(const std::string& data_root, char drive)
@@ -34,13 +36,9 @@ void BackupCatalogue::mark(const std::string& dos_path, const struct stat& st) {
 bool BackupCatalogue::save() const {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ec);
-    const std::string temp = m_path + ".new";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        for (const auto& [path, s] : m_files) out << s.seconds << ' ' << s.nanoseconds << ' ' << s.size << ' ' << path << '\n';
-        if (!out) return false;
-    }
-    return std::rename(temp.c_str(), m_path.c_str()) == 0;
+    std::ostringstream out;
+    for (const auto& [path, s] : m_files) out << s.seconds << ' ' << s.nanoseconds << ' ' << s.size << ' ' << path << '\n';
+    return qt::replace_system_file(m_path, out.str()) == 0;
 }
 
 }  // namespace dos

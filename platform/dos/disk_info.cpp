@@ -18,6 +18,7 @@
 
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_dir.h"
+#include "platform/system_file.h"
 #include "platform/error.h"
 
 namespace dos {
@@ -50,13 +51,8 @@ void FileView::set_volume_label(char drive, const std::string& label) {
         return;
     }
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    const std::string temp = path + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << to_upper(label).substr(0, 11) << "\n";
-        if (!out) qt::raise_error(qt::err::kPermissionDenied, path);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) host::raise_errno(errno, path);
+    if (const int failure = qt::replace_system_file(path, to_upper(label).substr(0, 11) + "\n"))
+        qt::raise_system_file_error(path, failure);
 }
 
 std::optional<std::time_t> volume_label_time(const FileView& files, char drive) {

@@ -16,6 +16,7 @@
 #include "platform/dos/host_dir.h"
 #include "platform/dos/one_file_system.h"
 #include "platform/error.h"
+#include "platform/system_file.h"
 
 namespace dos {
 
@@ -197,9 +198,9 @@ std::string FileView::writable_file(const ResolvedPath& path, std::string_view d
 
 std::string FileView::open_or_create(std::string_view dos_path) {
     const std::string host_path = writable_file(dos_path);
-    const int fd = ::open(host_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) host::raise_errno(errno, host_path);
-    ::close(fd);
+    // The record files and the screen image: never a FIFO or device (the
+    // open would wait for ever), made for their owner only.
+    ::close(qt::open_system_file_or_raise(host_path, O_RDWR | O_CREAT));
     note_created(host_path);
     return host_path;
 }

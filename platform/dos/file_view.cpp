@@ -143,6 +143,18 @@ std::string FileView::checked_directory(char drive) const {
     return join_dos(kept);
 }
 
+bool FileView::in_install_directory(const std::string& host_path) const {
+    const std::string::size_type slash = host_path.rfind('/');
+    if (slash == std::string::npos) return false;
+    try {
+        const ResolvedPath install = resolve(std::string(1, m_config.home_drive) + ":\\QUINTREL");
+        return install.exists && install.is_directory && host_path.compare(0, slash, install.host_path) == 0 &&
+               install.host_path.size() == slash;
+    } catch (const qt::BasicError&) {
+        return false;
+    }
+}
+
 std::string FileView::current_directory(char drive) const {
     return checked_directory(drive == 0 ? current_drive() : static_cast<char>(std::toupper(static_cast<unsigned char>(drive))));
 }

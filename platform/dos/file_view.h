@@ -209,6 +209,9 @@ public:
     // the home drive that has vanished raises 76 instead of giving way to
     // its parent, so no program makes its record files in the drive's root.
     void guard_install_directory(bool on) { m_guard_install = on; }
+    // True when host_path names a file in \QUINTREL on the home drive:
+    // one made there is the system's own (qt::open_system_file, 0600).
+    bool in_install_directory(const std::string& host_path) const;
 
     // --- results for the command layer --------------------------------
     // The calls of the commands, each giving its value or the DOS error

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include "platform/system_file.h"
 
 namespace dos {
 
@@ -36,17 +39,13 @@ bool HiddenMarks::set(const std::string& host_path, bool hidden, bool dot_file) 
         m_marks[host_path] = hidden;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ec);
-    const std::string temp = m_path + ".new";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        for (const auto& [path, mark] : m_marks) {
-            struct stat st {};
-            if (::lstat(path.c_str(), &st) != 0) continue;  // the file is gone
-            out << (mark ? '+' : '-') << ' ' << path << '\n';
-        }
-        if (!out) return false;
+    std::ostringstream out;
+    for (const auto& [path, mark] : m_marks) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) continue;  // the file is gone
+        out << (mark ? '+' : '-') << ' ' << path << '\n';
     }
-    return std::rename(temp.c_str(), m_path.c_str()) == 0;
+    return qt::replace_system_file(m_path, out.str()) == 0;
 }
 
 }  // namespace dos

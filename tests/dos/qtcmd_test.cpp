@@ -18,6 +18,7 @@
 
 #include "platform/dos/dos_state.h"
 #include "platform/video_memory.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -265,4 +266,45 @@ TEST_F(Qtcmd, ADosProgramRunsInDosboxWithItsExitCode) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         EXPECT_EQ(no_display.err, "DOS programs need a graphical display\n");
     }
+}
+
+// A redirection onto a really full disk (a small tmpfs in drive C:): the
+// line says "Insufficient disk space" on standard error and ends with a
+// failing status, and the target holds none of the failed output.
+TEST_F(Qtcmd, ARedirectionThatCannotBeWrittenFailsTheLine) {
+    ASSERT_EQ(run({"/C", "VER"}).status, 0);  // the first run makes the drives
+    const fs::path c = fs::path(root) / "drives/C";
+    std::ofstream(c / "BIG.TXT") << std::string(128 * 1024, 'x');
+    fs::create_directories(c / "FULL");
+    qt::test::FullDisk full((c / "FULL").string());
+    if (!full.mounted()) GTEST_SKIP() << full.why_not();
+    std::ofstream(c / "FULL/OLD.TXT") << "kept\r\n";
+    full.fill();
+    struct Case {
+        const char* line;
+        const char* target;
+        bool kept;  // the target was there before, as it was
+    } cases[] = {
+        {"TYPE BIG.TXT > FULL\\NEW.TXT", "NEW.TXT", false},
+        {"TYPE BIG.TXT >> FULL\\OLD.TXT", "OLD.TXT", true},
+        {"TYPE BIG.TXT | SORT > FULL\\NEW.TXT", "NEW.TXT", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.line);
+        const Result r = run({"/C", k.line});
+        EXPECT_NE(r.status, 0);
+        EXPECT_EQ(r.err, "Insufficient disk space\n");
+        if (k.kept) {
+            std::ifstream in(c / "FULL" / k.target, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            EXPECT_EQ(text.str(), "kept\r\n");
+        } else {
+            EXPECT_FALSE(fs::exists(c / "FULL" / k.target));
+        }
+    }
+    full.make_room();
+    const Result fits = run({"/C", "TYPE BIG.TXT > FULL\\NEW.TXT"});
+    EXPECT_EQ(fits.status, 0);
+    EXPECT_EQ(fs::file_size(c / "FULL/NEW.TXT"), 128u * 1024u);
 }

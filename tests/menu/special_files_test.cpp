@@ -1,0 +1,120 @@
+// Record files that are not regular files: a FIFO, a directory or a device
+// in place of a record file of \QUINTREL is never opened to wait on; the
+// menu takes its error path and names the file, and a lock record of
+// another kind refuses as a damaged one does.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "menu_fixture.h"
+#include "platform/error.h"
+
+namespace menu_test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Opens the FIFO at path for both ends after a while, which lets go of any
+// open waiting on it, and says so: a test that would hang fails instead.
+class FifoWatchdog {
+public:
+    explicit FifoWatchdog(std::string path) : m_path(std::move(path)), m_thread([this] { watch(); }) {}
+    ~FifoWatchdog() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    bool fired() const { return m_fired; }
+
+private:
+    void watch() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_wake.wait_for(lock, 20s, [this] { return m_done; })) return;
+        m_fired = true;
+        const int fd = ::open(m_path.c_str(), O_RDWR | O_NONBLOCK);
+        if (fd < 0) return;
+        // Held open until the test ends, so that the waiting side goes on.
+        m_wake.wait(lock, [this] { return m_done; });
+        ::close(fd);
+    }
+
+    std::string m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::atomic<bool> m_fired{false};
+    std::thread m_thread;
+};
+
+// The files the menu reads at its start and in its loop.
+constexpr const char* kRecordFiles[] = {"ALARMS.QTL", "QTL.1",  "QTL.4", "QTL.7", "QTL.10",
+                                        "QTL.14",     "QTL.18", "QTL.2", "QTL.3", "QTL.LOG"};
+
+TEST(SpecialFiles, AFifoInPlaceOfARecordFileEndsTheMenuWithItsName) {
+    for (const char* name : kRecordFiles) {
+        SCOPED_TRACE(name);
+        MenuMachine m;
+        m.host().grace = std::chrono::seconds(1);
+        m.write_file("QTL.14", "NN 0");
+        m.write_file("QTL.2", qt::fit_field("PROGRAM 1", 25));
+        const std::string fifo = m.quintrel_dir() + "/" + name;
+        fs::remove(fifo);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        FifoWatchdog watchdog(fifo);
+        m.host().wait_seconds(5).type("x").wait_seconds(5);
+        try {
+            m.run("QTMENU.EXE");
+            ADD_FAILURE() << "the menu ran on a FIFO as " << name;
+        } catch (const qt::BasicError& e) {
+            EXPECT_EQ(e.number(), qt::err::kPathFileAccessError);
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(watchdog.fired()) << "the menu waited on the FIFO";
+        struct stat st {};
+        ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is left as it stands";
+    }
+}
+
+// A lock set for the complete system, then its record swapped for a
+// directory or a FIFO: the password is asked and no answer opens the menu.
+TEST(SpecialFiles, ALockRecordOfAnotherKindRefusesEveryAnswer) {
+    enum class Kind { Directory, DirectoryWithRecord, Fifo };
+    for (Kind kind : {Kind::Directory, Kind::DirectoryWithRecord, Kind::Fifo}) {
+        for (const char* flags : {"NN 0", "YN 0"}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + " " + flags);
+            MenuMachine m;
+            m.host().grace = std::chrono::milliseconds(300);
+            m.write_file("QTL.14", flags);
+            m.write_file("QTL.2", qt::fit_field("PROGRAM 1", 25));
+            const std::string lock = m.quintrel_dir() + "/QTL.17";
+            if (kind == Kind::Fifo) {
+                ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+            } else {
+                fs::create_directory(lock);
+                if (kind == Kind::DirectoryWithRecord) m.write_file("QTL.17/QTL.17", "SECRET 10    ");
+            }
+            FifoWatchdog watchdog(lock);
+            m.host().wait_passes(5).type("SECRET\r").wait_passes(5);
+            m.run("QTMENU.EXE");
+            EXPECT_FALSE(watchdog.fired()) << "the menu waited on the FIFO";
+            EXPECT_FALSE(m.screen_contains("PROGRAM 1")) << m.screen_dump();
+            EXPECT_FALSE(m.screen_contains("W E L C O M E")) << m.screen_dump();
+            EXPECT_EQ(qt::rtrim(m.row_text(22, 5, 25)), "      Access Denied") << m.screen_dump();
+            EXPECT_EQ(m.last_exit_code, 1);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace menu_test
