@@ -19,7 +19,7 @@ Next handle_error(qt::Machine& m, Rostavo& s, const qt::BasicError& error) {
         s.message = "ROSTAVO.QTL cannot be read: " + qt::basic_error_text(error.number()) + ".";
         return Next::DrawList;
     }
-    s.message = "Not saved: " + qt::basic_error_text(error.number()) + ".";
+    s.message = qt::not_saved_text(error.number());
     try {
         reload_book(m, s, 0);
     } catch (const qt::BasicError&) {

@@ -11,7 +11,9 @@ Next handle_error(qt::Machine& m, Zephrin& s, const qt::BasicError& error) {
     case books::ErrorAnswer::Printer: return Next::DrawDay;
     case books::ErrorAnswer::Other: break;
     }
-    s.message = "ZEPHRIN.QTL or ALARMS.QTL: " + qt::basic_error_text(error.number()) + ".";
+    s.message = error.number() == qt::err::kDiskFull
+                    ? qt::not_saved_text(error.number())
+                    : "ZEPHRIN.QTL or ALARMS.QTL: " + qt::basic_error_text(error.number()) + ".";
     // The day is drawn from what the book holds; when even that cannot be
     // read, it is shown empty.
     try {

@@ -1,7 +1,8 @@
 // Record files that are not regular files: a FIFO, a directory or a device
 // in place of a record file of \QUINTREL is never opened to wait on; the
 // menu takes its error path and names the file, and a lock record of
-// another kind refuses as a damaged one does.
+// another kind refuses as a damaged one does. And the files the system
+// makes for itself, in \QUINTREL and in the data root, are its owner's only.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +13,9 @@
 #include <mutex>
 #include <thread>
 
+#include "menu/main_screen.h"
 #include "menu_fixture.h"
+#include "platform/cmd/command_processor.h"
 #include "platform/error.h"
 
 namespace menu_test {
@@ -114,6 +117,44 @@ TEST(SpecialFiles, ALockRecordOfAnotherKindRefusesEveryAnswer) {
             EXPECT_EQ(m.last_exit_code, 1);
         }
     }
+}
+
+// With the usual umask of 022 every file the programs and commands make in
+// \QUINTREL and in the data root is 0600; a file the user makes elsewhere
+// with a redirection keeps the umask's mode.
+TEST(SpecialFiles, FilesTheSystemMakesAreForItsOwnerOnly) {
+    const mode_t umask_before = ::umask(022);
+    qt::SystemMachine m;  // no fixture files of its own
+    m.host().set_time(2026, 5, 4, 10, 30, 0);
+    m.host().grace = std::chrono::milliseconds(300);
+    m.host().wait_passes(5).type(" ").wait_passes(20);
+    m.run("QTMENU.EXE");  // a first run: the records of the set-up
+    ASSERT_TRUE(m.screen_contains("Add or Launch Program"));
+    qtmenu::save_screen_image(m.machine());
+    for (const char* line : {"DIR > TEE", "DIR > C:\\USER.TXT", "ECHO x > PRN", "LABEL A:DISK", "ATTRIB +H QTL.14",
+                             "TIME 10:00:00", "MD A:\\X", "BACKUP C:\\QUINTREL\\QTL.0 A:"})
+        cmd::run_line(m.machine(), line);
+    ::umask(umask_before);
+
+    int looked_at = 0;
+    for (const fs::path& dir : {fs::path(m.root()), fs::path(m.quintrel_dir())}) {
+        for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+            if (it->path() == fs::path(m.root()) / "drives") it.disable_recursion_pending();
+            if (!it->is_regular_file() || it->is_symlink()) continue;
+            if (dir == m.root() && it->path().parent_path() == m.root() && it->path().filename() == "quintrel.conf")
+                continue;  // the test machine's own settings
+            struct stat st {};
+            ASSERT_EQ(::stat(it->path().c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << it->path();
+            ++looked_at;
+        }
+    }
+    EXPECT_GE(looked_at, 15) << "the run made the files looked for";
+    EXPECT_TRUE(fs::exists(fs::path(m.quintrel_dir()) / "QTL.BLP"));
+    EXPECT_TRUE(fs::exists(fs::path(m.quintrel_dir()) / "TEE"));
+    struct stat user {};
+    ASSERT_EQ(::stat((m.drive_dir('C') + "/USER.TXT").c_str(), &user), 0);
+    EXPECT_EQ(user.st_mode & 0777, 0644u);
 }
 
 }  // namespace
