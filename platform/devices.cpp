@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <fstream>
 #include <vector>
 
@@ -44,23 +46,37 @@ public:
 };
 
 #ifdef QUINTREL_HAVE_PULSE
+// The sound server of this login, named without asking the library to find
+// one: $PULSE_SERVER, else the socket in $XDG_RUNTIME_DIR. The library's own
+// search makes a runtime directory (/tmp/pulse-XXXX when XDG_RUNTIME_DIR is
+// not set, as over ssh, in cron or CI) and may start a server; a program
+// that only wants to beep does neither. Empty: there is none to ask.
+std::string sound_server() {
+    const char* named = std::getenv("PULSE_SERVER");
+    if (named && *named) return named;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || *runtime != '/') return {};
+    const std::string socket = std::string(runtime) + "/pulse/native";
+    struct stat st {};
+    if (::stat(socket.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return {};
+    return "unix:" + socket;
+}
+
+// The square-wave tones through the sound server, connected at the first
+// tone (a run that sounds nothing never connects); without a server the
+// tones go to the terminal bell.
 class AudioSpeaker : public Speaker {
 public:
-    bool open() {
-        pa_sample_spec sample{};
-        sample.format = PA_SAMPLE_S16LE;
-        sample.rate = kRate;
-        sample.channels = 1;
-        int error = 0;
-        m_stream = pa_simple_new(nullptr, "quintrel", PA_STREAM_PLAYBACK, nullptr, "speaker", &sample, nullptr,
-                                 nullptr, &error);
-        return m_stream != nullptr;
-    }
     ~AudioSpeaker() override {
         if (m_stream) pa_simple_free(m_stream);
     }
     void tone(const Tone& t) override {
         if (t.ticks <= 0) return;
+        if (!m_tried) connect();
+        if (!m_stream) {
+            m_bell.tone(t);
+            return;
+        }
         std::size_t samples = static_cast<std::size_t>(t.ticks / 18.2 * kRate);
         std::vector<std::int16_t> wave(samples, 0);
         if (t.frequency >= 37) {
@@ -73,8 +89,24 @@ public:
     }
 
 private:
+    void connect() {
+        m_tried = true;
+        const std::string server = sound_server();
+        if (server.empty()) return;
+        pa_sample_spec sample{};
+        sample.format = PA_SAMPLE_S16LE;
+        sample.rate = kRate;
+        sample.channels = 1;
+        int error = 0;
+        // A named server is connected to as it is: the library starts none.
+        m_stream = pa_simple_new(server.c_str(), "quintrel", PA_STREAM_PLAYBACK, nullptr, "speaker", &sample,
+                                 nullptr, nullptr, &error);
+    }
+
     static constexpr int kRate = 22050;
+    bool m_tried = false;
     pa_simple* m_stream = nullptr;
+    BellSpeaker m_bell;
 };
 #endif
 
@@ -158,12 +190,10 @@ std::unique_ptr<Speaker> make_speaker(SoundOutput output) {
     case SoundOutput::Bell: return std::make_unique<BellSpeaker>();
     case SoundOutput::Audio:
 #ifdef QUINTREL_HAVE_PULSE
-    {
-        auto audio = std::make_unique<AudioSpeaker>();
-        if (audio->open()) return audio;
-    }
-#endif
+        return std::make_unique<AudioSpeaker>();
+#else
         return std::make_unique<BellSpeaker>();
+#endif
     }
     return std::make_unique<SilentSpeaker>();
 }

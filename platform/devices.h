@@ -21,7 +21,9 @@ public:
 
 enum class SoundOutput { Audio, Bell, Off };
 
-// The audio output falls back to the bell when no sound server answers.
+// The audio output connects to the sound server of the login ($PULSE_SERVER
+// or the one in $XDG_RUNTIME_DIR) at the first tone, never starts one and
+// leaves nothing behind; without one it falls back to the bell.
 std::unique_ptr<Speaker> make_speaker(SoundOutput output);
 
 // Keeps every tone, for the tests.

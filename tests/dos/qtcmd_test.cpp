@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/dos/dos_state.h"
@@ -55,6 +56,8 @@ protected:
     // A session file to join (as a program started by a run of the launcher
     // would, this test the session's owner); empty: none.
     std::string session;
+    // Variables set (an empty value: removed) for the run, after the above.
+    std::vector<std::pair<std::string, std::string>> env;
 
     Result run(std::vector<std::string> args, const std::string& input = {}, bool reader_gone = false) {
         const std::string binary = std::string(QUINTREL_BIN_DIR) + "/qtcmd";
@@ -73,6 +76,10 @@ protected:
             if (!session.empty()) {
                 ::setenv("QUINTREL_SESSION", session.c_str(), 1);
                 ::setenv("QUINTREL_SESSION_OWNER", std::to_string(::getppid()).c_str(), 1);
+            }
+            for (const auto& [name, value] : env) {
+                if (value.empty()) ::unsetenv(name.c_str());
+                else ::setenv(name.c_str(), value.c_str(), 1);
             }
             std::vector<char*> argv{const_cast<char*>(binary.c_str())};
             for (std::string& a : args) argv.push_back(a.data());
@@ -108,6 +115,26 @@ TEST_F(Qtcmd, OneLineOnAnEmptyDataRootPrintsTheVersion) {
     EXPECT_EQ(r.out, "\nQuintrel DOS Version 3.30\n");
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(fs::exists(root + "/quintrel.conf"));
+}
+
+// A login without XDG_RUNTIME_DIR (ssh, cron, CI) and a line that sounds
+// nothing: qtcmd does not ask for a sound server, so no runtime directory
+// (pulse-XXXX, in /tmp or $TMPDIR, here one of the test's own so that other
+// programs running meanwhile are not counted) is left behind, and nothing is
+// added to the home directory.
+TEST_F(Qtcmd, ALineThatSoundsNothingLeavesNoSoundServerDirectory) {
+    const std::string tmp = root + "/tmp";
+    fs::create_directories(tmp);
+    env = {{"XDG_RUNTIME_DIR", ""}, {"PULSE_SERVER", ""}, {"TMPDIR", tmp}};
+    auto pulse_dirs = [&] {
+        int count = 0;
+        for (const auto& e : fs::directory_iterator(tmp)) count += e.path().filename().string().rfind("pulse-", 0) == 0;
+        return count;
+    };
+    const int before = pulse_dirs();
+    for (int run_number = 0; run_number < 3; ++run_number) EXPECT_EQ(run({"/C", "VER"}).status, 0);
+    EXPECT_EQ(pulse_dirs(), before);
+    EXPECT_FALSE(fs::exists(root + "/.config/pulse"));
 }
 
 TEST_F(Qtcmd, AnUnknownSettingIsNamedOnStandardErrorBeforeTheLineRuns) {

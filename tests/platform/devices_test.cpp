@@ -3,8 +3,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/config.h"
 #include "platform/devices.h"
@@ -92,6 +96,43 @@ TEST(FilePrinter, TheFileSizeLimitIsADeviceFault) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(error, qt::err::kDeviceFault);
     std::filesystem::remove(path);
+}
+
+// The audio speaker where the login has no sound server (no XDG_RUNTIME_DIR,
+// no PULSE_SERVER: ssh, cron, CI): making it and sounding a tone start no
+// server and leave no runtime directory (pulse-XXXX in the temporary
+// directory) and nothing in the home directory.
+TEST(AudioSpeaker, WithoutASoundServerLeavesNothingBehind) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/qt-speaker-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string scratch = pattern;
+    fs::create_directories(scratch + "/tmp");
+    fs::create_directories(scratch + "/home");
+    struct SavedEnv {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<SavedEnv> saved;
+    for (const char* name : {"XDG_RUNTIME_DIR", "PULSE_SERVER", "TMPDIR", "HOME"}) {
+        const char* value = std::getenv(name);
+        saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    }
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::unsetenv("PULSE_SERVER");
+    ::setenv("TMPDIR", (scratch + "/tmp").c_str(), 1);
+    ::setenv("HOME", (scratch + "/home").c_str(), 1);
+    {
+        auto speaker = qt::make_speaker(qt::SoundOutput::Audio);
+        speaker->tone({0, 1});  // a rest: nothing reaches the terminal's bell
+    }
+    for (const SavedEnv& e : saved) {
+        if (e.value) ::setenv(e.name, e.value->c_str(), 1);
+        else ::unsetenv(e.name);
+    }
+    EXPECT_TRUE(fs::is_empty(scratch + "/tmp")) << fs::directory_iterator(scratch + "/tmp")->path();
+    EXPECT_TRUE(fs::is_empty(scratch + "/home")) << fs::recursive_directory_iterator(scratch + "/home")->path();
+    fs::remove_all(scratch);
 }
 
 TEST(Config, ParsesDrivesAndSettings) {
