@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -63,7 +64,11 @@ const Setting* last_setting(const std::vector<Setting>& settings, const std::str
 }
 
 std::string where(const Setting& s) {
-    return "quintrel.conf line " + std::to_string(s.line) + ": " + s.key + " = " + s.value;
+    // A drive is named by its capital letter, whatever case its line uses.
+    std::string key = s.key;
+    if (s.section == "drives")
+        for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return "quintrel.conf line " + std::to_string(s.line) + ": " + key + " = " + s.value;
 }
 
 // The numeric settings and their ranges. Below the minimum a wait would

@@ -131,7 +131,7 @@ TEST_F(LauncherEdges, SettingsThatCannotStartEndBeforeTheTerminalIsTaken) {
     EXPECT_EQ(pty->wait_exit(10s), 1);
     pty->pump(100ms);
     const std::string& out = pty->output();
-    EXPECT_NE(out.find("quintrel.conf line 3: d = " + m_dir + "/nowhere: no such directory"), std::string::npos)
+    EXPECT_NE(out.find("quintrel.conf line 3: D = " + m_dir + "/nowhere: no such directory"), std::string::npos)
         << out;
     EXPECT_NE(out.find("quintrel.conf line 5: home = Z names no drive"), std::string::npos) << out;
     EXPECT_NE(out.find("line 7: escape_timeout_ms = 9223372036854775807 is out of range"), std::string::npos) << out;
@@ -151,7 +151,7 @@ TEST_F(LauncherEdges, ARemovableDriveThatHoldsAnotherDriveEndsBeforeTheTerminalI
     EXPECT_EQ(pty->wait_exit(10s), 1);
     pty->pump(100ms);
     const std::string& out = pty->output();
-    EXPECT_NE(out.find("quintrel.conf line 2: a = " + root() + "/drives, removable: a removable drive holds drive C:"),
+    EXPECT_NE(out.find("quintrel.conf line 2: A = " + root() + "/drives, removable: a removable drive holds drive C:"),
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("\x1b[?1049h"), std::string::npos) << "the terminal was never taken";

@@ -181,9 +181,10 @@ TEST_F(DataRoot, DriveSettingsThatCannotStartAreNamedWithTheirLine) {
     } cases[] = {
         {"C = " + m_dir + "/c", "Z", "quintrel.conf line 4: home = Z names no drive of the [drives] section"},
         {"C = " + m_dir + "/c", "D", "quintrel.conf line 4: home = D names no drive of the [drives] section"},
-        {"C = relative/c", "C", "quintrel.conf line 2: c = relative/c is not an absolute path"},
-        {"C = " + m_dir + "/none", "C", "quintrel.conf line 2: c = " + m_dir + "/none: no such directory"},
-        {"C = " + m_dir + "/plain", "C", "quintrel.conf line 2: c = " + m_dir + "/plain: no such directory"},
+        {"C = relative/c", "C", "quintrel.conf line 2: C = relative/c is not an absolute path"},
+        {"c = relative/c", "C", "quintrel.conf line 2: C = relative/c is not an absolute path"},  // as DOS names it
+        {"C = " + m_dir + "/none", "C", "quintrel.conf line 2: C = " + m_dir + "/none: no such directory"},
+        {"C = " + m_dir + "/plain", "C", "quintrel.conf line 2: C = " + m_dir + "/plain: no such directory"},
         {"C = " + m_dir + "/c", "C", ""},
     };
     for (const Case& c : cases) {

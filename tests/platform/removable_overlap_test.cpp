@@ -47,20 +47,20 @@ TEST_F(RemovableOverlap, TheSettingsCheckNamesTheLineOfAnOverlappingRemovableDri
         std::string error;  // empty: the settings are fine
     } cases[] = {
         {"A = " + d + "/drives, removable\n" + c,
-         "quintrel.conf line 2: a = " + d + "/drives, removable: a removable drive holds drive C: (" + d +
+         "quintrel.conf line 2: A = " + d + "/drives, removable: a removable drive holds drive C: (" + d +
              "/drives/C), which FORMAT and BACKUP would write over"},
         {"A = " + d + "/link-to-c, removable\n" + c,
-         "quintrel.conf line 2: a = " + d + "/link-to-c, removable: a removable drive is the directory of drive C: (" +
+         "quintrel.conf line 2: A = " + d + "/link-to-c, removable: a removable drive is the directory of drive C: (" +
              d + "/drives/C), which FORMAT and BACKUP would write over"},
         {c + "B = " + d + "/drives/C/QUINTREL, removable\n", ""},  // inside C: is allowed
         {c + "B = " + d + ", removable\n",
-         "quintrel.conf line 3: b = " + d + ", removable: a removable drive holds drive C: (" + d +
+         "quintrel.conf line 3: B = " + d + ", removable: a removable drive holds drive C: (" + d +
              "/drives/C), which FORMAT and BACKUP would write over"},
         {c + "E = " + d + "/opt, removable\n",
-         "quintrel.conf line 3: e = " + d + "/opt, removable: a removable drive holds the installation (" + d +
+         "quintrel.conf line 3: E = " + d + "/opt, removable: a removable drive holds the installation (" + d +
              "/opt/quintrel/bin), which FORMAT and BACKUP would write over"},
         {c + "A = " + d + "/drives/A, removable\nB = " + d + "/drives/A, removable\n",
-         "quintrel.conf line 3: a = " + d + "/drives/A, removable: a removable drive is the directory of drive B: (" +
+         "quintrel.conf line 3: A = " + d + "/drives/A, removable: a removable drive is the directory of drive B: (" +
              d + "/drives/A), which FORMAT and BACKUP would write over"},
         // The default layout: A: in the data root, D: the home directory
         // around it all; ordinary drives overlap freely.
