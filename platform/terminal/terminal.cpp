@@ -1,6 +1,6 @@
 // Terminal start and stop. The state lives in plain globals because the
 // signal handlers need it; what they do is limited to async-signal-safe
-// calls (write, tcsetattr, unlink, raise).
+// calls (write, tcsetattr, tcsetpgrp, kill, waitpid, unlink, raise).
 #include "platform/terminal/terminal.h"
 
 #include <fcntl.h>
@@ -49,6 +49,9 @@ volatile sig_atomic_t g_waited_group = 0;  // the child leads a process group of
 // A joined program restores the terminal on a fatal signal too: it may be
 // the last of the session once the launcher above it is gone.
 volatile sig_atomic_t g_restore_joined = 0;
+// This process's group had the terminal when it took or joined it: the
+// group it gives the terminal back to when it ends on a signal.
+volatile sig_atomic_t g_foreground_at_start = 0;
 
 void write_raw(const char* data, std::size_t length) {
     while (length > 0) {
@@ -82,32 +85,72 @@ void on_resize(int) {
     notify();
 }
 
+// The waited child (its whole group when it is a host program with a
+// group of its own) gets the signal, and goes on if it was stopped.
+void signal_children(int sig) {
+    const pid_t child = static_cast<pid_t>(g_waited_child);
+    if (child <= 0) return;
+    const pid_t target = g_waited_group ? -child : child;
+    ::kill(target, sig);
+    ::kill(target, SIGCONT);
+}
+
 void on_hangup(int) {
+    const int saved_errno = errno;
     g_hung_up = 1;
     g_closed = 1;
+    // A program waited for ends with the session, as on a closed terminal;
+    // a host program in a group of its own would not hear of it otherwise.
+    signal_children(SIGHUP);
+    errno = saved_errno;
     notify();
 }
 
-// Passes an ending signal on to the waited child (its whole group when it
-// is a host program with a group of its own), then waits a moment (at
-// most about a second) for it to end.
-void end_children() {
-    pid_t child = static_cast<pid_t>(g_waited_child);
-    if (child <= 0) return;
-    ::kill(g_waited_group ? -child : child, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
+// True once the child has ended (reaped here), within tries of 10 ms.
+bool child_ended_within(pid_t child, int tries) {
+    for (int i = 0; i < tries; ++i) {
         int status = 0;
-        pid_t r = ::waitpid(child, &status, WNOHANG);
-        if (r == child || (r < 0 && errno == ECHILD)) return;
+        const pid_t r = ::waitpid(child, &status, WNOHANG);
+        if (r == child || (r < 0 && errno == ECHILD)) return true;
         struct timespec pause {0, 10 * 1000 * 1000};
         ::nanosleep(&pause, nullptr);
     }
+    return false;
+}
+
+// Passes an ending signal on to the waited child and waits for it to end: a
+// host program a second, then it is killed; a program of the session, which
+// ends its own children first, up to three seconds.
+void end_children() {
+    const pid_t child = static_cast<pid_t>(g_waited_child);
+    if (child <= 0) return;
+    const bool host_program = g_waited_group != 0;
+    signal_children(SIGTERM);
+    if (child_ended_within(child, host_program ? 100 : 300)) return;
+    ::kill(host_program ? -child : child, SIGKILL);
+    child_ended_within(child, 100);
+}
+
+// The terminal back to this process's group before its modes are given
+// back: a host program it waited for may still hold it, and writing or
+// setting modes from the background would stop this process (SIGTTOU)
+// with the data root still locked. SIGTTOU stays ignored: the process is
+// ending.
+void take_terminal_back() {
+    if (g_fd < 0 || !g_foreground_at_start) return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGTTOU, &ignore, nullptr);
+    const pid_t own = ::getpgrp();
+    if (::tcgetpgrp(g_fd) != own) ::tcsetpgrp(g_fd, own);
 }
 
 void on_fatal(int sig) {
     int saved_errno = errno;
     const bool ending = sig == SIGINT || sig == SIGTERM || sig == SIGQUIT;
     if (ending) end_children();
+    take_terminal_back();
     if (g_restore_joined && ending && g_fd >= 0) g_started = 1;
     restore_now();
     if (g_remove_path[0]) ::unlink(g_remove_path);
@@ -118,10 +161,14 @@ void on_fatal(int sig) {
     ::raise(sig);
 }
 
+// The handlers run with the ending signals held, so that one arriving
+// during another's handler waits for it.
 void install(int sig, void (*handler)(int), int flags) {
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
+    for (int held : {SIGINT, SIGTERM, SIGQUIT, SIGHUP})
+        if (held != sig) sigaddset(&sa.sa_mask, held);
     sa.sa_flags = flags;
     ::sigaction(sig, &sa, nullptr);
 }
@@ -217,6 +264,7 @@ bool start(const StartOptions& options) {
     if (tty_fd() < 0 || ::tcgetattr(g_fd, &g_saved) != 0) return false;
     g_have_saved = true;
     g_mouse = options.mouse;
+    g_foreground_at_start = ::tcgetpgrp(g_fd) == ::getpgrp();
     ::setenv(kTermiosVariable, to_hex(&g_saved, sizeof g_saved).c_str(), 1);
     install_notifications();
     install_restore();
@@ -229,6 +277,7 @@ bool start(const StartOptions& options) {
 bool adopt(const StartOptions& options, Role role) {
     if (tty_fd() < 0) return false;
     g_mouse = options.mouse;
+    g_foreground_at_start = ::tcgetpgrp(g_fd) == ::getpgrp();
     load_saved_modes();
     install_notifications();
     if (role == Role::Owner) {

@@ -108,11 +108,20 @@ int spawn_and_wait(const HostCommand& command, ChildGroup group, SessionEnvironm
     if (!command.working_directory.empty())
         posix_spawn_file_actions_addchdir_np(&actions, command.working_directory.c_str());
 
+    // An ending signal that comes while the child starts is held until the
+    // child is known as the one to end with the session.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGHUP}) sigaddset(&ending, sig);
+    ::sigprocmask(SIG_BLOCK, &ending, &before);
     pid_t pid = -1;
     int rc = ::posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
-    if (rc != 0) return -1;
+    if (rc != 0) {
+        ::sigprocmask(SIG_SETMASK, &before, nullptr);
+        return -1;
+    }
 
     int fd = terminal::tty_fd();
     bool foreground = group == ChildGroup::Foreground && fd >= 0 && ::tcgetpgrp(fd) == ::getpgrp();
@@ -121,6 +130,7 @@ int spawn_and_wait(const HostCommand& command, ChildGroup group, SessionEnvironm
         set_foreground(fd, pid);
     }
     terminal::set_waited_child(pid, group == ChildGroup::Foreground);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
     int status = 0;
     while (true) {
         pid_t r = ::waitpid(pid, &status, WUNTRACED);

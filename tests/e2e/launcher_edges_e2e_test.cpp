@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -273,6 +275,104 @@ TEST_F(LauncherEdges, LongPasteAtThePromptBeepsOnceAndDoesNotHoldItUp) {
     EXPECT_LE(std::count(out.begin(), out.end(), '\a'), 2);
     pty->send("EXIT\r");
     EXPECT_EQ(pty->wait_exit(10s), 0);
+}
+
+// A relative data root, by QUINTREL_ROOT or --root: every program of the
+// session gets it as an absolute path, so a program launched through L2.BAT
+// and the menu started again after it find the one installation.
+TEST_F(LauncherEdges, RelativeRootReachesEveryProgramAbsolute) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string env_root;
+    } cases[] = {{"QUINTREL_ROOT", {}, "relroot"}, {"--root", {"--root", "relroot"}, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = fs::path(m_dir) / "work/relroot";
+        fs::remove_all(root);
+        const fs::path quintrel = root / "drives/C/QUINTREL";
+        const fs::path work = root / "drives/C/WORK";
+        fs::create_directories(quintrel);
+        fs::create_directories(work);
+        std::ofstream(work / "MARK.EXE") << "#!/bin/sh\nprintf '%s' \"$QUINTREL_ROOT\" > root.txt\n";
+        fs::permissions(work / "MARK.EXE", fs::perms::owner_all);
+        auto record = [&](const char* name, const std::string& bytes) { std::ofstream(quintrel / name) << bytes; };
+        record("QTL.14", "NN 1");
+        record("QTL.0", "C:");
+        record("dosver.qtl", "3.30");
+        record("QTL.2", std::string("Marker") + std::string(19, ' '));
+        record("QTL.5", std::string("C:CD\\WORK") + std::string(36, ' '));
+        record("QTL.6", std::string("MARK.EXE") + std::string(32, ' '));
+        record("MEMRES.QTL", "0");
+
+        auto pty = start(c.args, environment(c.env_root));
+        ASSERT_TRUE(pty->wait_for_text("Marker", 10s)) << pty->dump();
+        pty->type("L");
+        ASSERT_TRUE(pty->wait_for_text("Enter # to Launch")) << pty->dump();
+        pty->type("1\r");
+        for (int i = 0; i < 100 && !fs::exists(work / "root.txt"); ++i) pty->pump(50ms);
+        EXPECT_EQ(slurp(work / "root.txt"), root.string());
+        // The menu is started again on the same installation.
+        for (int i = 0; i < 100 && fs::exists(quintrel / "L2.BAT"); ++i) pty->pump(50ms);
+        ASSERT_TRUE(pty->wait_for_text("Marker", 10s)) << pty->dump();
+        EXPECT_FALSE(pty->wait_exit(300ms).has_value()) << "the session goes on";
+        EXPECT_FALSE(fs::exists(quintrel / "relroot")) << "no second data root in \\QUINTREL";
+        pty->send("\x1b");
+        EXPECT_EQ(pty->wait_exit(10s), 0);
+    }
+}
+
+// The DOS prompt of a menu entry running a host program (sleep), and an
+// ending signal sent to quintrel from the shell above: the program and the
+// menu end, the shell has the terminal back in line mode and can read it,
+// and the data root's lock is free.
+TEST_F(LauncherEdges, EndingSignalsDuringAHostProgramEndTheSessionCleanly) {
+    installed();
+    m_run.write_record("QTL.2", std::string("DOS prompt") + std::string(15, ' '));
+    m_run.write_record("QTL.5", std::string("C:CD\\") + std::string(40, ' '));
+    m_run.write_record("QTL.6", std::string(40, ' '));
+    m_run.write_record("MEMRES.QTL", "1");
+    for (int signal : {SIGTERM, SIGQUIT, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        std::string line = "'" QUINTREL_BIN_DIR "/quintrel' --root '" + root() +
+                           "'; echo \"shell back $?\"; read answer; echo \"shell read $answer\"; sleep 30";
+        std::string here = fs::current_path().string();
+        fs::current_path(m_dir + "/work");
+        auto pty = std::make_unique<test::PtyScreen>(std::vector<std::string>{"/bin/sh", "-c", line}, environment());
+        fs::current_path(here);
+        ASSERT_TRUE(pty->wait_for_text("DOS prompt", 10s)) << pty->dump();
+        pty->type("L");
+        ASSERT_TRUE(pty->wait_for_text("Enter # to Launch")) << pty->dump();
+        pty->type("1\r");
+        ASSERT_TRUE(pty->wait_for_text("C:\\>", 10s)) << pty->dump();
+        pty->type("sleep 30\r");
+        std::vector<pid_t> launcher = children_of(pty->pid());
+        ASSERT_EQ(launcher.size(), 1u);
+        std::vector<pid_t> menu = children_of(launcher[0]);
+        ASSERT_EQ(menu.size(), 1u);
+        std::vector<pid_t> sleeper;
+        for (int i = 0; i < 100 && sleeper.empty(); ++i) {
+            pty->pump(20ms);
+            sleeper = children_of(menu[0]);
+        }
+        ASSERT_EQ(sleeper.size(), 1u) << "sleep runs under the menu";
+        pty->pump(200ms);
+
+        ::kill(launcher[0], signal);
+        ASSERT_TRUE(pty->wait_for_text("shell back", 10s)) << pty->dump();
+        EXPECT_TRUE(ended(sleeper[0], 2s)) << "the host program left running";
+        EXPECT_TRUE(ended(menu[0], 2s)) << "QTMENU.EXE left running";
+        EXPECT_TRUE(ended(launcher[0], 2s)) << "quintrel left stopped";
+        EXPECT_FALSE(pty->screen().alternate_screen());
+        EXPECT_TRUE(pty->line_mode());
+        // The shell's own read gets the line: the terminal is its again.
+        pty->type("yes\r");
+        EXPECT_TRUE(pty->wait_for_text("shell read yes", 5s)) << pty->dump();
+        const int lock = ::open((root() + "/quintrel.lock").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(lock, 0);
+        EXPECT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0) << "the data root is still locked";
+        ::close(lock);
+    }
 }
 
 }  // namespace
