@@ -17,23 +17,15 @@ constexpr int kPromptLineWidth = 40;  // row 6 from column 2: the name prompt
 
 std::string batch_name(const QtHelp& s) { return s.name + ".BAT"; }
 
-// The names of DOS devices: NAME.BAT under one of them is the device, not a
-// file (MORE <CON.bat would wait for typing).
-bool is_device_name(const std::string& upper) {
-    static const char* const kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "CLOCK$", "LPT1", "LPT2",
-                                           "LPT3", "COM1", "COM2", "COM3", "COM4"};
-    for (const char* device : kDevices)
-        if (upper == device) return true;
-    return false;
-}
-
 // L and L2 are the system's own batch files (L2.BAT starts programs from the
 // menu); a name that DOS would not take for a file is refused too, since the
 // file could not be created under it.
 bool name_refused(const std::string& name) {
     std::string upper = upper_case(name);
     if (upper == "L" || upper == "L2") return true;
-    return is_device_name(upper) || !dos::is_valid_83_name(upper + ".BAT");
+    // NAME.BAT under a device's name is the device, not a file (MORE
+    // <CON.bat would wait for typing): the view's one check says so.
+    return dos::FileView::names_a_device(upper) || !dos::is_valid_83_name(upper + ".BAT");
 }
 
 void show_name(qt::Machine& m, const QtHelp& s) {

@@ -29,18 +29,16 @@ namespace {
 // offset where the last line ended.
 class HostBatchFile : public BatchSource {
 public:
-    explicit HostBatchFile(std::string host_path) : m_path(std::move(host_path)) {}
+    HostBatchFile(const dos::FileView& files, char drive, std::string host_path)
+        : m_files(files), m_drive(drive), m_path(std::move(host_path)) {}
     Status line_from(std::size_t offset, std::string& line, std::size_t& next) override {
-        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return Status::Missing;
+        // Opened by the view each time: a link out of the drives put in
+        // its place meanwhile is not read.
+        const dos::Result<dos::OpenFile> file = m_files.try_open_host_file(m_drive, m_path);
+        if (!file) return Status::Missing;
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            return Status::Missing;
-        }
-        const Status status = read_line_at(fd, offset, line, next);
-        ::close(fd);
-        return status;
+        if (::fstat(file->fd(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::Missing;
+        return read_line_at(file->fd(), offset, line, next);
     }
 
 private:
@@ -77,6 +75,8 @@ private:
         return line.empty() ? Status::End : Status::Line;
     }
 
+    const dos::FileView& m_files;
+    char m_drive;
     std::string m_path;
 };
 
@@ -134,8 +134,8 @@ std::string label_key(std::string_view text) {
 
 }  // namespace
 
-std::unique_ptr<BatchSource> host_batch_file(std::string host_path) {
-    return std::make_unique<HostBatchFile>(std::move(host_path));
+std::unique_ptr<BatchSource> host_batch_file(const dos::FileView& files, char drive, std::string host_path) {
+    return std::make_unique<HostBatchFile>(files, drive, std::move(host_path));
 }
 
 std::unique_ptr<BatchSource> batch_lines(std::vector<std::string> lines) {
@@ -284,7 +284,7 @@ bool Processor::batch_interrupted() {
 }
 
 bool Processor::ask_terminate_batch() {
-    err.line("^C");
+    err.line(msg::kCtrlC);
     while (true) {
         err.write(msg::kTerminateBatch);
         std::string key;

@@ -13,6 +13,9 @@
 namespace qt {
 class Machine;
 }
+namespace dos {
+class FileView;
+}
 
 namespace cmd {
 
@@ -25,8 +28,9 @@ public:
     virtual Status line_from(std::size_t position, std::string& line, std::size_t& next) = 0;
 };
 
-// A batch file on the host. Text after a Ctrl-Z is not read.
-std::unique_ptr<BatchSource> host_batch_file(std::string host_path);
+// A batch file of a drive, at the host path the program lookup found;
+// read through the view. Text after a Ctrl-Z is not read.
+std::unique_ptr<BatchSource> host_batch_file(const dos::FileView& files, char drive, std::string host_path);
 // Lines in memory.
 std::unique_ptr<BatchSource> batch_lines(std::vector<std::string> lines);
 

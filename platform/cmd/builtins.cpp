@@ -102,7 +102,9 @@ std::optional<std::string_view> syntax_problem(const Syntax& syntax, const Invoc
     return std::nullopt;
 }
 
-Status run_builtin(const Builtin& builtin, Context& ctx, const Invocation& inv) {
+namespace {
+
+Status run_checked(const Builtin& builtin, Context& ctx, const Invocation& inv) {
     if (auto problem = syntax_problem(builtin.syntax, inv)) {
         ctx.err.line(*problem);
         return Status::Failed;
@@ -111,6 +113,21 @@ Status run_builtin(const Builtin& builtin, Context& ctx, const Invocation& inv) 
     // reads them afresh.
     const dos::ListingScope listings(ctx.machine.files);
     return builtin.run(ctx, inv);
+}
+
+}  // namespace
+
+Status run_builtin(const Builtin& builtin, Context& ctx, const Invocation& inv) {
+    if (!is_dos_program_file(builtin.name)) return run_checked(builtin, ctx, inv);
+    // A command that DOS ships as a program file ends with an exit code,
+    // which becomes ERRORLEVEL: the one it gives itself (BACKUP's), else 0
+    // when it did its work and 1 when it failed. Commands of COMMAND.COM
+    // itself leave ERRORLEVEL as it was.
+    int own_level = -1;
+    Context program{ctx.machine, ctx.out, ctx.err, ctx.in, own_level, ctx.session};
+    const Status status = run_checked(builtin, program, inv);
+    ctx.errorlevel = own_level >= 0 ? own_level : status == Status::Done ? 0 : 1;
+    return status;
 }
 
 Status run_builtin(CommandFn fn, Context& ctx, const Invocation& inv) {

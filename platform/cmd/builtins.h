@@ -52,7 +52,8 @@ bool is_reserved_dos_command(std::string_view upper_word);
 std::optional<std::string_view> syntax_problem(const Syntax& syntax, const Invocation& inv);
 
 // Runs a built-in after the check of its syntax (a misfit prints its
-// message and fails without running it).
+// message and fails without running it). A command DOS ships as a program
+// file sets ERRORLEVEL from how it ended.
 Status run_builtin(const Builtin& builtin, Context& ctx, const Invocation& inv);
 // The same for a command function, found in the table by inv.name.
 Status run_builtin(CommandFn fn, Context& ctx, const Invocation& inv);

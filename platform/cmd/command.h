@@ -76,9 +76,9 @@ struct Context {
 };
 
 // What a command reports: it did its work, or it failed (it has printed
-// its message). The errorlevel is left alone by built-ins; the processor
-// keeps the status of the last command (Processor::last_status) for the
-// programs that hand it command lines.
+// its message). For the commands DOS ships as program files (FIND, XCOPY,
+// FORMAT, ...) it is their exit code, ERRORLEVEL (builtins.h, run_builtin);
+// the others leave ERRORLEVEL alone, as COMMAND.COM's own commands do.
 enum class Status { Done, Failed };
 using CommandFn = Status (*)(Context&, const Invocation&);
 

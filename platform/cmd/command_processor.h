@@ -33,6 +33,7 @@ struct FoundProgram {
     std::string host_path;
     enum class Kind { Batch, SystemProgram, HostProgram, DosProgram } kind = Kind::HostProgram;
     std::string dos_path;   // "C:\QUINTREL\QTHELP.EXE"; empty for a host command of the PATH
+    char drive = 0;         // the drive it was found on (0: the host PATH)
 };
 std::optional<FoundProgram> find_program(qt::Machine& machine, std::string_view name);
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <optional>
 
 #include "platform/cmd/messages.h"
@@ -61,18 +60,42 @@ std::string dir_time(std::time_t when) {
     return right_aligned(static_cast<std::uint64_t>(hour), 2) + ":" + two_digits(tm.tm_min) + (tm.tm_hour < 12 ? "a" : "p");
 }
 
-std::string message_for(const dos::Error& error, char drive, std::string_view path_message) {
+namespace {
+
+enum class Use { Find, Create };
+
+std::string text_for(const dos::Error& error, char drive, std::string_view path_message, std::string_view other, Use use) {
     switch (error.number) {
-    case qt::err::kDeviceUnavailable: return std::string(cmd::msg::kInvalidDrive);
-    case qt::err::kDiskNotReady: return std::string(cmd::msg::kNotReadyPrefix) + drive;
-    case qt::err::kPermissionDenied: return std::string(cmd::msg::kAccessDenied);
-    case qt::err::kDiskFull: return std::string(cmd::msg::kInsufficientDiskSpace);
-    case qt::err::kPathNotFound:
-    // A name DOS refuses cannot name a directory or a file either.
-    case qt::err::kBadFileName: return std::string(path_message);
-    case qt::err::kPathFileAccessError: return std::string(cmd::msg::kAccessDenied);
-    default: return std::string(cmd::msg::kFileNotFound);
+    case qt::err::kDeviceUnavailable: return std::string(msg::kInvalidDrive);
+    case qt::err::kDiskNotReady: return std::string(msg::kNotReadyPrefix) + drive;
+    case qt::err::kPermissionDenied:
+    case qt::err::kPathFileAccessError: return std::string(msg::kAccessDenied);
+    case qt::err::kDiskFull: return std::string(msg::kInsufficientDiskSpace);
+    case qt::err::kPathNotFound: return std::string(path_message);
+    // A name DOS refuses names no directory or file that could be found,
+    // and none that could be made.
+    case qt::err::kBadFileName: return std::string(use == Use::Find ? path_message : other);
+    default: return std::string(other);
     }
+}
+
+}  // namespace
+
+std::string message_for(const dos::Error& error, char drive, std::string_view path_message, std::string_view other) {
+    return text_for(error, drive, path_message, other, Use::Find);
+}
+
+std::string creation_message(const dos::Error& error, char drive, std::string_view path_message) {
+    return text_for(error, drive, path_message, msg::kFileCreationError, Use::Create);
+}
+
+std::string creation_message(int host_errno, char drive) {
+    return creation_message(dos::Error{qt::basic_error_from_errno(host_errno), {}}, drive, msg::kFileCreationError);
+}
+
+bool ends_the_copy(int error_number) {
+    return error_number == qt::err::kDiskFull || error_number == qt::err::kDiskNotReady ||
+           error_number == qt::err::kDeviceUnavailable;
 }
 
 void Pager::line(std::string_view text) {
@@ -153,19 +176,6 @@ std::string ask_volume_label(cmd::Context& ctx) {
         ctx.err.line(problem);
     }
     return {};
-}
-
-bool inside_drive(const dos::FileView& files, char drive, const std::string& host_path) {
-    std::error_code ec;
-    const std::string real = std::filesystem::canonical(host_path, ec).string();
-    if (ec) return false;
-    const dos::Result<std::string> host_root = files.try_drive_host_root(drive);
-    if (!host_root) return false;
-    const std::string root = std::filesystem::canonical(*host_root, ec).string();
-    if (ec) return false;
-    if (real == root) return true;
-    const std::string prefix = root == "/" ? root : root + "/";
-    return real.compare(0, prefix.size(), prefix) == 0;
 }
 
 std::string copied_line(std::uint64_t count) { return right_aligned(count, 9) + " File(s) copied"; }

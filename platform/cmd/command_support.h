@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/cmd/command.h"
+#include "platform/cmd/messages.h"
 #include "platform/dos/file_view.h"
 #include "platform/error.h"
 
@@ -25,12 +26,25 @@ std::string with_drive(std::string_view text, char drive);
 std::string dir_date(std::time_t when);
 std::string dir_time(std::time_t when);
 
-// DOS's message for a failed file-view call: 68 "Invalid drive
-// specification", 71 "Not ready error reading drive X", 70 "Access
-// denied", 61 "Insufficient disk space", 76 and 64 (a name DOS refuses)
-// the path text given (DOS says "Invalid directory" or "Path not found"
-// by command), the rest "File not found".
-std::string message_for(const dos::Error& error, char drive, std::string_view path_message);
+// DOS's text for an error: the one map of the command processor from an
+// error to its message. 68 "Invalid drive specification", 71 "Not ready
+// error reading drive X", 70 and 75 "Access denied", 61 "Insufficient disk
+// space"; a bad path (76) gives the command's own text for it ("Invalid
+// directory", "Path not found"), and so does a name DOS refuses (64) when
+// the command looks for a file; the rest (53, 58, ...) the command's text
+// for a file it could not use ("File not found").
+std::string message_for(const dos::Error& error, char drive, std::string_view path_message,
+                        std::string_view other = msg::kFileNotFound);
+// The same for a file the command makes (COPY's and XCOPY's targets): a
+// name DOS refuses and everything that is not one of the errors above
+// cannot be created ("File creation error").
+std::string creation_message(const dos::Error& error, char drive, std::string_view path_message = msg::kInvalidDirectory);
+// A host failure (an errno) while a copy's data is written, as a creation
+// error.
+std::string creation_message(int host_errno, char drive);
+// True for the errors that end a copy of many files: the disk is full,
+// gone, or not there.
+bool ends_the_copy(int error_number);
 
 // Counts the lines a command writes to the console and, for /P, waits for a
 // key after each screenful.
@@ -61,10 +75,6 @@ std::string ask_volume_label(Context& ctx);
 // " Volume in drive C is LABEL      " or " Volume in drive C has no label",
 // as DIR and LABEL show it (defined with DIR).
 std::string volume_line(char drive, const std::string& label);
-// True when the host path, its links followed, lies inside the host root of
-// the drive: what a command changes or walks must (a link out of the
-// drive is only named).
-bool inside_drive(const dos::FileView& files, char drive, const std::string& host_path);
 
 // COPY's and XCOPY's closing count, "        3 File(s) copied".
 std::string copied_line(std::uint64_t count);

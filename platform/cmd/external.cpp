@@ -41,8 +41,10 @@ enum class Executable { Required, Optional };
 // a host file that may be executed.
 std::optional<FoundProgram> try_dos_candidate(qt::Machine& machine, const std::string& candidate) {
     const dos::Result<dos::ResolvedPath> path = machine.files.try_resolve(candidate);
-    if (!path || !path->exists || path->is_directory) return std::nullopt;
+    // Nothing is run or read through a link out of the drives.
+    if (!path || !path->exists || path->is_directory || path->outside_link) return std::nullopt;
     FoundProgram found;
+    found.drive = path->drive;
     found.dos_name = upper(last_component(path->dos_path));
     found.host_path = path->host_path;
     found.dos_path = std::string(1, path->drive) + ":" + path->dos_path;
@@ -201,9 +203,9 @@ void Processor::run_program(std::string_view word, std::string_view tail, Stream
         std::vector<std::string> params{std::string(word)};
         for (std::string& a : batch_arguments(tail)) params.push_back(std::move(a));
         if (call || !session.batch) {
-            run_batch(host_batch_file(found->host_path), std::move(params));
+            run_batch(host_batch_file(machine.files, found->drive, found->host_path), std::move(params));
         } else {
-            session.batch->transfer_source = host_batch_file(found->host_path);
+            session.batch->transfer_source = host_batch_file(machine.files, found->drive, found->host_path);
             session.batch->transfer_params = std::move(params);
         }
         return;

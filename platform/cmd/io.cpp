@@ -13,9 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "platform/cmd/messages.h"
 #include "platform/cmd/processor.h"
@@ -368,8 +366,9 @@ void ConsoleOutput::put_plain(std::string_view text) {
 
 // --- files -----------------------------------------------------------------
 
-FileOutput::FileOutput(const std::string& host_path, Mode mode) {
-    m_file = std::fopen(host_path.c_str(), mode == Mode::Append ? "ab" : "wb");
+FileOutput::FileOutput(dos::OpenFile file) {
+    m_file = ::fdopen(file.fd(), "ab");
+    if (m_file) file.release();
 }
 
 FileOutput::~FileOutput() { close(); }
@@ -433,15 +432,7 @@ std::optional<std::string> TextInput::read_line() {
     return line;
 }
 
-FileInput::FileInput(const std::string& host_path) : m_buffer(kBlock + kLongestLine, '\0') {
-    m_fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
-    errno = 0;
-    // A directory opens on Linux but cannot be read.
-    if (m_fd >= 0 && !fill() && m_end == 0 && errno == EISDIR) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-}
+FileInput::FileInput(dos::OpenFile file) : m_fd(file.release()), m_buffer(kBlock + kLongestLine, '\0') {}
 
 FileInput::~FileInput() {
     if (m_fd >= 0) ::close(m_fd);
@@ -529,13 +520,16 @@ bool FileInput::next_line(std::string& line) {
     return true;
 }
 
-std::optional<std::string> read_host_file(const std::string& host_path) {
-    std::ifstream in(host_path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+std::optional<std::string> read_whole(const dos::OpenFile& file) {
+    std::string text;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(file.fd(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) return text;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
 }
 
 }  // namespace cmd

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/cmd/command.h"
+#include "platform/dos/file_result.h"
 
 namespace cmd {
 
@@ -57,11 +58,10 @@ public:
     void write(std::string_view) override {}
 };
 
-// A host file opened for writing (truncated or appended).
+// A file the view opened for writing (file_view.h, try_open_write).
 class FileOutput : public Output {
 public:
-    enum class Mode { Truncate, Append };
-    FileOutput(const std::string& host_path, Mode mode);
+    explicit FileOutput(dos::OpenFile file);
     ~FileOutput() override;
     FileOutput(const FileOutput&) = delete;
     FileOutput& operator=(const FileOutput&) = delete;
@@ -128,7 +128,8 @@ private:
 class FileInput : public Input {
 public:
     static constexpr std::size_t kLongestLine = 64 * 1024;
-    explicit FileInput(const std::string& host_path);
+    // A file the view opened for reading (file_view.h, try_open_read).
+    explicit FileInput(dos::OpenFile file);
     ~FileInput() override;
     FileInput(const FileInput&) = delete;
     FileInput& operator=(const FileInput&) = delete;
@@ -161,7 +162,7 @@ private:
     bool m_ended = false;  // the file has been read to its end or its Ctrl-Z
 };
 
-// Reads a whole host file; nothing when it cannot be read.
-std::optional<std::string> read_host_file(const std::string& host_path);
+// Reads the rest of an open file; nothing when it cannot be read.
+std::optional<std::string> read_whole(const dos::OpenFile& file);
 
 }  // namespace cmd

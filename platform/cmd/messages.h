@@ -9,9 +9,12 @@ constexpr std::string_view kBadCommand = "Bad command or file name";
 constexpr std::string_view kFileNotFound = "File not found";
 constexpr std::string_view kInvalidDrive = "Invalid drive specification";
 constexpr std::string_view kInvalidDirectory = "Invalid directory";
+constexpr std::string_view kPathNotFound = "Path not found";
+constexpr std::string_view kGeneralFailure = "General failure";
 constexpr std::string_view kFileCreationError = "File creation error";
 constexpr std::string_view kAccessDenied = "Access denied";
 constexpr std::string_view kOntoItself = "File cannot be copied onto itself";
+constexpr std::string_view kVerifyError = "Verify error";
 constexpr std::string_view kInsufficientDiskSpace = "Insufficient disk space";
 constexpr std::string_view kPipeError = "Intermediate file error during pipe";
 constexpr std::string_view kSameFileInAndOut = "Input and output are the same file";
@@ -23,6 +26,7 @@ constexpr std::string_view kInvalidNumberOfParameters = "Invalid number of param
 constexpr std::string_view kStrikeAKey = "Strike a key when ready . . . ";
 constexpr std::string_view kMustSpecifyOnOff = "Must specify ON or OFF";
 constexpr std::string_view kTerminateBatch = "Terminate batch job (Y/N)? ";
+constexpr std::string_view kCtrlC = "^C";  // where a Ctrl-C stopped a line
 // Not DOS texts: DOS cut such lines and nested batch files until memory
 // ran out; these say plainly why nothing ran.
 constexpr std::string_view kLineTooLong = "Line too long";

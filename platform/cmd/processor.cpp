@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/cmd/builtins.h"
+#include "platform/cmd/command_support.h"
 #include "platform/dos/copy_data.h"
 #include "platform/cmd/command_processor.h"
 #include "platform/cmd/commands/for.h"
@@ -17,7 +18,6 @@
 #include "platform/cmd/environment.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/parser.h"
-#include "platform/dos/copy_data.h"
 #include "platform/error.h"
 #include "platform/machine.h"
 #include "platform/system_file.h"
@@ -37,20 +37,11 @@ std::string Processor::prompt() const {
 void Processor::report_error(const std::exception& error) {
     const auto* basic = dynamic_cast<const qt::BasicError*>(&error);
     if (!basic) {
-        err.line("General failure");
+        err.line(msg::kGeneralFailure);
         return;
     }
-    switch (basic->number()) {
-    case qt::err::kDeviceUnavailable: err.line(msg::kInvalidDrive); break;
-    case qt::err::kDiskNotReady:
-        err.line(std::string(msg::kNotReadyPrefix) + machine.files.current_drive());
-        break;
-    case qt::err::kPermissionDenied: err.line(msg::kAccessDenied); break;
-    case qt::err::kDiskFull: err.line(msg::kInsufficientDiskSpace); break;
-    case qt::err::kPathNotFound: err.line("Path not found"); break;
-    case qt::err::kFileNotFound: err.line(msg::kFileNotFound); break;
-    default: err.line(qt::basic_error_text(basic->number())); break;
-    }
+    err.line(message_for(dos::Error{basic->number(), basic->detail()}, machine.files.current_drive(), msg::kPathNotFound,
+                         qt::basic_error_text(basic->number())));
 }
 
 namespace {
@@ -62,15 +53,16 @@ public:
     explicit PipeFiles(qt::Machine& machine) : m_machine(machine) {}
     ~PipeFiles() {
         for (std::size_t i = 0; i < m_dos_paths.size(); ++i) {
-            if (!m_machine.files.try_remove_file(m_dos_paths[i])) std::remove(m_host_paths[i].c_str());
+            if (!m_machine.files.try_remove_file(m_dos_paths[i]) && !m_host_paths[i].empty())
+                std::remove(m_host_paths[i].c_str());
         }
     }
     PipeFiles(const PipeFiles&) = delete;
     PipeFiles& operator=(const PipeFiles&) = delete;
 
-    // A new empty file with a unique name of eight hex digits; its host
-    // path, or "" when none could be made.
-    std::string create() {
+    // A new empty file with a unique name of eight hex digits, open for
+    // writing; its DOS path is kept for the stage that reads it.
+    std::optional<dos::OpenFile> create() {
         const char drive = m_machine.files.current_drive();
         auto seed = static_cast<unsigned>(
             std::chrono::duration_cast<std::chrono::milliseconds>(m_machine.host.wall_now().time_since_epoch())
@@ -79,19 +71,19 @@ public:
             char name[16];
             std::snprintf(name, sizeof name, "%08X", (seed + attempt * 7919u + m_counter++) & 0xFFFFFFFFu);
             const std::string dos_path = std::string(1, drive) + ":\\" + name;
-            if (m_machine.files.exists(dos_path)) continue;
-            const dos::Result<std::string> host = m_machine.files.try_writable_file(dos_path);
-            if (!host) return {};
-            std::FILE* f = std::fopen(host->c_str(), "wbx");
-            if (!f) continue;
-            std::fclose(f);
-            m_machine.files.note_created(*host);
+            dos::Result<dos::OpenFile> file = m_machine.files.try_open_write(dos_path, dos::FileView::WriteMode::New);
+            if (file.error_number() == qt::err::kFileAlreadyExists) continue;
+            if (!file) return std::nullopt;
+            const dos::Result<dos::ResolvedPath> path = m_machine.files.try_resolve(dos_path);
             m_dos_paths.push_back(dos_path);
-            m_host_paths.push_back(*host);
-            return *host;
+            m_host_paths.push_back(path ? path->host_path : std::string{});
+            return std::move(*file);
         }
-        return {};
+        return std::nullopt;
     }
+    // The DOS path and host path of the file made last.
+    const std::string& last_dos_path() const { return m_dos_paths.back(); }
+    const std::string& last_host_path() const { return m_host_paths.back(); }
 
 private:
     qt::Machine& m_machine;
@@ -125,14 +117,13 @@ bool open_input(qt::Machine& machine, const std::string& target, StageStreams& s
         }
         return true;
     }
-    const std::string host = machine.files.try_existing_file(target).value_or({});
-    auto file = host.empty() ? nullptr : std::make_unique<FileInput>(host);
-    if (!file || !file->ok()) {
-        err.line(msg::kFileNotFound);
+    dos::Result<dos::OpenFile> file = machine.files.try_open_read(target);
+    if (!file) {
+        err.line(message_for(file.error(), machine.files.drive_of(target), msg::kFileNotFound));
         return false;
     }
-    stage.in = std::move(file);
-    stage.in_host_path = host;
+    stage.in = std::make_unique<FileInput>(std::move(*file));
+    stage.in_host_path = machine.files.try_existing_file(target).value_or({});
     return true;
 }
 
@@ -151,26 +142,31 @@ bool open_output(qt::Machine& machine, const OutputRedirect& target, StageStream
         }
         return true;
     }
-    const std::string host = machine.files.try_writable_file(target.target).value_or({});
-    struct stat before {};
     stage.out_dos_path = target.target;
-    stage.out_made = !host.empty() && ::stat(host.c_str(), &before) != 0;
-    stage.out_length_before = target.append && !stage.out_made ? before.st_size : 0;
+    const dos::Result<dos::ResolvedPath> before = machine.files.try_resolve(target.target);
+    stage.out_made = before && !before->exists;
     // A listing made in \QUINTREL is the system's own; a FIFO or device
     // there is never waited on.
+    const std::string host = machine.files.try_writable_file(target.target).value_or({});
     if (!host.empty() && machine.files.in_install_directory(host) && qt::create_system_file(host) != 0) {
         err.line(msg::kFileCreationError);
         return false;
     }
-    const auto mode = target.append ? FileOutput::Mode::Append : FileOutput::Mode::Truncate;
-    auto file = host.empty() ? nullptr : std::make_unique<FileOutput>(host, mode);
-    if (!file || !file->ok()) {
+    // The view opens the file: a link out of the drives is refused, and a
+    // name DOS keeps for a device that is not here (CLOCK$, COM3) is no
+    // file either.
+    const auto mode = target.append ? dos::FileView::WriteMode::Append : dos::FileView::WriteMode::Truncate;
+    dos::Result<dos::OpenFile> file = machine.files.try_open_write(target.target, mode);
+    struct stat length {};
+    if (file && target.append && !stage.out_made && ::fstat(file->fd(), &length) == 0)
+        stage.out_length_before = length.st_size;
+    auto output = file ? std::make_unique<FileOutput>(std::move(*file)) : nullptr;
+    if (!output || !output->ok()) {
         err.line(msg::kFileCreationError);
         return false;
     }
-    machine.files.note_created(host);
-    stage.out = std::move(file);
-    stage.out_host_path = host;
+    stage.out = std::move(output);
+    stage.out_host_path = machine.files.try_existing_file(target.target).value_or({});
     return true;
 }
 
@@ -228,23 +224,31 @@ void Processor::execute_line(std::string_view line) {
         return;
     }
     PipeFiles pipes(machine);
-    std::string previous_pipe;  // host path of the file the last stage wrote
+    std::string previous_pipe;  // DOS path of the file the last stage wrote
+    std::string previous_pipe_host;
     for (std::size_t i = 0; i < parsed.segments.size() && !stopping(); ++i) {
         const Segment& segment = parsed.segments[i];
         StageStreams stage;
         if (!previous_pipe.empty()) {
-            stage.in = std::make_unique<FileInput>(previous_pipe);
-            stage.in_host_path = previous_pipe;
-        }
-        if (segment.input && !open_input(machine, *segment.input, stage, err)) return;
-        if (i + 1 < parsed.segments.size()) {
-            previous_pipe = pipes.create();
-            if (previous_pipe.empty()) {
+            dos::Result<dos::OpenFile> piped = machine.files.try_open_read(previous_pipe);
+            if (!piped) {
                 err.line(msg::kPipeError);
                 return;
             }
-            stage.out = std::make_unique<FileOutput>(previous_pipe, FileOutput::Mode::Truncate);
-            stage.out_host_path = previous_pipe;
+            stage.in = std::make_unique<FileInput>(std::move(*piped));
+            stage.in_host_path = previous_pipe_host;
+        }
+        if (segment.input && !open_input(machine, *segment.input, stage, err)) return;
+        if (i + 1 < parsed.segments.size()) {
+            std::optional<dos::OpenFile> piped = pipes.create();
+            if (!piped) {
+                err.line(msg::kPipeError);
+                return;
+            }
+            previous_pipe = pipes.last_dos_path();
+            previous_pipe_host = pipes.last_host_path();
+            stage.out = std::make_unique<FileOutput>(std::move(*piped));
+            stage.out_host_path = previous_pipe_host;
         }
         if (segment.output && !open_output(machine, *segment.output, stage, err)) return;
         Streams io{stage.out ? *stage.out : static_cast<Output&>(out), stage.in ? *stage.in : static_cast<Input&>(in),
@@ -256,7 +260,6 @@ void Processor::execute_line(std::string_view line) {
                 // The line ends here, failed, as a COPY to a full disk does.
                 err.line(msg::kInsufficientDiskSpace);
                 if (segment.output) take_back_output(machine, stage);
-                last_status = Status::Failed;
                 output_failed = true;
                 return;
             }
@@ -294,7 +297,7 @@ void Processor::run_segment(std::string_view text, Streams& io) {
                 return;
             }
             Context ctx{machine, io.out, err, io.in, errorlevel, &session};
-            last_status = run_builtin(*match->builtin, ctx, parse_invocation(name, match->tail));
+            run_builtin(*match->builtin, ctx, parse_invocation(name, match->tail));
             return;
         }
         run_program(cw.word, cw.tail, io, false);
@@ -358,7 +361,7 @@ void Processor::interactive() {
             execute_line(line);
         } catch (const CtrlBreak&) {
             // The line typed so far, or the command running, is dropped.
-            err.line("^C");
+            err.line(msg::kCtrlC);
         }
         if (!stopping()) out.write("\r\n");
     }
@@ -376,7 +379,7 @@ int run_guarded(qt::Machine& machine, const std::function<void(Processor&)>& wor
     } catch (const std::exception& e) {
         processor.report_error(e);
     } catch (const CtrlBreak&) {
-        processor.err.line("^C");
+        processor.err.line(msg::kCtrlC);
     } catch (const qt::TerminalClosed&) {
         clear_terminal_closed(machine);
         throw;

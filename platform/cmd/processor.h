@@ -63,8 +63,6 @@ public:
     Session session;
     std::string last_typed;  // for F3 at the prompt
     int errorlevel = 0;
-    // How the last built-in ended (a failed one has printed its message).
-    Status last_status = Status::Done;
     // A line's redirected output could not be written whole (disk full).
     bool output_failed = false;
     ConsoleOutput out;

@@ -122,14 +122,6 @@ int move_without_replacing(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-int append_file(const std::string& source_path, int out_fd, CopyMode mode) {
-    const int in = ::open(source_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return errno;
-    const int rc = append_data(in, out_fd, mode);
-    ::close(in);
-    return rc;
-}
-
 int append_data(int in, int out_fd, CopyMode mode) {
     int rc = 0;
     bool done = false;
@@ -235,10 +227,8 @@ bool same_file(const std::string& a, const std::string& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool same_contents(const std::string& a, const std::string& b) {
-    const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
-    const int fb = ::open(b.c_str(), O_RDONLY | O_CLOEXEC);
-    bool same = fa >= 0 && fb >= 0;
+bool same_contents(int fa, int fb) {
+    bool same = ::lseek(fa, 0, SEEK_SET) == 0 && ::lseek(fb, 0, SEEK_SET) == 0;
     std::vector<char> ba(kChunk), bb(kChunk);
     while (same) {
         const ssize_t na = ::read(fa, ba.data(), ba.size());
@@ -247,8 +237,6 @@ bool same_contents(const std::string& a, const std::string& b) {
         else if (na == 0) break;
         else same = std::memcmp(ba.data(), bb.data(), static_cast<std::size_t>(na)) == 0;
     }
-    if (fa >= 0) ::close(fa);
-    if (fb >= 0) ::close(fb);
     return same;
 }
 

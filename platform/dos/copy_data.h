@@ -8,9 +8,8 @@ namespace dos {
 
 enum class CopyMode { Binary, Text };  // Text stops at the first Ctrl-Z
 
-// Appends a host file to an open descriptor. Returns 0 or the errno.
-int append_file(const std::string& source_path, int out_fd, CopyMode mode);
-// The same from a descriptor open for reading, from where it stands.
+// Appends a file open for reading (opened by the file view), from where it
+// stands, to an open descriptor. Returns 0 or the errno.
 int append_data(int in_fd, int out_fd, CopyMode mode);
 
 // A new file written beside its target and moved over it at commit, so
@@ -50,7 +49,7 @@ private:
 
 // True when both host paths name the same file.
 bool same_file(const std::string& a, const std::string& b);
-// True when two host files hold the same bytes (COPY /V).
-bool same_contents(const std::string& a, const std::string& b);
+// True when two open files hold the same bytes, from their starts (COPY /V).
+bool same_contents(int a, int b);
 
 }  // namespace dos

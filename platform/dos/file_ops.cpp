@@ -15,6 +15,7 @@
 #include "platform/dos/hidden_marks.h"
 #include "platform/dos/host_dir.h"
 #include "platform/dos/one_file_system.h"
+#include "platform/dos/open_directory.h"
 #include "platform/error.h"
 #include "platform/system_file.h"
 
@@ -34,31 +35,6 @@ void require_writable_directory(const std::string& host_dir, const struct stat* 
     else if (::stat(host_dir.c_str(), &st) != 0) host::raise_errno(errno, host_dir);
     if (!host::mode_writable(st)) qt::raise_error(qt::err::kPermissionDenied, host_dir);
 }
-
-std::string last_component(const std::string& dos_path) { return dos_path.substr(dos_path.rfind('\\') + 1); }
-
-// An open host directory whose entries are looked at by name within it,
-// rather than by a full path walked again for each.
-class OpenDirectory {
-public:
-    explicit OpenDirectory(const std::string& host_path)
-        : m_path(host_path), m_fd(::open(host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-    ~OpenDirectory() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    OpenDirectory(const OpenDirectory&) = delete;
-    OpenDirectory& operator=(const OpenDirectory&) = delete;
-    // The entry itself (a link as the link), or what it leads to.
-    bool status(const std::string& host_name, struct stat& st, bool follow) const {
-        const int flags = follow ? 0 : AT_SYMLINK_NOFOLLOW;
-        if (m_fd >= 0) return ::fstatat(m_fd, host_name.c_str(), &st, flags) == 0;
-        return ::fstatat(AT_FDCWD, host::join(m_path, host_name).c_str(), &st, flags) == 0;
-    }
-
-private:
-    const std::string& m_path;
-    int m_fd;
-};
 
 // A file named for the *at calls: by its name in the directory handle the
 // command's listing keeps, or (no handle) by its full path.
@@ -192,6 +168,8 @@ std::string FileView::writable_file(const ResolvedPath& path, std::string_view d
             qt::raise_error(qt::err::kPermissionDenied, std::string(dos_path));
         return path.host_path;
     }
+    // PRN, NUL.TXT or CLOCK$ is the device, never a new host file.
+    if (names_a_device(path.dos_path)) qt::raise_error(qt::err::kFileAlreadyExists, std::string(dos_path));
     require_writable_directory(parent_of(path.host_path), kept_status(parent_of(path.host_path)));
     return path.host_path;
 }
@@ -250,7 +228,7 @@ void FileView::renamed_or_forgotten(int at, const std::string& from, const std::
 }
 
 void FileView::rename_entry(const DirEntry& entry, const std::string& new_dos_name) {
-    if (new_dos_name.empty() || is_device_name(new_dos_name) || !is_valid_83_name(new_dos_name))
+    if (new_dos_name.empty() || names_a_device(new_dos_name) || !is_valid_83_name(new_dos_name))
         qt::raise_error(qt::err::kFileAlreadyExists, new_dos_name);
     const std::string dir = parent_of(entry.host_path);
     const int handle = kept_handle(dir);
@@ -324,7 +302,7 @@ void FileView::rename_file(std::string_view from, std::string_view to) {
     if (!source.exists) qt::raise_error(qt::err::kFileNotFound, std::string(from));
     const ResolvedPath target = resolve(to);
     if (target.drive != source.drive) qt::raise_error(qt::err::kPathFileAccessError, std::string(to));
-    if (target.exists || is_device_name(last_component(target.dos_path)))
+    if (target.exists || names_a_device(target.dos_path))
         qt::raise_error(qt::err::kFileAlreadyExists, std::string(to));
     require_writable_directory(parent_of(source.host_path));
     require_writable_directory(parent_of(target.host_path));
@@ -336,7 +314,7 @@ void FileView::rename_file(std::string_view from, std::string_view to) {
 
 void FileView::make_directory(std::string_view dos_path) {
     const ResolvedPath path = resolve(dos_path);
-    if (path.exists || is_device_name(last_component(path.dos_path)))
+    if (path.exists || names_a_device(path.dos_path))
         qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
     require_writable_directory(parent_of(path.host_path));
     if (::mkdir(path.host_path.c_str(), 0777) != 0) {

@@ -68,6 +68,8 @@ public:
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
     int fd() const { return m_fd; }
+    // The descriptor, for an owner of its own (closed by it).
+    int release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd = -1;

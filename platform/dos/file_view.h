@@ -267,12 +267,60 @@ public:
     // is overwritten whole); a directory that may not be written keeps it.
     Result<void> try_erase_entry(const DirEntry& entry);
 
+    // --- the files a command names: opened here and nowhere else ------
+    // Each call opens the file and then checks where the file it opened
+    // really lies: one reached through a link that leads out of every
+    // mapped drive (a link anywhere on its way, or put there since it was
+    // resolved) is closed again and refused with 70, unless the drive it
+    // lies in lets its links lead out. Nothing is read, written or
+    // truncated before that check.
+    //
+    // A file by DOS name, for reading: 53 when it does not exist, 70 for a
+    // link out, 75 for a directory, the errors of resolve on the way.
+    Result<OpenFile> try_open_read(std::string_view dos_path) const;
+    // A file a listing of the drive gave, for reading (a link inside the
+    // drives is read as its target).
+    Result<OpenFile> try_open_read(char drive, const DirEntry& entry) const;
+    // A host path the view gave for a file of the drive (a batch file the
+    // program lookup found), for reading.
+    Result<OpenFile> try_open_host_file(char drive, const std::string& host_path) const;
+    // A file by DOS name, for writing: emptied, written at its end, or made
+    // new (58 when something stands at its name). A new file gets its
+    // upper-case DOS name; errors as writable_file gives them.
+    enum class WriteMode { Truncate, Append, New };
+    Result<OpenFile> try_open_write(std::string_view dos_path, WriteMode mode);
+    // ATTRIB and COPY /B NAME+,,: the status of a listed file (a link
+    // inside the drives as its target; 70 for a link out), its write bits
+    // taken away (+R) or the owner's given back (-R), and its time set to
+    // the host's now. A file that may not be written keeps its time (70).
+    Result<struct stat> try_file_status(char drive, const DirEntry& entry) const;
+    Result<void> try_set_read_only(char drive, const DirEntry& entry, bool on);
+    Result<void> try_touch(std::string_view dos_path);
+    // The host status of a directory the view gave (a drive's root for
+    // CHKDSK and LABEL), its links followed.
+    Result<struct stat> try_status(const std::string& host_directory) const;
+    // For the walks of TREE, XCOPY /S and CHKDSK: the real path of a
+    // directory the view gave when it lies within the drive's own root
+    // (so that a directory reached twice through links is known), nothing
+    // when it lies outside it or is gone.
+    std::optional<std::string> real_path_within(char drive, const std::string& host_path) const;
+    // True for a name that DOS keeps for a device (PRN, NUL, AUX.TXT,
+    // CLOCK$, COM4.LOG): no host file or directory is ever made under it.
+    // The one check of every call that creates a name.
+    static bool names_a_device(std::string_view dos_name);
+
 private:
     void save_state();
     std::string checked_directory(char drive) const;
     // True when a host path that is a symbolic link leads outside every
     // mapped drive and the drive it lies in does not follow such links.
     bool leads_outside(char drive, const std::string& host_path) const;
+    // True when the file an open descriptor names lies inside a mapped
+    // drive (or the drive lets its links lead out).
+    bool opened_inside(char drive, int fd, const std::string& host_path) const;
+    // The host file opened and checked by opened_inside; shown names it in
+    // the error.
+    Result<OpenFile> open_contained(char drive, const std::string& host_path, int flags, std::string_view shown) const;
     ResolvedPath resolve_parts(char drive, const std::vector<std::string>& parts, bool last_may_be_missing) const;
 
     const qt::Config& m_config;

@@ -77,6 +77,23 @@ TEST_F(Batch, IfErrorlevelSeesTheExitCodeOfTheLastProgram) {
     EXPECT_EQ(text_rows(), (Lines{"four", "at least one", "below five", "built-ins keep it", "still four"}));
 }
 
+TEST_F(Batch, TheCommandsDosShipsAsProgramsSetErrorlevelAndTheOthersKeepIt) {
+    write("HAY.TXT", "needle\r\n");
+    make_executable("TOOL.COM");
+    hm.host().host_program_exit_code = 4;
+    batch({"@ECHO OFF", "TOOL", "TYPE GONE.TXT", "IF ERRORLEVEL 4 ECHO a built-in of COMMAND keeps 4",
+           "FIND \"needle\" HAY.TXT > NUL", "IF NOT ERRORLEVEL 1 ECHO FIND did its work: 0",
+           "XCOPY GONE.TXT X\\ > NUL", "IF ERRORLEVEL 1 ECHO XCOPY found nothing: 1",
+           "COMP", "IF ERRORLEVEL 1 ECHO a misfit of the syntax fails too: 1", "DIR GONE.TXT > NUL",
+           "IF ERRORLEVEL 1 ECHO DIR keeps it"});
+    const Lines rows = text_rows();
+    for (const char* wanted : {"a built-in of COMMAND keeps 4", "FIND did its work: 0", "XCOPY found nothing: 1",
+                               "a misfit of the syntax fails too: 1", "DIR keeps it"})
+        EXPECT_NE(std::find(rows.begin(), rows.end(), wanted), rows.end()) << wanted << "\n" << hm.screen_dump();
+    EXPECT_EQ(run("XCOPY GONE.TXT X\\"), 1) << "the line's exit code is the level";
+    EXPECT_EQ(run("TREE"), 0);
+}
+
 TEST_F(Batch, CallReturnsAndRestoresTheEchoStateWhileAPlainNameHandsOverForGood) {
     write("SUB.BAT", "@ECHO OFF\r\nECHO in sub %1\r\n");
     write("NEXT.BAT", "@ECHO next runs\r\n");

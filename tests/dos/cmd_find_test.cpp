@@ -69,7 +69,7 @@ TEST_F(Find, AFileWithoutLineEndsIsReadInPieces) {
     EXPECT_EQ(read("OUT.TXT"), "\r\n---------- IMAGE.DAT: 4\r\n");
     run("FIND \"DOS\" < IMAGE.DAT > OUT.TXT");
     EXPECT_EQ(read("OUT.TXT"), "DOS end\r\n");
-    cmd::FileInput in(hm.quintrel_dir() + "/IMAGE.DAT");
+    cmd::FileInput in(std::move(*machine().files.try_open_read("C:\\QUINTREL\\IMAGE.DAT")));
     const std::size_t piece = cmd::FileInput::kLongestLine;
     for (std::size_t size : {piece, piece, piece, 200000 - 3 * piece}) EXPECT_EQ(in.read_line()->size(), size);
     EXPECT_EQ(*in.read_line(), "DOS end");
@@ -81,7 +81,7 @@ TEST_F(Find, LineEndsAreFoundAcrossTheBlocksAFileIsReadIn) {
     const std::size_t block = 64 * 1024;
     const std::string first(block - 1, 'a');
     write("SPLIT.TXT", first + "\r\nb\rc\nd\r\n" + std::string(block, 'e') + "\x1a" "after\r\n");
-    cmd::FileInput in(hm.quintrel_dir() + "/SPLIT.TXT");
+    cmd::FileInput in(std::move(*machine().files.try_open_read("C:\\QUINTREL\\SPLIT.TXT")));
     EXPECT_EQ(*in.read_line(), first);
     for (const char* expected : {"b", "c", "d"}) EXPECT_EQ(*in.read_line(), expected);
     EXPECT_EQ(*in.read_line(), std::string(block, 'e'));

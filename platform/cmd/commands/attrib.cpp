@@ -7,7 +7,7 @@
 // a second time (a loop of links) or a hidden directory.
 #include <sys/stat.h>
 
-#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,14 +71,6 @@ std::string attribute_line(int attributes, bool archive, const std::string& dos_
     return line + "     " + dos_path;
 }
 
-// The write bits: +R takes all of them away, -R gives the owner's back.
-bool set_read_only(const std::string& host_path, bool on) {
-    struct stat st {};
-    if (::stat(host_path.c_str(), &st) != 0) return false;
-    const mode_t mode = on ? (st.st_mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : (st.st_mode | S_IWUSR);
-    return ::chmod(host_path.c_str(), mode & 07777) == 0;
-}
-
 // A file found, with the DOS directory it was found in ("\" or "\SUB\").
 struct Target {
     dos::DirEntry entry;
@@ -95,10 +87,8 @@ struct Walk {
 
 // True for a directory inside the drive not walked before.
 bool first_visit(Walk& walk, const std::string& host_path) {
-    if (!inside_drive(walk.files, walk.drive, host_path)) return false;
-    std::error_code ec;
-    const std::string real = std::filesystem::canonical(host_path, ec).string();
-    return !ec && walk.walked.insert(real).second;
+    const std::optional<std::string> real = walk.files.real_path_within(walk.drive, host_path);
+    return real && walk.walked.insert(*real).second;
 }
 
 // The matching files of one directory, then (with /S) of those below it.
@@ -151,22 +141,24 @@ Status cmd_attrib(Context& ctx, const Invocation& inv) {
     for (const Target& target : walk.targets) {
         const dos::DirEntry& e = target.entry;
         const std::string dos_path = target.dos_dir + e.name;
-        struct stat st {};
+        // A link out of the drives is listed; nothing of what it leads to
+        // is read or changed.
+        const dos::Result<struct stat> found_status = files.try_file_status(drive, e);
         if (!request.changes()) {
-            ::stat(e.host_path.c_str(), &st);
+            const struct stat st = found_status.value_or({});
             ctx.out.line(attribute_line(e.attributes, catalogue.changed(dos_path, st), std::string(1, drive) + ":" + dos_path));
             continue;
         }
-        if (!inside_drive(files, drive, e.host_path) || ::stat(e.host_path.c_str(), &st) != 0) {
+        if (!found_status) {
             ctx.err.line(msg::kAccessDenied);
             status = Status::Failed;
             continue;
         }
         bool ok = true;
-        if (request.read_only.given) ok = set_read_only(e.host_path, request.read_only.on) && ok;
+        if (request.read_only.given) ok = files.try_set_read_only(drive, e, request.read_only.on).ok() && ok;
         if (request.hidden.given) ok = hidden.set(e.host_path, request.hidden.on, !e.host_name.empty() && e.host_name[0] == '.') && ok;
         if (request.archive.given) {
-            ::stat(e.host_path.c_str(), &st);
+            const struct stat st = files.try_file_status(drive, e).value_or({});
             if (request.archive.on)
                 catalogue.forget(dos_path);
             else

@@ -1,7 +1,5 @@
 // CD and CHDIR: shows or changes the current directory of a drive; never
 // the current drive.
-#include <unistd.h>
-
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/command_support.h"
@@ -31,8 +29,6 @@ Status cmd_cd(Context& ctx, const Invocation& inv) {
     const dos::Result<dos::ResolvedPath> target = files.try_resolve_directory(arg);
     if (!target) return failed(target.error());
     if (target->dos_path.size() > kLongestPath) return failed({qt::err::kPathNotFound, arg});
-    // A directory the user may not enter is no current directory.
-    if (::access(target->host_path.c_str(), X_OK) != 0) return failed({qt::err::kPermissionDenied, arg});
     if (const dos::Result<void> changed = files.try_change_directory(arg); !changed) return failed(changed.error());
     return Status::Done;
 }

@@ -2,9 +2,7 @@
 // for a file pattern the files that lie in more than one piece.
 // qtfiles and qttools read its lines ("      C:\NAME" from column 10 for
 // root files, "   Contains" in columns 4-11).
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <set>
@@ -14,6 +12,7 @@
 #include "platform/cmd/command_support.h"
 #include "platform/dos/disk_info.h"
 #include "platform/dos/host_dir.h"
+#include "platform/dos/open_directory.h"
 #include "platform/machine.h"
 
 namespace cmd {
@@ -70,27 +69,6 @@ struct WalkEntry {
     bool is_link = false;
 };
 
-// A directory open for looking at its entries; where it cannot be opened,
-// they are looked at by their full paths.
-class DirectoryHandle {
-public:
-    DirectoryHandle(const std::string& host_dir, bool refuse_link)
-        : m_fd(::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (refuse_link ? O_NOFOLLOW : 0))) {}
-    ~DirectoryHandle() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    DirectoryHandle(const DirectoryHandle&) = delete;
-    DirectoryHandle& operator=(const DirectoryHandle&) = delete;
-
-    bool status(const std::string& name, const std::string& full_path, int flags, struct stat& st) const {
-        if (m_fd >= 0) return ::fstatat(m_fd, name.c_str(), &st, flags) == 0;
-        return ::fstatat(AT_FDCWD, full_path.c_str(), &st, flags) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
 // Depth-first in DOS name order; a subdirectory is entered where its entry
 // is met, so the parent's remaining files follow without a new heading.
 void walk(Walk& w, const std::string& host_dir, const std::string& dos_dir, int depth) {
@@ -105,7 +83,7 @@ void walk(Walk& w, const std::string& host_dir, const std::string& dos_dir, int 
     // The entries are looked at within the directory listed, not by their
     // full paths walked again; a subdirectory that became a link since its
     // parent was read is not entered.
-    const DirectoryHandle dir(host_dir, depth > 0);
+    const dos::OpenDirectory dir(host_dir, depth > 0 ? dos::OpenDirectory::Link::Refuse : dos::OpenDirectory::Link::Follow);
     std::vector<WalkEntry> entries;
     entries.reserve(names.size());
     for (const auto& n : names) {
@@ -113,11 +91,11 @@ void walk(Walk& w, const std::string& host_dir, const std::string& dos_dir, int 
         e.dos_name = n.dos_name;
         e.host_path = dos::host::join(host_dir, n.host_name);
         e.hidden = n.host_name.front() == '.';
-        if (!dir.status(n.host_name, e.host_path, AT_SYMLINK_NOFOLLOW, e.st)) continue;
+        if (!dir.status(n.host_name, e.st, false)) continue;
         e.is_link = S_ISLNK(e.st.st_mode);
         if (e.is_link) {
             struct stat target {};
-            if (dir.status(n.host_name, e.host_path, 0, target)) e.st = target;
+            if (dir.status(n.host_name, target, true)) e.st = target;
         }
         entries.push_back(std::move(e));
     }
@@ -202,7 +180,8 @@ dos::Result<void> fragmentation(Context& ctx, dos::FileView& files, const std::s
     }
     bool any = false;
     for (const dos::DirEntry& e : entries) {
-        const int blocks = dos::file_blocks(e.host_path).value_or(1);
+        // Nothing is asked of a file that a link out of the drives leads to.
+        const int blocks = e.outside_link ? 1 : dos::file_blocks(e.host_path).value_or(1);
         if (blocks <= 1) continue;
         any = true;
         ctx.out.line(prefix + e.name);
@@ -230,8 +209,7 @@ Status cmd_chkdsk(Context& ctx, const Invocation& inv) {
         if (const auto spec = files.try_parse_file_spec(arg); !spec) return failed(spec.error());
     }
     Walk w{ctx, inv.has_switch("V"), {}, {}};
-    struct stat st {};
-    if (::stat(root->c_str(), &st) == 0) w.seen.insert({st.st_dev, st.st_ino});
+    if (const dos::Result<struct stat> st = files.try_status(*root)) w.seen.insert({st->st_dev, st->st_ino});
     walk(w, *root, std::string(1, drive) + ":\\", 0);
     if (const dos::Result<void> reported = report(ctx, files, drive, w.tally); !reported) return failed(reported.error());
     if (has_spec) {

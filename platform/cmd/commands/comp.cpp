@@ -4,8 +4,11 @@
 // different sizes", or up to ten "Compare error at OFFSET" reports. With a
 // name missing it asks for it, and after the comparison whether to compare
 // more files.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +33,30 @@ constexpr std::string_view kCompareMore = "Compare more files (Y/N)? ";
 
 struct FilePair {
     std::string first_name, second_name;  // as DOS names them
-    std::string first_host, second_host;
+    dos::DirEntry first;                  // as the listing found it
+};
+
+// An open file read a block at a time.
+class ByteReader {
+public:
+    explicit ByteReader(int fd) : m_fd(fd) {}
+    bool next(char& c) {
+        if (m_pos == m_end) {
+            ssize_t n = 0;
+            do n = ::read(m_fd, m_buffer, sizeof m_buffer);
+            while (n < 0 && errno == EINTR);
+            if (n <= 0) return false;
+            m_pos = 0;
+            m_end = static_cast<std::size_t>(n);
+        }
+        c = m_buffer[m_pos++];
+        return true;
+    }
+
+private:
+    int m_fd;
+    char m_buffer[1 << 16];
+    std::size_t m_pos = 0, m_end = 0;
 };
 
 std::string hex(unsigned long value, int width) {
@@ -50,27 +76,28 @@ std::string second_name_for(dos::FileView& files, const std::string& second, con
     return second;
 }
 
-void compare_pair(Context& ctx, const FilePair& pair) {
+// Both files are opened by the view, which refuses a link out of the
+// drives whichever side of the pair it is.
+bool compare_pair(Context& ctx, const dos::FileView& files, char drive, const FilePair& pair) {
     ctx.out.line(pair.first_name + " and " + pair.second_name);
     ctx.out.line();
-    std::ifstream a(pair.first_host, std::ios::binary), b(pair.second_host, std::ios::binary);
-    if (!a || !b) {
-        ctx.err.line(msg::kAccessDenied);
-        return;
+    const dos::Result<dos::OpenFile> first = files.try_open_read(drive, pair.first);
+    const dos::Result<dos::OpenFile> second = first ? files.try_open_read(pair.second_name) : first.error();
+    if (!second) {
+        ctx.err.line(message_for(second.error(), drive, msg::kAccessDenied, msg::kAccessDenied));
+        return false;
     }
-    a.seekg(0, std::ios::end);
-    b.seekg(0, std::ios::end);
-    if (a.tellg() != b.tellg()) {
+    struct stat sa {}, sb {};
+    if (::fstat(first->fd(), &sa) != 0 || ::fstat(second->fd(), &sb) != 0 || sa.st_size != sb.st_size) {
         ctx.out.line("Files are different sizes");
         ctx.out.line();
-        return;
+        return true;
     }
-    a.seekg(0);
-    b.seekg(0);
+    ByteReader a(first->fd()), b(second->fd());
     int mismatches = 0;
     unsigned long offset = 0;
     char x = 0, y = 0;
-    while (a.get(x) && b.get(y)) {
+    while (a.next(x) && b.next(y)) {
         if (x != y) {
             ctx.out.line("Compare error at OFFSET " + hex(offset, 1));
             ctx.out.line("file1 = " + hex(static_cast<unsigned char>(x), 2));
@@ -79,7 +106,7 @@ void compare_pair(Context& ctx, const FilePair& pair) {
             if (++mismatches == kMostMismatches) {
                 ctx.out.line("10 Mismatches - ending compare");
                 ctx.out.line();
-                return;
+                return true;
             }
         }
         ++offset;
@@ -88,6 +115,7 @@ void compare_pair(Context& ctx, const FilePair& pair) {
         ctx.out.line("Files compare ok");
         ctx.out.line();
     }
+    return true;
 }
 
 // The files the first name matches, each compared with its second file.
@@ -103,7 +131,7 @@ Status compare_sets(Context& ctx, const std::string& first, const std::string& s
     std::vector<FilePair> pairs;
     for (const dos::DirEntry& e : *listed) {
         if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden | dos::attr::kVolume)) continue;
-        pairs.push_back({spec->typed_prefix + e.name, {}, e.host_path, {}});
+        pairs.push_back({spec->typed_prefix + e.name, {}, e});
     }
     if (pairs.empty()) {
         ctx.err.line(first + " - " + std::string(msg::kFileNotFound));
@@ -113,8 +141,8 @@ Status compare_sets(Context& ctx, const std::string& first, const std::string& s
     for (FilePair& pair : pairs) {
         const std::string plain(dos::FileView::last_name(pair.first_name));
         pair.second_name = second_name_for(files, second, plain);
-        const dos::Result<std::string> second_host = files.try_existing_file(pair.second_name);
-        if (!second_host) {
+        if (const int found = files.try_existing_file(pair.second_name).error_number();
+            found != 0 && found != qt::err::kPermissionDenied) {
             ctx.out.line(pair.first_name + " and " + pair.second_name);
             ctx.out.line();
             ctx.err.line(pair.second_name + " - " + std::string(msg::kFileNotFound));
@@ -122,8 +150,7 @@ Status compare_sets(Context& ctx, const std::string& first, const std::string& s
             status = Status::Failed;
             continue;
         }
-        pair.second_host = *second_host;
-        compare_pair(ctx, pair);
+        if (!compare_pair(ctx, files, spec->directory.drive, pair)) status = Status::Failed;
     }
     return status;
 }

@@ -24,7 +24,6 @@ namespace cmd {
 namespace {
 
 constexpr std::string_view kDestinationLost = "Content of destination lost before copy";
-constexpr std::string_view kVerifyError = "Verify error";
 
 struct Source {
     std::string shown;      // as typed, with the found name
@@ -34,6 +33,8 @@ struct Source {
     // How it is read, when /A or /B says so for its name.
     std::optional<dos::CopyMode> mode{};
     std::string host_name{};
+    dos::DirEntry entry{};  // as the listing found it, opened through the view
+    char drive = 'C';
 };
 
 struct CopyJob {
@@ -78,8 +79,8 @@ dos::Result<void> find_sources(dos::FileView& files, const std::string& spec_tex
             if (dos::has_wildcards(filespec->pattern)) continue;
             return dos::Error{qt::err::kPermissionDenied, e.name};
         }
-        sources.push_back(
-            {filespec->typed_prefix + e.name, e.name, e.host_path, dos::has_wildcards(filespec->pattern), mode, e.host_name});
+        sources.push_back({filespec->typed_prefix + e.name, e.name, e.host_path, dos::has_wildcards(filespec->pattern), mode,
+                           e.host_name, e, filespec->directory.drive});
     }
     return {};
 }
@@ -88,16 +89,17 @@ dos::Result<void> find_sources(dos::FileView& files, const std::string& spec_tex
 void failed_file(CopyJob& job, int error_number) { job.ctx.machine.copy_error = error_number; }
 
 // Reports a failure of the copy; disk full ends the whole command.
-void report(CopyJob& job, int host_errno) {
+void report(CopyJob& job, int host_errno, char drive) {
     failed_file(job, qt::basic_error_from_errno(host_errno));
-    if (host_errno == ENOSPC || host_errno == EDQUOT || host_errno == EFBIG) {
-        job.ctx.err.line(msg::kInsufficientDiskSpace);
-        job.stop = true;
-    } else if (host_errno == EACCES || host_errno == EPERM || host_errno == EROFS) {
-        job.ctx.err.line(msg::kAccessDenied);
-    } else {
-        job.ctx.err.line(msg::kFileCreationError);
-    }
+    job.ctx.err.line(creation_message(host_errno, drive));
+    if (ends_the_copy(qt::basic_error_from_errno(host_errno))) job.stop = true;
+}
+
+// COPY /V: the target as written holds the source's bytes.
+bool verified(const dos::FileView& files, const Source& source, const std::string& target_dos) {
+    const dos::Result<dos::OpenFile> a = files.try_open_read(source.drive, source.entry);
+    const dos::Result<dos::OpenFile> b = files.try_open_read(target_dos);
+    return a && b && dos::same_contents(a->fd(), b->fd());
 }
 
 // Writes the sources, one after the other, as the target file (resolved
@@ -106,35 +108,39 @@ void write_target(CopyJob& job, const std::vector<Source>& sources, const dos::R
                   const std::string& target_dos, bool text_end) {
     const dos::Result<std::string> writable = job.files.try_writable_file(resolved, target_dos);
     if (!writable) {
-        const int n = writable.error_number();
-        failed_file(job, n);
-        job.ctx.err.line(n == qt::err::kPermissionDenied ? msg::kAccessDenied
-                         : n == qt::err::kPathNotFound   ? msg::kInvalidDirectory
-                                                         : msg::kFileCreationError);
-        if (n == qt::err::kDiskNotReady || n == qt::err::kDeviceUnavailable) job.stop = true;
+        failed_file(job, writable.error_number());
+        job.ctx.err.line(creation_message(writable.error(), resolved.drive));
+        if (ends_the_copy(writable.error_number())) job.stop = true;
         return;
     }
     const std::string& target = *writable;
     // A target that was not there is made new: a file that has appeared
     // under its name since (on the host, meanwhile) is not replaced.
     dos::StagedFile staged(target, resolved.exists ? dos::StagedFile::Target::Replace : dos::StagedFile::Target::New);
-    if (staged.error()) return report(job, staged.error());
+    if (staged.error()) return report(job, staged.error(), resolved.drive);
     for (const Source& s : sources) {
-        if (const int rc = dos::append_file(s.host_path, staged.fd(), s.mode.value_or(job.mode))) return report(job, rc);
+        const dos::Result<dos::OpenFile> source = job.files.try_open_read(s.drive, s.entry);
+        if (!source) {
+            failed_file(job, source.error_number());
+            job.ctx.err.line(message_for(source.error(), s.drive, msg::kFileNotFound));
+            return;
+        }
+        if (const int rc = dos::append_data(source->fd(), staged.fd(), s.mode.value_or(job.mode)))
+            return report(job, rc, resolved.drive);
     }
-    if (text_end && ::write(staged.fd(), "\x1a", 1) != 1) return report(job, errno);
+    if (text_end && ::write(staged.fd(), "\x1a", 1) != 1) return report(job, errno, resolved.drive);
     if (const int rc = staged.commit(sources.size() == 1 ? sources[0].host_path : std::string{})) {
         job.files.forget_listings();
-        if (rc != EEXIST) return report(job, rc);
+        if (rc != EEXIST) return report(job, rc, resolved.drive);
         failed_file(job, qt::err::kFileAlreadyExists);
         job.ctx.err.line(target_taken_line(target_dos));
         return;
     }
     job.files.note_created(target);
     if (job.verify && sources.size() == 1 && sources[0].mode.value_or(job.mode) == dos::CopyMode::Binary && !text_end &&
-        !dos::same_contents(sources[0].host_path, target)) {
+        !verified(job.files, sources[0], target_dos)) {
         failed_file(job, qt::err::kPathFileAccessError);
-        job.ctx.err.line(kVerifyError);
+        job.ctx.err.line(msg::kVerifyError);
         return;
     }
     ++job.copied;
@@ -251,7 +257,8 @@ void copy_to_device(CopyJob& job, const std::vector<Source>& sources, Sink devic
     Output& out = sink.out();
     for (const Source& s : sources) {
         if (show) job.ctx.out.line(s.shown);
-        const std::optional<std::string> text = cmd::read_host_file(s.host_path);
+        const dos::Result<dos::OpenFile> file = job.files.try_open_read(s.drive, s.entry);
+        const std::optional<std::string> text = file ? read_whole(*file) : std::nullopt;
         if (!text) {
             job.ctx.err.line(msg::kFileNotFound);
             continue;
@@ -269,11 +276,7 @@ std::string console_target(CopyJob& job, const std::string& target_text) {
         : dest->names_directory || dos::has_wildcards(dest->pattern) ? dos::Error{qt::err::kBadFileName, target_text}
                                                                          : job.files.try_writable_file(target_in(*dest, dest->pattern));
     if (target) return *target;
-    const int n = target.error_number();
-    job.ctx.err.line(n == qt::err::kPermissionDenied    ? msg::kAccessDenied
-                     : n == qt::err::kPathNotFound      ? msg::kInvalidDirectory
-                     : n == qt::err::kDeviceUnavailable ? msg::kInvalidDrive
-                                                        : msg::kFileCreationError);
+    job.ctx.err.line(creation_message(target.error(), job.files.drive_of(target_text)));
     return {};
 }
 
@@ -308,7 +311,7 @@ int copy_from_console(CopyJob& job, const std::string& target_text) {
     if (rc == 0) rc = write_whole(staged.fd(), text);
     if (rc == 0) rc = staged.commit();
     if (rc != 0) {
-        report(job, rc);
+        report(job, rc, job.files.drive_of(target_text));
         return 0;
     }
     job.files.note_created(target);
@@ -360,14 +363,7 @@ CopyModes copy_modes(std::string_view tail, bool has_target) {
 // current time. A read-only file is refused as a write to it would be.
 Status touch_files(CopyJob& job, const std::vector<Source>& sources) {
     for (const Source& s : sources) {
-        const std::string host = job.files.try_existing_file(s.shown).value_or({});
-        if (host.empty() || !inside_drive(job.files, job.files.drive_of(s.shown), host)) {
-            job.ctx.err.line(msg::kAccessDenied);
-            continue;
-        }
-        struct stat st {};
-        if (::stat(host.c_str(), &st) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-            ::utimensat(AT_FDCWD, host.c_str(), nullptr, 0) != 0) {
+        if (!job.files.try_touch(s.shown)) {
             job.ctx.err.line(msg::kAccessDenied);
             continue;
         }
@@ -403,15 +399,12 @@ static Status run_copy(Context& ctx, const Invocation& inv) {
     // NUL as the source: an empty file (or nothing for a device target).
     if (filespecs.size() == 1 && device_name(filespecs[0]) == Device::Nul) {
         if (items.size() == 2 && device_of(items[1]) == Sink::None) {
-            const dos::Result<std::string> target = files.try_writable_file(items[1]);
-            const bool made = target && FileOutput(*target, FileOutput::Mode::Truncate).ok();
+            const dos::Result<dos::OpenFile> made = files.try_open_write(items[1], dos::FileView::WriteMode::Truncate);
             if (!made) {
-                const dos::Error error = target ? dos::Error{qt::err::kPermissionDenied, items[1]} : target.error();
-                ctx.err.line(cmd::message_for(error, files.drive_of(items[1]), msg::kFileCreationError));
+                ctx.err.line(creation_message(made.error(), files.drive_of(items[1]), msg::kFileCreationError));
                 ctx.out.line(copied_line(0));
                 return Status::Failed;
             }
-            files.note_created(*target);
         }
         ctx.out.line(copied_line(1));
         return Status::Done;
@@ -457,9 +450,7 @@ static Status run_copy(Context& ctx, const Invocation& inv) {
     if (!copied) {
         ctx.machine.copy_error = copied.error_number();
         // A target name DOS refuses ("A[B") cannot be created.
-        ctx.err.line(copied.error_number() == qt::err::kBadFileName
-                         ? std::string(msg::kFileCreationError)
-                         : cmd::message_for(copied.error(), files.drive_of(items.size() == 2 ? items[1] : ""), msg::kInvalidDirectory));
+        ctx.err.line(creation_message(copied.error(), files.drive_of(items.size() == 2 ? items[1] : "")));
     }
     ctx.out.line(copied_line(static_cast<std::uint64_t>(job.copied)));
     return job.copied > 0 ? Status::Done : Status::Failed;

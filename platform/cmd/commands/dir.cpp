@@ -5,8 +5,6 @@
 // it needs and moves the rest of its line to the right.
 #include <algorithm>
 
-#include <unistd.h>
-
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/command_support.h"
@@ -90,10 +88,6 @@ Status cmd_dir(Context& ctx, const Invocation& inv) {
     if (typed.add_any_extension && !filespec.names_directory) filespec.pattern += ".*";
     const dos::Result<std::string> label = files.try_volume_label(filespec.directory.drive);
     if (!label) return failed(label.error());
-    // A directory that can be read but not searched gives names without
-    // sizes or dates: DOS would not list it at all.
-    if (!filespec.directory.host_path.empty() && ::access(filespec.directory.host_path.c_str(), R_OK | X_OK) != 0)
-        return failed({qt::err::kPermissionDenied, arg});
     // The wide listing shows names only: no file needs a look of its own.
     const bool wide = inv.has_switch("W");
     dos::Result<std::vector<dos::DirEntry>> listed =

@@ -168,9 +168,9 @@ Status cmd_find(Context& ctx, const Invocation& inv) {
     Status result = Status::Done;
     for (std::size_t i = 1; i < inv.args.size(); ++i) {
         const std::string& name = inv.args[i];
-        const dos::Result<std::string> host_path = ctx.machine.files.try_existing_file(name);
-        const auto file = host_path ? std::make_unique<FileInput>(*host_path) : nullptr;
-        if (!file || !file->ok()) {
+        dos::Result<dos::OpenFile> opened = ctx.machine.files.try_open_read(name);
+        const auto file = opened ? std::make_unique<FileInput>(std::move(*opened)) : nullptr;
+        if (!file) {
             ctx.err.line(std::string(msg::kFindFileNotFound) + name);
             result = Status::Failed;
             continue;

@@ -39,8 +39,8 @@ Status cmd_label(Context& ctx, const Invocation& inv) {
     const dos::Result<std::string> root = files.try_drive_host_root(drive);
     if (!root) return failed(root.error());
     // The label belongs to the disk: a write-protected one keeps its own.
-    struct stat st {};
-    if (::stat(root->c_str(), &st) == 0 && !dos::host::mode_writable(st)) return failed({qt::err::kPermissionDenied, *root});
+    if (const dos::Result<struct stat> st = files.try_status(*root); st && !dos::host::mode_writable(*st))
+        return failed({qt::err::kPermissionDenied, *root});
     if (!rest.empty()) {
         const std::string label = dos::to_upper(rest);
         if (const std::string problem = dos::volume_label_problem(label); !problem.empty()) {

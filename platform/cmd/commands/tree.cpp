@@ -2,7 +2,7 @@
 // sub-directories and, with /F, its files. A directory reached a second
 // time through a link (a loop in the host tree) is not walked again, and
 // one the view refuses to enter (a link out of the drive) is named only.
-#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,18 +49,11 @@ void print_names(Context& ctx, std::string_view heading, const std::vector<std::
     ctx.out.line();
 }
 
-std::string canonical(const std::string& host_path) {
-    std::error_code ec;
-    const std::filesystem::path real = std::filesystem::canonical(host_path, ec);
-    return ec ? std::string{} : real.string();
-}
-
 // True for a directory inside the drive not walked before: a link out of
 // the drive is only named, a link back up the tree is not followed again.
 bool first_visit(TreeWalk& walk, const std::string& host_path) {
-    if (!inside_drive(walk.ctx.machine.files, walk.drive, host_path)) return false;
-    const std::string real = canonical(host_path);
-    return !real.empty() && walk.walked.insert(real).second;
+    const std::optional<std::string> real = walk.ctx.machine.files.real_path_within(walk.drive, host_path);
+    return real && walk.walked.insert(*real).second;
 }
 
 void walk_directory(TreeWalk& walk, const std::string& dos_dir, bool print) {

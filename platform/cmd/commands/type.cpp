@@ -1,6 +1,5 @@
 // TYPE: a file to standard output up to its first Ctrl-Z; tabs become
 // blanks to 8-column stops on the console only.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,22 +54,15 @@ Status cmd_type(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
     const std::string& arg = inv.args[0];
     if (device_name(arg) == Device::Nul) return Status::Done;  // an empty input
-    const dos::Result<std::string> host_path =
-        dos::has_wildcards(arg) ? dos::Error{qt::err::kBadFileName, arg} : files.try_existing_file(arg);
-    if (!host_path) {
-        ctx.err.line(cmd::message_for(host_path.error(), files.drive_of(arg), msg::kFileNotFound));
+    const dos::Result<dos::OpenFile> file =
+        dos::has_wildcards(arg) ? dos::Error{qt::err::kBadFileName, arg} : files.try_open_read(arg);
+    if (!file) {
+        ctx.err.line(cmd::message_for(file.error(), files.drive_of(arg), msg::kFileNotFound));
         return Status::Failed;
     }
-    const int fd = ::open(host_path->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        ctx.err.line(errno == EACCES ? msg::kAccessDenied : msg::kFileNotFound);
-        return Status::Failed;
-    }
-    // A Ctrl-C at the console ends the command from inside a write.
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    // A Ctrl-C at the console ends the command from inside a write; the
+    // file closes with it.
+    const int fd = file->fd();
     TabExpander tabs;
     const bool expand = ctx.out.is_console();
     std::vector<char> buffer(1 << 18);

@@ -6,9 +6,6 @@
 // Every copy is staged beside its target and moved into place complete.
 // Links out of the drive, and directories met a second time through a
 // link, are not walked.
-#include <sys/stat.h>
-
-#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -43,7 +40,6 @@ struct XcopyJob {
     char drive = 'C';       // of the source
     int copied = 0;
     bool stop = false;
-    bool source_inside = false;            // the source directory lies within its drive
     std::string target_dir_text{};         // the target directory last resolved
     std::optional<dos::Result<dos::ResolvedPath>> target_dir{};
     std::set<std::string> walked{};        // source directories, canonical
@@ -62,15 +58,9 @@ std::string joined(const std::string& dir, const std::string& name) {
 }
 
 
-void report_errno(XcopyJob& job, int host_errno) {
-    if (host_errno == ENOSPC || host_errno == EDQUOT || host_errno == EFBIG) {
-        job.ctx.err.line(msg::kInsufficientDiskSpace);
-        job.stop = true;
-    } else if (host_errno == EACCES || host_errno == EPERM || host_errno == EROFS) {
-        job.ctx.err.line(msg::kAccessDenied);
-    } else {
-        job.ctx.err.line(msg::kFileCreationError);
-    }
+void report_errno(XcopyJob& job, int host_errno, char drive) {
+    job.ctx.err.line(creation_message(host_errno, drive));
+    if (ends_the_copy(qt::basic_error_from_errno(host_errno))) job.stop = true;
 }
 
 // The target directory resolved once for all the files copied into it.
@@ -111,13 +101,10 @@ struct TargetName {
 void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& shown, const TargetName& name) {
     if (job.prompt && ask_yes_no(job.ctx, shown + " (Y/N)? ") == Answer::No) return;
     if (!job.prompt) job.ctx.out.line(shown);
-    // A file that is no link lies where its directory does, and the
-    // directories are walked only within the drive: only a link (or a
-    // source directory outside the drive) needs the real path.
-    struct stat own {};
-    const bool plain_file = ::lstat(source.host_path.c_str(), &own) == 0 && !S_ISLNK(own.st_mode);
-    if (!(plain_file && job.source_inside) && !inside_drive(job.files, job.drive, source.host_path)) {
-        job.ctx.err.line(msg::kAccessDenied);
+    // The view opens the source and refuses one that leads out of the drives.
+    const dos::Result<dos::OpenFile> data = job.files.try_open_read(job.drive, source);
+    if (!data) {
+        job.ctx.err.line(message_for(data.error(), job.drive, msg::kFileNotFound));
         return;
     }
     if (!make_levels(job)) return;
@@ -133,7 +120,7 @@ void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& sh
     }
     const dos::Result<std::string> writable = t ? job.files.try_writable_file(*t, target_dos) : t.error();
     if (!writable) {
-        job.ctx.err.line(writable.error_number() == qt::err::kPermissionDenied ? msg::kAccessDenied : msg::kFileCreationError);
+        job.ctx.err.line(creation_message(writable.error(), dir ? dir->drive : job.drive, msg::kFileCreationError));
         return;
     }
     const std::string& target = *writable;
@@ -141,27 +128,30 @@ void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& sh
     // A file that has appeared on the host under a new target's name since
     // it was resolved is not replaced.
     dos::StagedFile staged(target, existed ? dos::StagedFile::Target::Replace : dos::StagedFile::Target::New);
-    if (staged.error()) return report_errno(job, staged.error());
-    if (const int rc = dos::append_file(source.host_path, staged.fd(), dos::CopyMode::Binary)) return report_errno(job, rc);
+    const char target_drive = t->drive;
+    if (staged.error()) return report_errno(job, staged.error(), target_drive);
+    if (const int rc = dos::append_data(data->fd(), staged.fd(), dos::CopyMode::Binary))
+        return report_errno(job, rc, target_drive);
     if (const int rc = staged.commit(source.host_path)) {
         job.files.forget_listings();
-        if (rc != EEXIST) return report_errno(job, rc);
+        if (rc != EEXIST) return report_errno(job, rc, target_drive);
         job.ctx.err.line(target_taken_line(target_dos));
         return;
     }
     job.files.note_created(target);
-    if (job.verify && !dos::same_contents(source.host_path, target)) {
-        job.ctx.err.line("Verify error");
-        return;
+    if (job.verify) {
+        const dos::Result<dos::OpenFile> written = job.files.try_open_read(target_dos);
+        if (!written || !dos::same_contents(data->fd(), written->fd())) {
+            job.ctx.err.line(msg::kVerifyError);
+            return;
+        }
     }
     ++job.copied;
 }
 
 bool first_visit(XcopyJob& job, const std::string& host_path) {
-    if (!inside_drive(job.files, job.drive, host_path)) return false;
-    std::error_code ec;
-    const std::string real = std::filesystem::canonical(host_path, ec).string();
-    return !ec && job.walked.insert(real).second;
+    const std::optional<std::string> real = job.files.real_path_within(job.drive, host_path);
+    return real && job.walked.insert(*real).second;
 }
 
 // One source directory: its matching files, then (with /S) the directories
@@ -265,7 +255,7 @@ Status cmd_xcopy(Context& ctx, const Invocation& inv) {
         target = *directory;
     }
     ctx.out.line(kReading);
-    job.source_inside = first_visit(job, source.directory.host_path);
+    first_visit(job, source.directory.host_path);
     const std::string source_dir = dos::FileView::dos_text(source.directory);
     job.levels.push_back({{}, dos::FileView::dos_text(target)});
     if (!target_name.empty()) {

@@ -1,0 +1,248 @@
+// Every command that reads or writes files, run over links that lead out
+// of every drive into a scratch directory: nothing there is read, written,
+// made, emptied or touched, whichever argument or redirection the link is.
+// And no command makes a host file under a device's name.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "cmd_fixture.h"
+#include "platform/dos/file_view.h"
+#include "platform/error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kSecret = "outside-secret";
+
+class Containment : public cmdtest::CmdFixture {
+protected:
+    std::string outside;
+    Containment() {
+        outside = hm.root() + "/outside";
+        fs::create_directories(outside + "/sub");
+        std::ofstream(outside + "/secret.txt") << kSecret << "\r\n";
+        std::ofstream(outside + "/sub/inner.txt") << kSecret << " inner\r\n";
+        std::ofstream(outside + "/run.bat") << "ECHO " << kSecret << "\r\n";
+        ::chmod((outside + "/secret.txt").c_str(), 0644);
+        // An old time, so that a touch through a link would show.
+        fs::last_write_time(outside + "/secret.txt", fs::file_time_type::clock::now() - std::chrono::hours(48));
+        const std::string c = hm.quintrel_dir();
+        fs::create_symlink(outside + "/secret.txt", c + "/LINK.TXT");
+        fs::create_symlink(outside + "/sub", c + "/LINKDIR");
+        fs::create_symlink(outside + "/run.bat", c + "/LINK.BAT");
+        // A link to a file that is not there yet: writing through it would
+        // make the file outside.
+        fs::create_symlink(outside + "/made.txt", c + "/DANGLE.TXT");
+        write("SAME.TXT", std::string(kSecret).substr(0, 3) + "\r\n");
+        snapshot = outside_tree();
+    }
+
+    // Every file and directory outside with its bytes, mode and time.
+    std::map<std::string, std::string> outside_tree() const {
+        std::map<std::string, std::string> tree;
+        for (const auto& e : fs::recursive_directory_iterator(outside)) {
+            struct stat st {};
+            ::lstat(e.path().c_str(), &st);
+            std::string what = std::to_string(st.st_mode) + " " + std::to_string(st.st_mtim.tv_sec) + " ";
+            if (e.is_regular_file()) {
+                std::ifstream in(e.path(), std::ios::binary);
+                what.append(std::istreambuf_iterator<char>(in), {});
+            }
+            tree[e.path().string()] = what;
+        }
+        return tree;
+    }
+    // True when the secret is in a file of a drive (a copy of it) or on the screen.
+    bool secret_leaked() const {
+        for (const char drive : {'A', 'C', 'D'}) {
+            if (!fs::exists(hm.drive_dir(drive))) continue;
+            for (const auto& e : fs::recursive_directory_iterator(hm.drive_dir(drive))) {
+                if (fs::is_symlink(e.path()) || !e.is_regular_file()) continue;
+                std::ifstream in(e.path(), std::ios::binary);
+                const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+                if (bytes.find(kSecret) != std::string::npos) return true;
+            }
+        }
+        return hm.screen_dump().find(kSecret) != std::string::npos;
+    }
+
+    std::map<std::string, std::string> snapshot;
+};
+
+TEST_F(Containment, NoCommandReadsOrWritesThroughALinkOutOfTheDrives) {
+    fs::create_directories(hm.quintrel_dir() + "/X");
+    struct Case {
+        std::string line;
+        std::string keys = {};
+    };
+    const Case cases[] = {
+        {"TYPE LINK.TXT"},
+        {"TYPE LINKDIR\\INNER.TXT"},
+        {"COPY LINK.TXT C1.TXT"},
+        {"COPY LINK.TXT+SAME.TXT C2.TXT"},
+        {"COPY SAME.TXT+LINK.TXT C3.TXT"},
+        {"COPY LINK.TXT CON"},
+        {"COPY LINK.TXT PRN"},
+        {"COPY LINKDIR\\*.* X"},
+        {"COPY SAME.TXT LINK.TXT"},
+        {"COPY SAME.TXT LINKDIR"},
+        {"COPY /B LINK.TXT+,,"},
+        {"COPY CON LINK.TXT", "typed\x1a"},
+        {"COPY NUL LINK.TXT"},
+        {"XCOPY LINK.TXT X\\"},
+        {"XCOPY LINKDIR X\\"},
+        {"XCOPY LINKDIR\\INNER.TXT X\\"},
+        {"XCOPY SAME.TXT LINK.TXT"},
+        {"XCOPY SAME.TXT LINKDIR\\"},
+        {"XCOPY *.* D:\\XC\\ /S"},
+        {"COMP LINK.TXT SAME.TXT"},
+        {"COMP SAME.TXT LINK.TXT"},
+        {"COMP LINK*.TXT X"},
+        {"FIND \"o\" LINK.TXT"},
+        {"FIND \"o\" LINKDIR\\INNER.TXT"},
+        {"FIND \"o\" < LINK.TXT"},
+        {"SORT < LINK.TXT"},
+        {"MORE < LINK.TXT"},
+        {"SORT < LINKDIR\\INNER.TXT > SORTED.TXT"},
+        {"ECHO x > LINK.TXT"},
+        {"ECHO x >> LINK.TXT"},
+        {"ECHO x > DANGLE.TXT"},
+        {"ECHO x >> DANGLE.TXT"},
+        {"ECHO x > LINKDIR\\NEW.TXT"},
+        {"TYPE SAME.TXT | SORT > LINK.TXT"},
+        {"ATTRIB +R LINK.TXT"},
+        {"ATTRIB -A LINK.TXT"},
+        {"ATTRIB LINKDIR\\*.*"},
+        {"REN LINKDIR\\INNER.TXT GONE.TXT"},
+        {"DEL LINKDIR\\INNER.TXT"},
+        {"DEL LINKDIR", "Y\r"},
+        {"MD LINKDIR\\NEW"},
+        {"RD LINKDIR"},
+        {"CD LINKDIR"},
+        {"DIR LINKDIR"},
+        {"TREE LINKDIR /F"},
+        {"TREE C:\\ /F"},
+        {"CHKDSK LINK.TXT"},
+        {"CHKDSK C:\\QUINTREL\\LINKDIR\\*.*"},
+        {"BACKUP C:\\QUINTREL\\*.* A:", " "},
+        {"BACKUP C:\\QUINTREL\\LINKDIR\\*.* A:", " "},
+        {"LINK"},
+        {"LINK.BAT"},
+        {"CALL LINK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        machine().console.cls();
+        if (!c.keys.empty()) type(c.keys);
+        run(c.line);
+        EXPECT_FALSE(secret_leaked()) << hm.screen_dump();
+        EXPECT_EQ(outside_tree(), snapshot);
+        EXPECT_FALSE(fs::exists(outside + "/made.txt"));
+        ASSERT_TRUE(fs::is_symlink(hm.quintrel_dir() + "/LINK.TXT"));
+    }
+}
+
+TEST_F(Containment, TheFirstFileOfCompIsRefusedAsTheSecondIs) {
+    for (const char* line : {"COMP LINK.TXT SAME.TXT", "COMP SAME.TXT LINK.TXT"}) {
+        SCOPED_TRACE(line);
+        machine().console.cls();
+        run(line);
+        const Lines rows = text_rows();
+        EXPECT_NE(std::find(rows.begin(), rows.end(), "Access denied"), rows.end()) << hm.screen_dump();
+        EXPECT_EQ(std::find(rows.begin(), rows.end(), "Files are different sizes"), rows.end());
+    }
+}
+
+TEST_F(Containment, ALinkPutInPlaceAfterTheNameWasResolvedIsRefusedWhenOpened) {
+    // The view resolved REAL.TXT as a file of the drive; the host then
+    // puts a link out in its place before the command opens it.
+    write("REAL.TXT", "inside\r\n");
+    const dos::Result<dos::ResolvedPath> resolved = machine().files.try_resolve("REAL.TXT");
+    ASSERT_TRUE(resolved && !resolved->outside_link);
+    fs::remove(hm.quintrel_dir() + "/REAL.TXT");
+    fs::create_symlink(outside + "/secret.txt", hm.quintrel_dir() + "/REAL.TXT");
+    const dos::Result<std::vector<dos::DirEntry>> listed = machine().files.try_list("C:\\QUINTREL", "REAL.TXT");
+    ASSERT_TRUE(listed && listed->size() == 1);
+    dos::DirEntry stale = listed->front();
+    stale.outside_link = false;  // as a listing made before the swap saw it
+    EXPECT_EQ(machine().files.try_open_read('C', stale).error_number(), qt::err::kPermissionDenied);
+    EXPECT_EQ(machine().files.try_open_host_file('C', resolved->host_path).error_number(), qt::err::kPermissionDenied);
+    EXPECT_EQ(machine().files.try_open_read("REAL.TXT").error_number(), qt::err::kPermissionDenied);
+    // A drive that lets its links lead out reads it.
+    machine().config.drives[2].follow_links = true;
+    EXPECT_TRUE(machine().files.try_open_read('C', stale).ok());
+}
+
+TEST_F(Containment, ALinkInsideTheDrivesIsReadAndWrittenAsItsTarget) {
+    std::ofstream(hm.drive_dir('D') + "/on_d.txt") << "on D\r\n";
+    fs::create_symlink(hm.drive_dir('D') + "/on_d.txt", hm.quintrel_dir() + "/TOD.TXT");
+    for (const char* line : {"COMP TOD.TXT D:\\ON_D.TXT", "TYPE TOD.TXT", "FIND \"D\" TOD.TXT", "COPY TOD.TXT C.TXT"}) {
+        SCOPED_TRACE(line);
+        machine().console.cls();
+        run(line);
+        const std::string screen = hm.screen_dump();
+        EXPECT_EQ(screen.find("Access denied"), std::string::npos) << screen;
+    }
+    EXPECT_EQ(read("C.TXT"), "on D\r\n");
+    run("ECHO more>> TOD.TXT");
+    EXPECT_EQ(hm.read_file(hm.drive_dir('D') + "/on_d.txt"), "on D\r\nmore\r\n");
+}
+
+// Names DOS keeps for its devices, with and without an extension.
+const char* const kDeviceNames[] = {"PRN", "NUL", "AUX.TXT", "CLOCK$", "COM4.LOG", "CON", "LPT1", "COM3", "lpt2.doc"};
+
+TEST_F(Containment, NoCommandMakesAHostFileUnderADeviceName) {
+    write("SRC.TXT", "source\r\n");
+    fs::create_directories(hm.quintrel_dir() + "/T");
+    for (const char* device : kDeviceNames) {
+        const std::string name = device;
+        for (const std::string& line : {"XCOPY SRC.TXT " + name, "XCOPY SRC.TXT T\\" + name, "COPY SRC.TXT " + name,
+                                        "COPY SRC.TXT T\\" + name, "ECHO x > " + name, "ECHO x >> T\\" + name,
+                                        "MD " + name, "MD T\\" + name, "REN SRC.TXT " + name, "COPY NUL T\\" + name}) {
+            SCOPED_TRACE(line);
+            machine().console.cls();
+            type("\x1a");  // COPY CON's input, should one be read
+            run(line);
+        }
+    }
+    EXPECT_EQ(names_in(hm.quintrel_dir() + "/T"), (std::vector<std::string>{}));
+    for (const std::string& name : names_in(hm.quintrel_dir())) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(dos::FileView::names_a_device(name));
+    }
+    EXPECT_TRUE(exists("SRC.TXT"));
+}
+
+TEST_F(Containment, EachCommandSaysItsOwnTextForADeviceName) {
+    write("SRC.TXT", "source\r\n");
+    struct Case {
+        std::string line;
+        Lines shown;
+    };
+    const Case cases[] = {
+        {"XCOPY SRC.TXT CLOCK$", {"Reading source file(s)...", "SRC.TXT", "File creation error", "        0 File(s) copied"}},
+        {"XCOPY SRC.TXT COM4.LOG", {"Reading source file(s)...", "SRC.TXT", "File creation error", "        0 File(s) copied"}},
+        {"COPY SRC.TXT COM4.LOG", {"File creation error", "        0 File(s) copied"}},
+        {"ECHO x > CLOCK$", {"File creation error"}},
+        {"MD COM3", {"Unable to create directory"}},
+        {"REN SRC.TXT CLOCK$", {"Duplicate file name or File not found"}},
+    };
+    for (const Case& c : cases) {
+        machine().console.cls();
+        run(c.line);
+        EXPECT_EQ(text_rows(), c.shown) << c.line;
+    }
+    // A redirection that names a device still goes to the device.
+    machine().console.cls();
+    run("ECHO gone > NUL");
+    run("ECHO gone > AUX.TXT");
+    EXPECT_TRUE(text_rows().empty()) << hm.screen_dump();
+}
+
+}  // namespace
