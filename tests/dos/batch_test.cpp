@@ -84,7 +84,7 @@ TEST_F(Batch, TheCommandsDosShipsAsProgramsSetErrorlevelAndTheOthersKeepIt) {
     batch({"@ECHO OFF", "TOOL", "TYPE GONE.TXT", "IF ERRORLEVEL 4 ECHO a built-in of COMMAND keeps 4",
            "FIND \"needle\" HAY.TXT > NUL", "IF NOT ERRORLEVEL 1 ECHO FIND did its work: 0",
            "XCOPY GONE.TXT X\\ > NUL", "IF ERRORLEVEL 1 ECHO XCOPY found nothing: 1",
-           "COMP", "IF ERRORLEVEL 1 ECHO a misfit of the syntax fails too: 1", "DIR GONE.TXT > NUL",
+           "TREE /X", "IF ERRORLEVEL 1 ECHO a misfit of the syntax fails too: 1", "DIR GONE.TXT > NUL",
            "IF ERRORLEVEL 1 ECHO DIR keeps it"});
     const Lines rows = text_rows();
     for (const char* wanted : {"a built-in of COMMAND keeps 4", "FIND did its work: 0", "XCOPY found nothing: 1",

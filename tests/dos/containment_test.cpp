@@ -202,13 +202,17 @@ TEST_F(Containment, NoCommandMakesAHostFileUnderADeviceName) {
     fs::create_directories(hm.quintrel_dir() + "/T");
     for (const char* device : kDeviceNames) {
         const std::string name = device;
-        for (const std::string& line : {"XCOPY SRC.TXT " + name, "XCOPY SRC.TXT T\\" + name, "COPY SRC.TXT " + name,
+        for (const std::string& line : {"F XCOPY SRC.TXT " + name, "D XCOPY SRC.TXT " + name, "F XCOPY SRC.TXT T\\" + name,
+                                        "D XCOPY SRC.TXT T\\" + name, "COPY SRC.TXT " + name,
                                         "COPY SRC.TXT T\\" + name, "ECHO x > " + name, "ECHO x >> T\\" + name,
                                         "MD " + name, "MD T\\" + name, "REN SRC.TXT " + name, "COPY NUL T\\" + name}) {
             SCOPED_TRACE(line);
             machine().console.cls();
-            type("\x1a");  // COPY CON's input, should one be read
-            run(line);
+            // XCOPY's question about a new target gets the answer before
+            // the line; COPY CON's input, should one be read, ends at once.
+            const bool answered = line[1] == ' ';
+            type(answered ? line.substr(0, 1) + "\r" : "\x1a");
+            run(answered ? line.substr(2) : line);
         }
     }
     EXPECT_EQ(names_in(hm.quintrel_dir() + "/T"), (std::vector<std::string>{}));
@@ -226,8 +230,10 @@ TEST_F(Containment, EachCommandSaysItsOwnTextForADeviceName) {
         Lines shown;
     };
     const Case cases[] = {
-        {"XCOPY SRC.TXT CLOCK$", {"Reading source file(s)...", "SRC.TXT", "File creation error", "        0 File(s) copied"}},
-        {"XCOPY SRC.TXT COM4.LOG", {"Reading source file(s)...", "SRC.TXT", "File creation error", "        0 File(s) copied"}},
+        {"XCOPY SRC.TXT CLOCK$\\", {"Unable to create directory"}},
+        {"XCOPY SRC.TXT COM4.LOG", {"Does COM4.LOG specify a file name", "or directory name on the target",
+                                    "(F = file, D = directory)? F", "Reading source file(s)...", "SRC.TXT",
+                                    "File creation error", "        0 File(s) copied"}},
         {"COPY SRC.TXT COM4.LOG", {"File creation error", "        0 File(s) copied"}},
         {"ECHO x > CLOCK$", {"File creation error"}},
         {"MD COM3", {"Unable to create directory"}},
@@ -235,6 +241,7 @@ TEST_F(Containment, EachCommandSaysItsOwnTextForADeviceName) {
     };
     for (const Case& c : cases) {
         machine().console.cls();
+        if (c.line.rfind("XCOPY", 0) == 0 && c.line.back() != '\\') type("F\r");
         run(c.line);
         EXPECT_EQ(text_rows(), c.shown) << c.line;
     }

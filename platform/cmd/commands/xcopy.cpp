@@ -248,7 +248,12 @@ Status cmd_xcopy(Context& ctx, const Invocation& inv) {
             return Status::Failed;
         }
         if (!t->exists) {
-            if (const dos::Result<void> made = files.try_make_directory(target_text); !made) return failed(made.error());
+            // A name that is taken, or a device's, is no directory to make.
+            if (const dos::Result<void> made = files.try_make_directory(target_text); !made) {
+                if (made.error_number() != qt::err::kPathFileAccessError) return failed(made.error());
+                ctx.err.line(kUnableToCreate);
+                return Status::Failed;
+            }
         }
         const dos::Result<dos::ResolvedPath> directory = files.try_resolve_directory(target_text);
         if (!directory) return failed(directory.error());
