@@ -41,13 +41,15 @@ enum class Executable { Required, Optional };
 // a host file that may be executed.
 std::optional<FoundProgram> try_dos_candidate(qt::Machine& machine, const std::string& candidate) {
     const dos::Result<dos::ResolvedPath> path = machine.files.try_resolve(candidate);
-    // Nothing is run or read through a link out of the drives.
-    if (!path || !path->exists || path->is_directory || path->outside_link) return std::nullopt;
+    if (!path || !path->exists || path->is_directory) return std::nullopt;
     FoundProgram found;
     found.drive = path->drive;
     found.dos_name = upper(last_component(path->dos_path));
     found.host_path = path->host_path;
     found.dos_path = std::string(1, path->drive) + ":" + path->dos_path;
+    // A program may be a link out of the drives (the programs of the system
+    // in \QUINTREL are links to the installed ones); a batch file there is
+    // not read (host_batch_file reads through the view).
     if (extension_of(found.dos_name) == "BAT") {
         found.kind = FoundProgram::Kind::Batch;
     } else if (machine.system_program(found.dos_name)) {
