@@ -210,6 +210,29 @@ TEST_F(Qtcmd, ACarriageReturnAloneStaysInThePlainText) {
 
 // A script or cron job runs qtcmd with its input at its end: the batch file
 // runs whole, and PAUSE and the questions take the end as an empty answer.
+// What the host knows, through qtcmd /C as a user types the lines: a copy
+// keeps the long name and the mode, a template acts on the long name, and a
+// sparse 5 GB file shows its whole size.
+TEST_F(Qtcmd, CopiesRenamesAndListingsKeepWhatTheHostKnows) {
+    run({"/C", "VER"});  // the first run makes the data root and drive C:
+    const std::string c = root + "/drives/C";
+    fs::create_directories(c + "/SRC");
+    std::ofstream(c + "/SRC/holiday photo.txt") << "photo";
+    std::ofstream(c + "/SRC/run.sh") << "#!/bin/sh\n";
+    ::chmod((c + "/SRC/run.sh").c_str(), 0755);
+    std::ofstream(c + "/SRC/huge.bin").close();
+    ASSERT_EQ(::truncate((c + "/SRC/huge.bin").c_str(), 5LL << 30), 0);
+    EXPECT_EQ(run({"/C", "MD", "C:\\DEST"}).status, 0);
+    Result r = run({"/C", "COPY", "C:\\SRC\\*.TXT", "C:\\DEST"});
+    EXPECT_TRUE(fs::exists(c + "/DEST/holiday photo.txt")) << r.out << r.err;
+    r = run({"/C", "COPY", "C:\\SRC\\RUN.SH", "C:\\DEST"});
+    EXPECT_EQ(fs::status(c + "/DEST/run.sh").permissions(), fs::perms(0755)) << r.out << r.err;
+    r = run({"/C", "REN", "C:\\DEST\\*.TXT", "*.bak"});
+    EXPECT_TRUE(fs::exists(c + "/DEST/holiday photo.bak")) << r.out << r.err;
+    r = run({"/C", "DIR", "C:\\SRC\\HUGE.BIN"});
+    EXPECT_NE(r.out.find("HUGE     BIN5368709120  "), std::string::npos) << r.out;
+}
+
 TEST_F(Qtcmd, ABatchFileRunsWholeWithStandardInputAtItsEnd) {
     fs::create_directories(root + "/drives/C");
     std::ofstream(root + "/drives/C/JOB.BAT", std::ios::binary) << "@ECHO one\r\n@PAUSE\r\n@ECHO two\r\n";
