@@ -42,11 +42,50 @@ endforeach()
 add_custom_target(man_pages ALL DEPENDS ${QT_MAN_FILES})
 install(FILES ${QT_MAN_FILES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The Maintainer of the Debian package and of its changelog entries: set it
+# when configuring (-DQUINTREL_MAINTAINER="Name <address>") for a package
+# that is published; the default names the project at a placeholder domain.
+set(QUINTREL_MAINTAINER "The Quintrel developers <quintrel@example.org>" CACHE STRING
+    "The Maintainer field of the Debian package")
+# A build directory configured before keeps the old default, which lintian
+# refuses (an address on localhost).
+if(QUINTREL_MAINTAINER STREQUAL "Quintrel developers <quintrel@localhost>")
+  set(QUINTREL_MAINTAINER "The Quintrel developers <quintrel@example.org>" CACHE STRING
+      "The Maintainer field of the Debian package" FORCE)
+endif()
+
+# The documentation a Debian package carries in share/doc/quintrel: the
+# licence of LICENSE as a machine-readable copyright file, and the changelog
+# (compressed, as Debian keeps it).
+set(QUINTREL_INSTALL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/quintrel)
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE QT_LICENSE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+if(NOT QT_LICENSE MATCHES "Copyright \\(c\\) ([^\n]+)\n\n(.*)$")
+  message(FATAL_ERROR "LICENSE: no \"Copyright (c) ...\" line followed by the licence text")
+endif()
+set(QT_COPYRIGHT_HOLDERS "${CMAKE_MATCH_1}")
+# The licence text as the paragraph of a License field: every line indented
+# by one blank, an empty line written as " .".
+string(STRIP "${CMAKE_MATCH_2}" QT_LICENSE_TEXT)
+string(REPLACE "\n\n" "\n.\n" QT_LICENSE_TEXT "${QT_LICENSE_TEXT}")
+string(REPLACE "\n" "\n " QT_LICENSE_PARAGRAPH " ${QT_LICENSE_TEXT}")
+configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${CMAKE_BINARY_DIR}/doc/copyright @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
+if(QT_GZIP)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
+    COMMAND ${QT_GZIP} -9 -n -c ${CMAKE_BINARY_DIR}/doc/changelog > ${CMAKE_BINARY_DIR}/doc/changelog.gz
+    DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog)
+  set(QT_CHANGELOG ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+else()
+  set(QT_CHANGELOG ${CMAKE_BINARY_DIR}/doc/changelog)
+endif()
+add_custom_target(package_docs ALL DEPENDS ${QT_CHANGELOG})
+install(FILES ${CMAKE_BINARY_DIR}/doc/copyright ${QT_CHANGELOG} DESTINATION ${QUINTREL_INSTALL_DOC_DIR})
+
 # The Debian package: cpack -G DEB in the build directory. Its Depends come
 # from the libraries the binaries were linked with (libsodium, and libpulse
 # when the build found it), read by dpkg-shlibdeps.
-set(QUINTREL_MAINTAINER "Quintrel developers <quintrel@localhost>" CACHE STRING
-    "The Maintainer field of the Debian package")
 set(CPACK_PACKAGE_NAME quintrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "menu and utility shell in an 80x25 colour text screen")
