@@ -16,10 +16,10 @@ namespace {
 bool copy_one(qt::Machine& m, const std::string& name, const std::string& destination) {
     if (!within_drives(m.files, name)) return false;
     m.console.locate(22, 6, 0);
-    m.copy_error = qt::err::kPathFileAccessError;  // until COPY says otherwise
+    m.command.copy_error = qt::err::kPathFileAccessError;  // until COPY says otherwise
     m.run_command("COPY " + name + " " + destination);
-    if (m.copy_error == qt::err::kDiskFull) qt::raise_error(qt::err::kDiskFull, destination);
-    return m.copy_error == 0;
+    if (m.command.copy_error == qt::err::kDiskFull) qt::raise_error(qt::err::kDiskFull, destination);
+    return m.command.copy_error == 0;
 }
 
 void copying_line(qt::Machine& m, FilesState& s, int blanks, const std::string& name, const std::string& destination) {

@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     cmd::set_plain_console(run->machine(), plain, !::isatty(STDIN_FILENO));
-    run->machine().command_console.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
-    run->machine().command_console.line = mode == qt::SessionMode::Line;
+    run->machine().command.console.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
+    run->machine().command.console.line = mode == qt::SessionMode::Line;
     qt::register_system_programs(run->machine());
     int errorlevel = 0;
     try {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/command_state.h"
 #include "platform/config.h"
 #include "platform/console.h"
 #include "platform/devices.h"
@@ -51,38 +52,9 @@ public:
     // run_host_program).
     dos::DosStateStore dos_state;
     dos::FileView files;
-    // VERIFY ON/OFF: COPY checks what it wrote while it is on.
-    bool verify = false;
-    // Set by every COPY: the DOS error (BASIC number) of the last file it
-    // could not copy, 0 when it copied every file it was given. A program
-    // that hands COPY one file takes the copy's own result from here; it
-    // sets it to an error first, so a line that never reached COPY is no
-    // copy made.
-    int copy_error = 0;
-    // The command processor's environment, "NAME=value" in the order set
-    // (SET, PATH, PROMPT; handed to host programs), and BREAK ON/OFF.
-    std::vector<std::string> environment{"COMSPEC=C:\\COMMAND.COM"};
-    bool break_checking = false;
-    // The command processor's console in this process: plain UTF-8 text on
-    // the host's standard streams (qtcmd with its output not a terminal),
-    // typed lines copied there too (its input not a terminal), the end of
-    // the input (every key typed before it read, or keys still waiting),
-    // and when the console's output was last shown.
-    struct CommandConsole {
-        bool plain = false;
-        bool echo_typed = false;
-        bool input_closed = false;
-        bool close_pending = false;
-        // False when the input is a file or a pipe (a script, cron, CI): its
-        // end is then only an empty answer where a command asks for one,
-        // not a terminal gone away.
-        bool input_is_terminal = true;
-        // qtcmd on a host terminal's normal screen: the plain text is the
-        // screen itself, so the echo of typed keys goes there too.
-        bool line = false;
-        std::chrono::steady_clock::time_point last_shown{};
-    };
-    CommandConsole command_console;
+    // The command processor's own state: the DOS environment, VERIFY,
+    // BREAK and its console in this process.
+    CommandState command;
 
     // INKEY$: takes what the host has delivered, then reads one key.
     std::string inkey();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/cmd/commands/commands.h"
+#include "platform/cmd/messages.h"
 #include "platform/cmd/parser.h"
 #include "platform/dos/listing_cache.h"
 #include "platform/machine.h"
@@ -12,14 +13,16 @@ namespace cmd {
 
 namespace {
 
-constexpr std::string_view kNumber = "Invalid number of parameters";
+constexpr std::string_view kNumber = msg::kInvalidNumberOfParameters;
+constexpr std::string_view kParameter = msg::kInvalidParameter;
 
 // One row per command word: the word, the command, what it accepts. A new
 // command is one file in commands/ and one row here.
 constexpr std::array kBuiltins = {
-    Builtin{"ATTRIB", cmd_attrib},  // reads its +R -R +A -A +H -H itself
+    Builtin{"ATTRIB", cmd_attrib, takes("S", 0, Syntax::kAny)},  // its +R -R +A -A +H -H are arguments
     Builtin{"BACKUP", cmd_backup, takes("SMA", 2, 2, kNumber, kNumber)},
     Builtin{"BREAK", cmd_break},
+    Builtin{"CALL", cmd_call},
     Builtin{"CD", cmd_cd, takes("", 0, 1)},
     Builtin{"CHDIR", cmd_cd, takes("", 0, 1)},
     Builtin{"CHKDSK", cmd_chkdsk, takes("VF", 0, 1)},
@@ -31,12 +34,16 @@ constexpr std::array kBuiltins = {
     Builtin{"DIR", cmd_dir, takes("PW", 0, 1)},
     Builtin{"ECHO", cmd_echo},
     Builtin{"ERASE", cmd_erase, takes("", 1, 1)},
-    Builtin{"FIND", cmd_find},  // its own messages for switches and counts
+    Builtin{"EXIT", cmd_exit},
+    Builtin{"FIND", cmd_find, takes("VCN", 1, Syntax::kAny, msg::kFindBadCount).with_bad_switch(msg::kFindBadSwitch)},
+    Builtin{"FOR", cmd_for},
     Builtin{"FORMAT", cmd_format, takes("S18VB4", 0, Syntax::kAny)},
+    Builtin{"GOTO", cmd_goto},
+    Builtin{"IF", cmd_if},
     Builtin{"LABEL", cmd_label},
     Builtin{"MD", cmd_md, takes("", 1, 1)},
     Builtin{"MKDIR", cmd_md, takes("", 1, 1)},
-    Builtin{"MODE", cmd_mode, takes("", 1, 1, "Invalid parameter")},
+    Builtin{"MODE", cmd_mode, takes("", 1, 1, kParameter)},
     Builtin{"MORE", cmd_more},
     Builtin{"PATH", cmd_path},
     Builtin{"PAUSE", cmd_pause},
@@ -47,7 +54,8 @@ constexpr std::array kBuiltins = {
     Builtin{"RENAME", cmd_rename, takes("", 2, 2, kNumber, kNumber)},
     Builtin{"RMDIR", cmd_rd, takes("", 1, 1)},
     Builtin{"SET", cmd_set},
-    Builtin{"SORT", cmd_sort},  // its own switches /R and /+n
+    Builtin{"SHIFT", cmd_shift},
+    Builtin{"SORT", cmd_sort, takes("R", 0, 0, kParameter, kParameter).with_valued("+")},  // /+n: from column n
     Builtin{"TIME", cmd_time},
     Builtin{"TREE", cmd_tree, takes("F", 0, 1)},
     Builtin{"TYPE", cmd_type, takes("", 1, 1)},
@@ -55,14 +63,15 @@ constexpr std::array kBuiltins = {
     Builtin{"VERIFY", cmd_verify},
     Builtin{"VOL", cmd_vol, takes("", 0, 1)},
     Builtin{"XCOPY", cmd_xcopy, takes("SEPV", 1, 2, kNumber)},
-    // Flow of control: run by the processor itself.
-    Builtin{"CALL", nullptr},
-    Builtin{"EXIT", nullptr},
-    Builtin{"FOR", nullptr},
-    Builtin{"GOTO", nullptr},
-    Builtin{"IF", nullptr},
-    Builtin{"SHIFT", nullptr},
 };
+
+// A switch the syntax knows: a letter alone, or a letter that carries a
+// value with its value.
+bool known_switch(const Syntax& syntax, std::string_view sw) {
+    if (sw.empty()) return false;
+    if (sw.size() == 1) return syntax.switches.find(sw[0]) != std::string_view::npos;
+    return syntax.valued.find(sw[0]) != std::string_view::npos;
+}
 
 // The commands DOS 3.30 ships as program files (FORMAT.COM, FIND.EXE, ...).
 bool is_dos_program_file(std::string_view name) {
@@ -97,7 +106,8 @@ std::optional<std::string_view> syntax_problem(const Syntax& syntax, const Invoc
     if (!syntax.checked) return std::nullopt;
     const int count = static_cast<int>(inv.args.size());
     if (count < syntax.min_args) return syntax.too_few;
-    if (!inv.only_switches(syntax.switches)) return std::string_view("Invalid parameter");
+    for (const std::string& sw : inv.switches)
+        if (!known_switch(syntax, sw)) return syntax.bad_switch;
     if (count > syntax.max_args) return syntax.too_many;
     return std::nullopt;
 }
@@ -124,7 +134,7 @@ Status run_builtin(const Builtin& builtin, Context& ctx, const Invocation& inv) 
     // when it did its work and 1 when it failed. Commands of COMMAND.COM
     // itself leave ERRORLEVEL as it was.
     int own_level = -1;
-    Context program{ctx.machine, ctx.out, ctx.err, ctx.in, own_level, ctx.session};
+    Context program{ctx.machine, ctx.out, ctx.err, ctx.in, own_level, ctx.session, ctx.processor, ctx.streams};
     const Status status = run_checked(builtin, program, inv);
     ctx.errorlevel = own_level >= 0 ? own_level : status == Status::Done ? 0 : 1;
     return status;

@@ -1,41 +1,57 @@
 // The table of built-in command words and the commands they run, with what
-// each accepts: its switches and how many arguments, checked once before it
-// runs so that a command starts with an invocation it can take.
+// each accepts: its switches (with or without a value) and how many
+// arguments, checked once before it runs so that a command starts with an
+// invocation it can take. Every command is a row, the flow of control (CALL,
+// EXIT, FOR, GOTO, IF, SHIFT) too.
 #pragma once
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/cmd/command.h"
+#include "platform/cmd/messages.h"
 
 namespace cmd {
 
-// What a built-in accepts. A command that reads its tail itself (ECHO,
-// TIME, LABEL, FIND with its own messages) takes any invocation.
+// What a built-in accepts. A command that reads its tail as text (ECHO,
+// TIME, LABEL, IF, ...) takes any invocation.
 struct Syntax {
     static constexpr int kAny = 1000;
     bool checked = false;
-    std::string_view switches;  // the switch letters it knows
+    std::string_view switches;  // the letters of the switches it knows ("/V")
+    std::string_view valued;    // the letters of those that carry a value ("/+12")
     int min_args = 0;
     int max_args = kAny;
-    // DOS's message when an argument is missing, and when there is one too
-    // many, command by command.
+    // DOS's messages, command by command: an argument missing, one too
+    // many, a switch it does not know.
     std::string_view too_few;
     std::string_view too_many;
+    std::string_view bad_switch = msg::kInvalidParameter;
+
+    constexpr Syntax with_valued(std::string_view letters) const {
+        Syntax s = *this;
+        s.valued = letters;
+        return s;
+    }
+    constexpr Syntax with_bad_switch(std::string_view text) const {
+        Syntax s = *this;
+        s.bad_switch = text;
+        return s;
+    }
 };
 
-// Any invocation: the command checks its tail itself.
+// Any invocation: the command reads its tail itself.
 constexpr Syntax kTakesTail{};
 // Switches from the letters given, and from min to max arguments.
 constexpr Syntax takes(std::string_view switches, int min_args, int max_args,
-                       std::string_view too_few = "Invalid number of parameters",
-                       std::string_view too_many = "Invalid parameter") {
-    return Syntax{true, switches, min_args, max_args, too_few, too_many};
+                       std::string_view too_few = msg::kInvalidNumberOfParameters,
+                       std::string_view too_many = msg::kInvalidParameter) {
+    return Syntax{true, switches, {}, min_args, max_args, too_few, too_many};
 }
 
 struct Builtin {
     std::string_view name;
-    CommandFn run;  // null for the words the processor handles itself (IF, GOTO, ...)
+    CommandFn run;
     Syntax syntax = kTakesTail;
 };
 

@@ -14,6 +14,8 @@ class Machine;
 namespace cmd {
 
 struct Session;
+class Processor;
+struct Streams;
 
 // A sink for command output: text is CP437 bytes, lines end in "\r\n".
 class Output {
@@ -51,8 +53,9 @@ struct Invocation {
     std::vector<std::string> args;      // the arguments, switches removed
     std::vector<std::string> switches;  // upper case, without "/": "P", "W", "S", "V"
     bool has_switch(std::string_view s) const;
-    // True when every switch is one of the letters (or digits) in allowed.
-    bool only_switches(std::string_view allowed) const;
+    // The value of the last switch of a letter that carries one ("12" of
+    // "/+12"); nothing when it is not given.
+    std::optional<std::string> switch_value(char letter) const;
 };
 
 // Splits a tail into arguments and switches as DOS does: "/W/P" is two
@@ -65,9 +68,13 @@ struct Context {
     Output& err;
     Input& in;
     int& errorlevel;
-    // The state of the running command processor (ECHO, the batch file);
+    // The state of the running command processor (ECHO, the batch file),
+    // the processor itself and the streams of the command's stage with
+    // their host files (for the flow commands, which run other commands);
     // null when a command is called on its own.
     Session* session = nullptr;
+    Processor* processor = nullptr;
+    Streams* streams = nullptr;
     // Waits for one key at the console (PAUSE, MORE, FORMAT); "" when the
     // input ended (the script of the headless machine, a closed terminal).
     std::string wait_key();

@@ -7,14 +7,14 @@
 
 namespace cmd {
 
-void note_terminal_closed(qt::Machine& machine) { machine.command_console.input_closed = true; }
-bool terminal_closed(const qt::Machine& machine) { return machine.command_console.input_closed; }
+void note_terminal_closed(qt::Machine& machine) { machine.command.console.input_closed = true; }
+bool terminal_closed(const qt::Machine& machine) { return machine.command.console.input_closed; }
 bool terminal_gone(const qt::Machine& machine) {
-    return machine.command_console.input_closed && machine.command_console.input_is_terminal;
+    return machine.command.console.input_closed && machine.command.console.input_is_terminal;
 }
 void clear_terminal_closed(qt::Machine& machine) {
-    machine.command_console.input_closed = false;
-    machine.command_console.close_pending = false;
+    machine.command.console.input_closed = false;
+    machine.command.console.close_pending = false;
 }
 
 // One key, or "" when none is waiting. The keys that arrived before the
@@ -46,11 +46,11 @@ void check_break(qt::Machine& machine) {
 }
 
 std::string poll_key_raw(qt::Machine& machine) {
-    if (!machine.command_console.close_pending) {
+    if (!machine.command.console.close_pending) {
         try {
             return machine.inkey();
         } catch (const qt::TerminalClosed&) {
-            machine.command_console.close_pending = true;
+            machine.command.console.close_pending = true;
         }
     }
     std::string key = machine.keyboard.inkey();

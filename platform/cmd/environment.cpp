@@ -42,14 +42,14 @@ std::string current_path_text(qt::Machine& machine) {
 
 std::optional<std::string> environment_value(const qt::Machine& machine, std::string_view name_in) {
     const std::string name = upper(name_in);
-    for (const std::string& entry : machine.environment)
+    for (const std::string& entry : machine.command.environment)
         if (names_variable(entry, name)) return entry.substr(name.size() + 1);
     return std::nullopt;
 }
 
 void set_environment(qt::Machine& machine, std::string_view name_in, std::string_view value) {
     const std::string name = upper(name_in);
-    auto& env = machine.environment;
+    auto& env = machine.command.environment;
     env.erase(std::remove_if(env.begin(), env.end(), [&](const std::string& e) { return names_variable(e, name); }),
               env.end());
     if (!value.empty()) env.push_back(name + "=" + std::string(value));

@@ -127,7 +127,7 @@ std::optional<FoundProgram> find_on_dos_path(qt::Machine& machine, const std::st
 // the DOS one names drive directories.
 std::vector<std::string> host_environment(const qt::Machine& machine) {
     std::vector<std::string> variables;
-    for (const std::string& entry : machine.environment)
+    for (const std::string& entry : machine.command.environment)
         if (entry.compare(0, 5, "PATH=") != 0) variables.push_back(qt::cp437_to_utf8(entry));
     return variables;
 }

@@ -113,14 +113,14 @@ PlainStdout& plain_stdout() {
 }  // namespace
 
 void set_plain_console(qt::Machine& machine, bool plain, bool echo_typed) {
-    machine.command_console.plain = plain;
-    machine.command_console.echo_typed = plain && echo_typed;
+    machine.command.console.plain = plain;
+    machine.command.console.echo_typed = plain && echo_typed;
 }
 
-bool plain_console(const qt::Machine& machine) { return machine.command_console.plain; }
+bool plain_console(const qt::Machine& machine) { return machine.command.console.plain; }
 
 void plain_echo_typed(qt::Machine& machine, std::string_view line) {
-    if (!machine.command_console.echo_typed) return;
+    if (!machine.command.console.echo_typed) return;
     ByteBuffer& held = plain_stdout().held();
     held.append(qt::cp437_to_utf8(line));
     held.append("\n");
@@ -130,7 +130,7 @@ void plain_echo_typed(qt::Machine& machine, std::string_view line) {
 // --- the console ---------------------------------------------------------
 
 void ConsoleOutput::write(std::string_view text) {
-    const auto& console = m_machine.command_console;
+    const auto& console = m_machine.command.console;
     const bool plain = console.plain && (m_stream != Stream::Screen || console.line);
     // Output that is not on a terminal (a pipe, a file) leaves the video
     // memory alone and goes out in blocks.
@@ -154,7 +154,7 @@ void ConsoleOutput::write(std::string_view text) {
     }
     // A long command shows its output as it goes, a few frames a second,
     // without drawing (or flushing) once per line.
-    auto& last_shown = m_machine.command_console.last_shown;
+    auto& last_shown = m_machine.command.console.last_shown;
     const auto now = std::chrono::steady_clock::now();
     if (now - last_shown >= std::chrono::milliseconds(40)) {
         last_shown = now;
@@ -167,7 +167,7 @@ void ConsoleOutput::write(std::string_view text) {
 }
 
 void flush_plain_console(const qt::Machine& machine) {
-    if (machine.command_console.plain) plain_stdout().flush();
+    if (machine.command.console.plain) plain_stdout().flush();
 }
 
 // The BIOS teletype: a character at the cursor, then the cursor moves on,
@@ -346,7 +346,7 @@ std::size_t line_end_in(const char* text, std::size_t size) {
 }  // namespace
 
 void ConsoleOutput::put_plain(std::string_view text) {
-    const bool line_console = m_machine.command_console.line;
+    const bool line_console = m_machine.command.console.line;
     if (m_stream == Stream::Err) {
         ByteBuffer converted;
         append_plain(converted, text, m_pending_cr, line_console);

@@ -17,7 +17,7 @@ namespace cmd {
 // to standard error) as UTF-8 with LF line ends, and lines typed at the
 // console are copied there, so that qtcmd can be scripted. Typed lines are
 // copied only when echo_typed is set (standard input is not a terminal).
-// The setting lives in the machine (Machine::command_console).
+// The setting lives in the machine (Machine::command, CommandState::console).
 void set_plain_console(qt::Machine& machine, bool plain, bool echo_typed);
 bool plain_console(const qt::Machine& machine);
 // Writes text typed at the console to the plain output (no-op otherwise).

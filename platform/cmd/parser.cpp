@@ -142,10 +142,11 @@ bool Invocation::has_switch(std::string_view s) const {
     return false;
 }
 
-bool Invocation::only_switches(std::string_view allowed) const {
+std::optional<std::string> Invocation::switch_value(char letter) const {
+    std::optional<std::string> value;
     for (const std::string& sw : switches)
-        if (sw.size() != 1 || allowed.find(sw[0]) == std::string_view::npos) return false;
-    return true;
+        if (sw.size() > 1 && sw[0] == letter) value = sw.substr(1);
+    return value;
 }
 
 // Arguments end at a separator or a "/" outside quotes; a switch is "/"

@@ -292,11 +292,7 @@ void Processor::run_segment(std::string_view text, Streams& io) {
     try {
         if (auto match = match_builtin(cw.word, cw.tail)) {
             const std::string name(match->builtin->name);
-            if (!match->builtin->run) {
-                run_flow_command(name, match->tail, io);
-                return;
-            }
-            Context ctx{machine, io.out, err, io.in, errorlevel, &session};
+            Context ctx{machine, io.out, err, io.in, errorlevel, &session, this, &io};
             run_builtin(*match->builtin, ctx, parse_invocation(name, match->tail));
             return;
         }
@@ -306,29 +302,14 @@ void Processor::run_segment(std::string_view text, Streams& io) {
     }
 }
 
-bool Processor::run_flow_command(const std::string& name, std::string_view tail, Streams& io) {
-    if (name == "EXIT") {
-        session.exit_requested = true;
-    } else if (name == "CALL") {
-        // CALL runs any command; only a batch file it names comes back.
-        CommandWord cw = split_command_word(tail);
-        if (cw.word.empty()) return true;
-        if (match_builtin(cw.word, cw.tail) || drive_change_letter(cw.word))
-            run_segment(tail, io);
-        else
-            run_program(cw.word, cw.tail, io, true);
-    } else if (name == "GOTO") {
-        run_goto(tail);
-    } else if (name == "SHIFT") {
-        run_shift();
-    } else if (name == "IF") {
-        run_if(tail, io);
-    } else if (name == "FOR") {
-        run_for(tail, io);
-    } else {
-        return false;
-    }
-    return true;
+void Processor::run_call(std::string_view tail, Streams& io) {
+    // CALL runs any command; only a batch file it names comes back.
+    CommandWord cw = split_command_word(tail);
+    if (cw.word.empty()) return;
+    if (match_builtin(cw.word, cw.tail) || drive_change_letter(cw.word))
+        run_segment(tail, io);
+    else
+        run_program(cw.word, cw.tail, io, true);
 }
 
 void Processor::run_for(std::string_view tail, Streams& io) {

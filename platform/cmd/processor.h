@@ -74,12 +74,15 @@ public:
     // DOS's message for an error a command let through.
     void report_error(const std::exception& error);
 
-private:
-    bool run_flow_command(const std::string& name, std::string_view tail, Streams& io);
+    // The flow of control, each from its tail as typed (the rows of CALL,
+    // FOR, GOTO, IF and SHIFT in the command table come here).
+    void run_call(std::string_view tail, Streams& io);
     void run_if(std::string_view tail, Streams& io);
     void run_for(std::string_view tail, Streams& io);
     void run_goto(std::string_view tail);
     void run_shift();
+
+private:
     void run_batch_loop(BatchFrame& frame);
     // Ctrl-C typed while a batch file runs: asks whether to end it.
     bool batch_interrupted();

@@ -34,7 +34,7 @@ TEST_F(Environment, SetWithoutAnEqualsSignIsASyntaxError) {
     run("SET NAME");
     run("SET =value");
     EXPECT_EQ(text_rows(), Lines(2, "Syntax error"));
-    EXPECT_EQ(machine().environment, Lines{"COMSPEC=C:\\COMMAND.COM"});
+    EXPECT_EQ(machine().command.environment, Lines{"COMSPEC=C:\\COMMAND.COM"});
 }
 
 TEST_F(Environment, BatchLinesReadTheSessionsVariables) {

@@ -3,6 +3,8 @@
 // written against their command, quotes, over-long lines.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "cmd_fixture.h"
 #include "platform/cmd/builtins.h"
 #include "platform/cmd/parser.h"
@@ -98,6 +100,42 @@ TEST(CmdParser, AliasesRunTheSameCommand) {
         ASSERT_NE(cmd::find_builtin(a), nullptr);
         ASSERT_NE(cmd::find_builtin(b), nullptr);
         EXPECT_EQ(cmd::find_builtin(a)->run, cmd::find_builtin(b)->run);
+    }
+}
+
+// The table's check of switches, with and without a value, and of the
+// argument counts, with each command's own messages.
+TEST(CmdParser, TheTableChecksSwitchesWithAndWithoutAValueAndCounts) {
+    struct Case {
+        const char* word;
+        const char* tail;
+        std::optional<std::string_view> problem;
+    };
+    const Case cases[] = {
+        {"SORT", "/R /+12", std::nullopt},
+        {"SORT", "/+", "Invalid parameter"},
+        {"SORT", "/R5", "Invalid parameter"},
+        {"SORT", "NAME.TXT", "Invalid parameter"},
+        {"FIND", "/V /C \"x\" A.TXT B.TXT", std::nullopt},
+        {"FIND", "/X \"x\"", "FIND: Invalid parameter"},
+        {"FIND", "/V", "FIND: Invalid number of parameters"},
+        {"ATTRIB", "+R -A *.TXT /S", std::nullopt},
+        {"ATTRIB", "/Q", "Invalid parameter"},
+        {"TYPE", "", "Invalid number of parameters"},
+        {"REN", "A B C", "Invalid number of parameters"},
+        {"IF", "/ANYTHING GOES", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " " + c.tail);
+        const cmd::Builtin* builtin = cmd::find_builtin(c.word);
+        ASSERT_NE(builtin, nullptr);
+        EXPECT_EQ(cmd::syntax_problem(builtin->syntax, cmd::parse_invocation(c.word, c.tail)), c.problem);
+    }
+    // The flow of control is a row like any command, with its function.
+    for (const char* word : {"CALL", "EXIT", "FOR", "GOTO", "IF", "SHIFT"}) {
+        SCOPED_TRACE(word);
+        ASSERT_NE(cmd::find_builtin(word), nullptr);
+        EXPECT_NE(cmd::find_builtin(word)->run, nullptr);
     }
 }
 

@@ -64,10 +64,10 @@ TEST_F(Ver, ModeTakesEveryDosVideoMode) {
 TEST_F(Ver, VerifySwitchesAndShowsItsState) {
     run("VERIFY > V1.TXT");
     run("verify on");
-    EXPECT_TRUE(machine().verify);
+    EXPECT_TRUE(machine().command.verify);
     run("VERIFY > V2.TXT");
     run("VERIFY OFF");
-    EXPECT_FALSE(machine().verify);
+    EXPECT_FALSE(machine().command.verify);
     run("VERIFY MAYBE");
     EXPECT_EQ(read("V1.TXT"), "VERIFY is off\r\n");
     EXPECT_EQ(read("V2.TXT"), "VERIFY is on\r\n");

@@ -174,11 +174,11 @@ TEST_F(HostNames, ACopyIntoAFullFileSystemSaysSoAndLeavesNothingOfIt) {
     EXPECT_EQ(text_rows(), (Lines{"LOGS\\F0085.LOG", "LOGS\\F0086.LOG", "LOGS\\F0087.LOG", "Insufficient disk space",
                                   "        2 File(s) copied"}));
     EXPECT_EQ(tree("FULL"), (Lines{"F0085.LOG", "F0086.LOG"}));
-    EXPECT_EQ(machine().copy_error, qt::err::kDiskFull);
+    EXPECT_EQ(machine().command.copy_error, qt::err::kDiskFull);
     // Copied again over its earlier copy: the new one is written beside it
     // first, does not fit, and the earlier copy stays whole.
     run("COPY LOGS\\F0085.LOG FULL");
-    EXPECT_EQ(machine().copy_error, qt::err::kDiskFull);
+    EXPECT_EQ(machine().command.copy_error, qt::err::kDiskFull);
     EXPECT_EQ(content("FULL/F0085.LOG").size(), std::size_t{400 << 10});
     EXPECT_EQ(tree("FULL"), (Lines{"F0085.LOG", "F0086.LOG"}));
 }

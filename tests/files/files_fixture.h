@@ -41,7 +41,7 @@ protected:
         hm.machine().register_program("QTMENU.EXE", [this](qt::Machine& m) {
             ++menu_runs;
             menu_path = m.files.current_path();
-            menu_verify = m.verify;
+            menu_verify = m.command.verify;
             return 0;
         });
     }

@@ -106,7 +106,7 @@ TEST_F(FilesTest, ViewAnotherDriveYesAsksForADriveNoGoesBackToTheMenu) {
 
     hm.speaker().tones.clear();
     host().wait_passes(2).type("D").wait_passes(2).type("\x1b").wait_passes(2).type("N");
-    hm.machine().verify = true;
+    hm.machine().command.verify = true;
     run();
     EXPECT_EQ(menu_runs, 1);
     EXPECT_EQ(menu_path, "C:\\QUINTREL");

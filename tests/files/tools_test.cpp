@@ -243,7 +243,7 @@ TEST_F(ToolsTest, TheUtilitiesBoxesAndTheVerifySwitch) {
     tree().extended(kDown).extended(kDown).type("\r").wait_passes(2).extended(kF9).type("v").wait_passes(2);
     run();
     EXPECT_EQ(text(18, 39, 21), "V = Verify Copies-On ");
-    EXPECT_TRUE(hm.machine().verify);
+    EXPECT_TRUE(hm.machine().command.verify);
 }
 
 TEST_F(ToolsTest, TheFragmentationReportAfterF5InTheFileWalk) {

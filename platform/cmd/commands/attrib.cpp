@@ -40,10 +40,7 @@ struct AttribRequest {
 constexpr int kMostLevels = 32;
 
 bool parse_request(const Invocation& inv, AttribRequest& request) {
-    for (const std::string& s : inv.switches) {
-        if (s != "S") return false;
-        request.subdirectories = true;
-    }
+    request.subdirectories = inv.has_switch("S");
     for (const std::string& arg : inv.args) {
         if (arg.size() == 2 && (arg[0] == '+' || arg[0] == '-')) {
             const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(arg[1])));

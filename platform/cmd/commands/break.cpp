@@ -11,9 +11,9 @@ namespace cmd {
 Status cmd_break(Context& ctx, const Invocation& inv) {
     const std::string word = upper(trim(inv.tail));
     if (word.empty()) {
-        ctx.out.line(ctx.machine.break_checking ? msg::kBreakOn : msg::kBreakOff);
+        ctx.out.line(ctx.machine.command.break_checking ? msg::kBreakOn : msg::kBreakOff);
     } else if (word == "ON" || word == "OFF") {
-        ctx.machine.break_checking = word == "ON";
+        ctx.machine.command.break_checking = word == "ON";
     } else {
         ctx.err.line(msg::kMustSpecifyOnOff);
         return Status::Failed;

@@ -38,6 +38,14 @@ Status cmd_cls(Context&, const Invocation&);
 Status cmd_sort(Context&, const Invocation&);
 Status cmd_break(Context&, const Invocation&);
 
+// The flow of control, run by the command processor (flow.cpp).
+Status cmd_call(Context&, const Invocation&);
+Status cmd_exit(Context&, const Invocation&);
+Status cmd_for(Context&, const Invocation&);
+Status cmd_goto(Context&, const Invocation&);
+Status cmd_if(Context&, const Invocation&);
+Status cmd_shift(Context&, const Invocation&);
+
 // The environment: SET, PATH, PROMPT.
 Status cmd_set(Context&, const Invocation&);
 Status cmd_path(Context&, const Invocation&);

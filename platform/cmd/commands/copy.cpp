@@ -86,7 +86,7 @@ dos::Result<void> find_sources(dos::FileView& files, const std::string& spec_tex
 }
 
 // The DOS error of a file not copied, for the caller of the command.
-void failed_file(CopyJob& job, int error_number) { job.ctx.machine.copy_error = error_number; }
+void failed_file(CopyJob& job, int error_number) { job.ctx.machine.command.copy_error = error_number; }
 
 // Reports a failure of the copy; disk full ends the whole command.
 void report(CopyJob& job, int host_errno, char drive) {
@@ -385,7 +385,7 @@ static Status run_copy(Context& ctx, const Invocation& inv) {
     const std::vector<std::string> filespecs = split_plus(items[0]);
     CopyJob job{ctx, files};
     // VERIFY ON checks every copy as /V does.
-    job.verify = inv.has_switch("V") || ctx.machine.verify;
+    job.verify = inv.has_switch("V") || ctx.machine.command.verify;
     if (filespecs.size() == 1 && device_name(filespecs[0]) == Device::Con) {
         if (items.size() < 2) {
             ctx.err.line(msg::kOntoItself);
@@ -448,7 +448,7 @@ static Status run_copy(Context& ctx, const Invocation& inv) {
                          : copy_each(job, sources, *dest, typed_template, show);
     }
     if (!copied) {
-        ctx.machine.copy_error = copied.error_number();
+        ctx.machine.command.copy_error = copied.error_number();
         // A target name DOS refuses ("A[B") cannot be created.
         ctx.err.line(creation_message(copied.error(), files.drive_of(items.size() == 2 ? items[1] : "")));
     }
@@ -457,10 +457,10 @@ static Status run_copy(Context& ctx, const Invocation& inv) {
 }
 
 Status cmd_copy(Context& ctx, const Invocation& inv) {
-    ctx.machine.copy_error = 0;
+    ctx.machine.command.copy_error = 0;
     const Status status = run_copy(ctx, inv);
     // A copy that made nothing has failed, even where no file said why.
-    if (status == Status::Failed && ctx.machine.copy_error == 0) ctx.machine.copy_error = qt::err::kPathFileAccessError;
+    if (status == Status::Failed && ctx.machine.command.copy_error == 0) ctx.machine.command.copy_error = qt::err::kPathFileAccessError;
     return status;
 }
 

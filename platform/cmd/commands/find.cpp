@@ -138,23 +138,11 @@ void search_file(Context& ctx, const FindOptions& options, FileInput& input) {
 }  // namespace
 
 Status cmd_find(Context& ctx, const Invocation& inv) {
+    // The switches and the count are those of its row in the command table.
     FindOptions options;
-    for (const std::string& sw : inv.switches) {
-        if (sw == "V")
-            options.invert = true;
-        else if (sw == "C")
-            options.count = true;
-        else if (sw == "N")
-            options.number = true;
-        else {
-            ctx.err.line(msg::kFindBadSwitch);
-            return Status::Failed;
-        }
-    }
-    if (inv.args.empty()) {
-        ctx.err.line(msg::kFindBadCount);
-        return Status::Failed;
-    }
+    options.invert = inv.has_switch("V");
+    options.count = inv.has_switch("C");
+    options.number = inv.has_switch("N");
     std::optional<std::string> needle = quoted_string(inv.args[0]);
     if (!needle) {
         ctx.err.line(msg::kFindSyntax);

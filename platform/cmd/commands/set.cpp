@@ -13,7 +13,7 @@ Status cmd_set(Context& ctx, const Invocation& inv) {
     const std::size_t start = std::min(tail.find_first_not_of(" \t"), tail.size());
     const std::string_view assignment = tail.substr(start);
     if (trim(assignment).empty()) {
-        for (const std::string& entry : ctx.machine.environment) ctx.out.line(entry);
+        for (const std::string& entry : ctx.machine.command.environment) ctx.out.line(entry);
         return Status::Done;
     }
     const std::size_t equals = assignment.find('=');

@@ -3,6 +3,7 @@
 // column n on; /R gives the reverse order. Equal lines keep their order.
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,22 +19,19 @@ struct SortOptions {
     std::size_t column = 0;  // from 0
 };
 
+// The switches are those of its row in the command table (/R, /+n); the
+// column must be a number from 1.
 bool parse_options(const Invocation& inv, SortOptions& options) {
-    if (!inv.args.empty()) return false;
-    for (const std::string& sw : inv.switches) {
-        if (sw == "R") {
-            options.reverse = true;
-            continue;
-        }
-        if (sw.size() < 2 || sw[0] != '+') return false;
-        std::size_t column = 0;
-        for (std::size_t i = 1; i < sw.size(); ++i) {
-            if (!std::isdigit(static_cast<unsigned char>(sw[i])) || column > 65535) return false;
-            column = column * 10 + static_cast<std::size_t>(sw[i] - '0');
-        }
-        if (column == 0) return false;
-        options.column = column - 1;
+    options.reverse = inv.has_switch("R");
+    const std::optional<std::string> from = inv.switch_value('+');
+    if (!from) return true;
+    std::size_t column = 0;
+    for (const char c : *from) {
+        if (!std::isdigit(static_cast<unsigned char>(c)) || column > 65535) return false;
+        column = column * 10 + static_cast<std::size_t>(c - '0');
     }
+    if (column == 0) return false;
+    options.column = column - 1;
     return true;
 }
 

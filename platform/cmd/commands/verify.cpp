@@ -9,9 +9,9 @@ namespace cmd {
 Status cmd_verify(Context& ctx, const Invocation& inv) {
     const std::string word = upper(trim(inv.tail));
     if (word.empty()) {
-        ctx.out.line(ctx.machine.verify ? msg::kVerifyOn : msg::kVerifyOff);
+        ctx.out.line(ctx.machine.command.verify ? msg::kVerifyOn : msg::kVerifyOff);
     } else if (word == "ON" || word == "OFF") {
-        ctx.machine.verify = word == "ON";
+        ctx.machine.command.verify = word == "ON";
     } else {
         ctx.err.line(msg::kMustSpecifyOnOff);
         return Status::Failed;

@@ -205,7 +205,7 @@ Status cmd_xcopy(Context& ctx, const Invocation& inv) {
     job.subdirs = inv.has_switch("S") || inv.has_switch("E");
     job.empty = inv.has_switch("E");
     job.prompt = inv.has_switch("P");
-    job.verify = inv.has_switch("V") || ctx.machine.verify;
+    job.verify = inv.has_switch("V") || ctx.machine.command.verify;
     const std::string target_text = inv.args.size() > 1 ? inv.args[1] : std::string(".");
     const auto failed = [&](const dos::Error& error) {
         ctx.err.line(message_for(error, files.drive_of(inv.args[0]), msg::kInvalidDirectory));

@@ -1,0 +1,50 @@
+// The command processor's state that outlives one command line: the DOS
+// environment, VERIFY and BREAK, and the console it works on in this
+// process. The command processor (platform/cmd) keeps it here, in the
+// Machine, because the Machine outlives every line it runs; nothing below
+// the command processor reads it.
+#pragma once
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace qt {
+
+struct CommandState {
+    // The DOS environment, "NAME=value" in the order set (SET, PATH,
+    // PROMPT); %NAME% reads it and host programs get its variables.
+    std::vector<std::string> environment{"COMSPEC=C:\\COMMAND.COM"};
+    // VERIFY ON/OFF: COPY and XCOPY check what they wrote while it is on.
+    bool verify = false;
+    // BREAK ON/OFF.
+    bool break_checking = false;
+    // Set by every COPY: the DOS error (BASIC number) of the last file it
+    // could not copy, 0 when it copied every file it was given. A program
+    // that hands COPY one file takes the copy's own result from here; it
+    // sets it to an error first, so a line that never reached COPY is no
+    // copy made.
+    int copy_error = 0;
+
+    // The console in this process: plain UTF-8 text on the host's standard
+    // streams (qtcmd with its output not a terminal), typed lines copied
+    // there too (its input not a terminal), the end of the input (every
+    // key typed before it read, or keys still waiting), and when the
+    // console's output was last shown.
+    struct Console {
+        bool plain = false;
+        bool echo_typed = false;
+        bool input_closed = false;
+        bool close_pending = false;
+        // False when the input is a file or a pipe (a script, cron, CI): its
+        // end is then only an empty answer where a command asks for one,
+        // not a terminal gone away.
+        bool input_is_terminal = true;
+        // qtcmd on a host terminal's normal screen: the plain text is the
+        // screen itself, so the echo of typed keys goes there too.
+        bool line = false;
+        std::chrono::steady_clock::time_point last_shown{};
+    };
+    Console console;
+};
+
+}  // namespace qt
