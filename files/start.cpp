@@ -152,9 +152,15 @@ Next drive_question(qt::Machine& m, FilesState& s) {
         0, 7);
     put(m, 22, 47, ".", 20, 7);
     colour(m, c.text, c.background);
+    // A button already down when the question comes (the click on the
+    // menu's description that started Nimbrel) is no answer: only a press
+    // made at the question is, however long it is held.
+    bool held = m.mouse.call(3).bx != 0;
     while (true) {
         std::string key = m.inkey();
-        if (m.mouse.call(3).bx != 0) key = "\x1b";
+        const bool down = m.mouse.call(3).bx != 0;
+        if (down && !held) key = "\x1b";
+        held = down;
         if (key.empty()) {
             m.pass_until_input();
             continue;

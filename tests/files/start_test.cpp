@@ -1,6 +1,7 @@
 // Start-up and the drive question: written over the menu's screen, the
 // keys and the mouse, the drive test's faults and the ways back to the menu.
 #include "files_fixture.h"
+#include "platform/shared_files.h"
 
 namespace files_test {
 namespace {
@@ -49,6 +50,22 @@ TEST_F(FilesTest, AMouseButtonHeldActsAsEsc) {
     host().wait_passes(2).mouse(5, 5, 1).wait_passes(3);
     run();
     EXPECT_EQ(menu_runs, 1);
+}
+
+// F2 started by a click on the menu's description: that click, still
+// down when the drive question comes, does not also send Nimbrel back.
+TEST(FilesFromTheMenu, TheClickThatStartedNimbrelIsNoAnswerToItsQuestion) {
+    qt::SystemMachine m;
+    m.write_file("QTL.14", "NN 1");
+    m.write_file("QTL.0", "C:");
+    m.write_file("QTL.4", "13-31-200099:99:99D");
+    qt::files::write_menu_entry(m.machine().files, 1, {"ONE", "C:CD\\", "ONE.EXE", "1"});
+    m.host().grace = std::chrono::milliseconds(300);
+    m.host().wait_passes(5).extended(60).wait_passes(5).mouse(3, 10, 1).wait_seconds(0.2).mouse(3, 10, 0);
+    m.host().wait_seconds(1);
+    const std::vector<std::string> ran = m.run("QTMENU.EXE");
+    EXPECT_EQ(ran, (std::vector<std::string>{"QTMENU.EXE", "QTFILES.EXE"}));
+    EXPECT_TRUE(m.screen_contains("Enter Drive To View")) << m.screen_dump();
 }
 
 TEST_F(FilesTest, LowerCaseLetterChoosesTheDriveAndDrawsTheFrame) {
