@@ -118,7 +118,8 @@ Next entered(qt::Machine& m, QtMenu& s) {
     if (c == context::kSpoolerCommand) return spooler_prompt_entered(m, s);
     if (c == context::kTimerTime || c == context::kTimerDate || c == context::kTimerProgram)
         return timer_prompt_entered(m, s, c);
-    return service_prompt_entered(m, s, c);
+    // A context that no prompt answers draws the menu again.
+    return Next::MenuInit;
 }
 
 }  // namespace

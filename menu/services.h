@@ -91,8 +91,4 @@ Next logo_entry_escaped(qt::Machine& machine, QtMenu& s); // Esc in the logo tex
 void capnum_display(qt::Machine& machine, QtMenu& s);
 void battery_status(qt::Machine& machine, QtMenu& s);
 
-// --- prompt continuations of the services (spooler command, timer values,
-// passwords) ---------------------------------------------------------------------
-Next service_prompt_entered(qt::Machine& machine, QtMenu& s, int context);
-
 }  // namespace qtmenu

@@ -271,8 +271,11 @@ TEST_F(LauncherEdges, LongPasteAtThePromptBeepsOnceAndDoesNotHoldItUp) {
     pty->send("DIR NOSUCH.TXT\r");
     ASSERT_TRUE(pty->wait_for_text("File not found", 10s)) << pty->dump();
     const std::string& out = pty->output();
-    // One beep for the refused run (two when the paste came in two reads).
-    EXPECT_LE(std::count(out.begin(), out.end(), '\a'), 2);
+    // One beep for the refused run (two when the paste came in two reads),
+    // and not none.
+    const auto beeps = std::count(out.begin(), out.end(), '\a');
+    EXPECT_GE(beeps, 1) << "the paste past the line's limit was not refused with a beep";
+    EXPECT_LE(beeps, 2);
     pty->send("EXIT\r");
     EXPECT_EQ(pty->wait_exit(10s), 0);
 }

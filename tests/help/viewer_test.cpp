@@ -1,6 +1,7 @@
 // The manual viewer: the mode choice, the paging rules on a manual of 47
 // records, the capital letters that act as keys, the mouse buttons and the
 // end-of-file prompt.
+#include <functional>
 #include <vector>
 
 #include "help/qthelp.h"
@@ -170,19 +171,33 @@ TEST_F(ViewerTest, EndShowsTheLast23RecordsAsPage45) {
     EXPECT_FALSE(hm.screen_contains("Line 500"));
 }
 
+// Esc and the middle button end qthelp; other keys and buttons do not (the
+// viewer is still waiting when the script runs out).
 TEST_F(ViewerTest, EscAndTheMiddleButtonEndQthelp) {
-    for (int buttons : {0, 4}) {
-        SCOPED_TRACE(buttons);
+    struct Case {
+        const char* what;
+        std::function<void(qt::HeadlessHost&)> input;
+        bool ends;
+    };
+    const std::vector<Case> cases = {
+        {"Esc", [](qt::HeadlessHost& k) { k.type("\x1b"); }, true},
+        {"the middle button", [](qt::HeadlessHost& k) { k.mouse(10, 10, 4).wait_passes(2).mouse(10, 10, 0); }, true},
+        {"a letter", [](qt::HeadlessHost& k) { k.type("x"); }, false},
+        {"Enter", [](qt::HeadlessHost& k) { k.type("\r"); }, false},
+        {"PgDn", [](qt::HeadlessHost& k) { k.extended(kPgDn); }, false},
+        {"the left button", [](qt::HeadlessHost& k) { k.click(10, 10, 1); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         qt::SystemMachine m;
         m.write_file("qtl.21", "M");
         m.write_file("qthelp", manual_of(47));
-        if (buttons == 0)
-            m.host().wait_passes(2).type("\x1b");
-        else
-            m.host().wait_passes(2).mouse(10, 10, buttons);
+        c.input(m.host().wait_passes(2));
         m.run("QTHELP.EXE");
-        EXPECT_FALSE(m.script_ended);
-        EXPECT_EQ(m.last_exit_code, 0);
+        EXPECT_EQ(m.script_ended, !c.ends) << m.screen_dump();
+        if (c.ends) {
+            EXPECT_EQ(m.last_exit_code, 0);
+        }
     }
 }
 
