@@ -27,6 +27,7 @@
 #include "platform/cmd/command_processor.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/parser.h"
+#include "platform/cmd/processor.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/file_view.h"
 #include "platform/machine.h"
@@ -120,33 +121,13 @@ std::optional<std::string> mount_argument(const std::string& host_directory) {
     return "\"" + host_directory + "\"";
 }
 
-// The words of a command tail, quotes kept, and where each starts.
-std::vector<std::string> tail_words(std::string_view tail) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < tail.size()) {
-        if (tail[i] == ' ' || tail[i] == '\t') {
-            ++i;
-            continue;
-        }
-        std::string word;
-        bool quoted = false;
-        while (i < tail.size() && (quoted || (tail[i] != ' ' && tail[i] != '\t'))) {
-            if (tail[i] == '"') quoted = !quoted;
-            word.push_back(tail[i++]);
-        }
-        words.push_back(std::move(word));
-    }
-    return words;
-}
-
 // The command tail for DOSBox: each argument that names an existing file or
 // directory of the DOS view goes by its agreed path; a switch or a name of
 // nothing goes as typed. Nothing, with the reason, when an argument names
 // an entry DOSBox would know by another name.
 std::optional<std::string> dosbox_tail(qt::Machine& machine, std::string_view tail, std::string& problem) {
     std::string out;
-    for (const std::string& word : tail_words(tail)) {
+    for (const std::string& word : tail_words(tail, Quotes::Keep)) {
         std::string given = word;
         if (!word.empty() && word[0] != '/' && word.find('"') == std::string::npos && !dos::has_wildcards(word)) {
             const dos::Result<dos::ResolvedPath> path = machine.files.try_resolve(word);

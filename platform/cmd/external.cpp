@@ -170,8 +170,8 @@ std::optional<FoundProgram> find_program(qt::Machine& machine, std::string_view 
     return found;
 }
 
-std::vector<std::string> host_arguments(std::string_view tail) {
-    std::vector<std::string> args;
+std::vector<std::string> tail_words(std::string_view tail, Quotes quotes) {
+    std::vector<std::string> words;
     std::size_t i = 0;
     while (i < tail.size()) {
         if (tail[i] == ' ' || tail[i] == '\t') {
@@ -181,14 +181,18 @@ std::vector<std::string> host_arguments(std::string_view tail) {
         std::string word;
         bool quoted = false;
         while (i < tail.size() && (quoted || (tail[i] != ' ' && tail[i] != '\t'))) {
-            if (tail[i] == '"')
-                quoted = !quoted;
-            else
-                word.push_back(tail[i]);
+            if (tail[i] == '"') quoted = !quoted;
+            if (tail[i] != '"' || quotes == Quotes::Keep) word.push_back(tail[i]);
             ++i;
         }
-        args.push_back(qt::cp437_to_utf8(word));
+        words.push_back(std::move(word));
     }
+    return words;
+}
+
+std::vector<std::string> host_arguments(std::string_view tail) {
+    std::vector<std::string> args;
+    for (const std::string& word : tail_words(tail, Quotes::Drop)) args.push_back(qt::cp437_to_utf8(word));
     return args;
 }
 

@@ -96,6 +96,10 @@ private:
     void change_drive(char letter);
 };
 
+// The words of a command tail, split at blanks and tabs outside double
+// quotes; the quotes themselves kept (a DOS program's tail) or dropped.
+enum class Quotes { Keep, Drop };
+std::vector<std::string> tail_words(std::string_view tail, Quotes quotes);
 // The words of a command tail as a host program's arguments: split at
 // blanks and tabs, double quotes group and are removed, CP437 becomes UTF-8.
 std::vector<std::string> host_arguments(std::string_view tail);
