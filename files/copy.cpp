@@ -106,7 +106,7 @@ void report_left_out(FilesState& s, std::string_view what, const std::vector<std
 std::vector<std::string> listed_files(qt::Machine& m, FilesState& s) {
     std::vector<std::string> names;
     const Listing tm3 = read_listing(m, s, "TM3");
-    for (const std::string& line : tm3.lines) {
+    for (const std::string& line : tm3.lines()) {
         if (is_temp_line(line) || line_kind(line) != LineKind::File) continue;
         names.push_back(entry_file_name(line));
         table_at(s.file_names, static_cast<long>(names.size())) = names.back();

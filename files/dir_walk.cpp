@@ -36,7 +36,7 @@ void bar_after(qt::Machine& m, FilesState& s) {
 bool subdirectory_pass(qt::Machine& m, FilesState& s, const Listing& tm3) {
     const Colours& c = s.colours;
     bool tagged_shown = false;
-    for (const std::string& line : tm3.lines) {
+    for (const std::string& line : tm3.lines()) {
         if (!wrap_cell(s)) return false;
         if (is_temp_line(line)) continue;
         const LineKind kind = line_kind(line);
@@ -70,7 +70,9 @@ void file_pass(qt::Machine& m, FilesState& s, const Listing& tm3) {
     put(m, 6, 7, "Path = ", c.text, c.background);
     put(m, 11, 64, "Volume Name", c.text, c.background);
     put(m, 12, 64, std::string(12, ' '), c.text, c.background);
-    for (const std::string& line : tm3.lines) {
+    const std::vector<std::string>& lines = tm3.lines();
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const std::string& line = lines[at];
         if (!wrap_cell(s)) s.more = true;
         if (is_temp_line(line)) continue;
         switch (line_kind(line)) {
@@ -82,7 +84,7 @@ void file_pass(qt::Machine& m, FilesState& s, const Listing& tm3) {
         case LineKind::Volume: put(m, 12, 64, volume_label_of(line), c.names, c.background); break;
         case LineKind::SubDirectory: ++s.sub_count; break;
         case LineKind::File:
-            s.byte_total += entry_size(line);
+            s.byte_total += tm3.size_at(at);
             put(m, 22, 64, fit_number(s.byte_total, 12, true), c.names, c.background);
             if (s.more) {
                 ++s.row;
@@ -189,7 +191,7 @@ Next list_current(qt::Machine& m, FilesState& s) {
     put(m, 22, 54, "ESC=Quit", c.text, c.background);
     put(m, 6, 7, "Path = ", c.text, c.background);
     select_prompt(m, s, " To Select.....Then Press ", "ENTER      ");
-    run_dos(m, "DIR " + (s.filter_on ? s.filter_text : std::string()) + " > " + temp_file(s, "TM3"));
+    dir_into(m, s, s.filter_on ? s.filter_text : std::string(), "TM3");
     return listing_passes(m, s);
 }
 
@@ -245,7 +247,7 @@ Next dir_walk_next(qt::Machine& m, FilesState& s) {
             put(m, s.previous_row, s.previous_column, s.previous_text, list_colour, c.background);
         s.previous = FilesState::Previous::None;
         if (s.dir_tagged) put(m, 9, 6, repeat_char(4, 1), c.general, c.background);
-        const std::string line = s.listing.lines[s.listing.next++];
+        const std::string& line = s.listing.lines()[s.listing.next++];
         if (!wrap_cell(s)) {
             s.row = 9;
             s.column = 7;

@@ -25,7 +25,7 @@ void page_label(qt::Machine& m, FilesState& s, int row) {
 
 void detail_line(qt::Machine& m, FilesState& s, const std::string& line) {
     const Colours& c = s.colours;
-    put(m, 8, 50, fit_number(entry_size(line), 7, false), c.names, c.general);
+    put(m, 8, 50, fit_number(s.selected_size, 7, false), c.names, c.general);
     put(m, 8, 57, "  ", c.names, c.background);
     const int moved = entry_overflow(line);
     put(m, 8, 59, columns(line, 24 + moved, 31 + moved), c.names, c.general);
@@ -104,7 +104,8 @@ Next file_walk_next(qt::Machine& m, FilesState& s) {
             put(m, s.previous_row, s.previous_column, s.previous_text, s.page_flag == 1 ? c.general : c.names,
                 c.background);
         s.previous = FilesState::Previous::None;
-        const std::string line = s.listing.lines[s.listing.next++];
+        const std::size_t at = s.listing.next++;
+        const std::string& line = s.listing.lines()[at];
         if (qt::numeric_int(s.file_count_text) == s.selection)
             put(m, 5, 6, " Last File ", c.names, c.background);
         if (s.row == 20) {
@@ -132,7 +133,7 @@ Next file_walk_next(qt::Machine& m, FilesState& s) {
         if (kind != LineKind::File) continue;
         s.file_met = true;
         s.selected_line = line;
-        s.selected_size = entry_size(line);
+        s.selected_size = s.listing.size_at(at);
         s.selected_name = entry_file_name(line);
         detail_line(m, s, line);
         if (s.tagged_count > 0) tag_totals(m, s);

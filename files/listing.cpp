@@ -1,15 +1,26 @@
-// The listing files and their lines. Every list of qtfiles is read from
-// DIR's output by character position (name 1-8, extension 10-12, <DIR> at
-// 14-18, the size ending at 21, date 24-31, time 34-39; a size too wide for
-// its field moves the date and time right by what it takes more). The temporary
-// files live in the install directory, never among the user's files, so a
-// file of the user's named TEE or TM3 is never written over or deleted.
+// The listings and their lines. Every list of qtfiles is read in DIR's
+// layout by character position (name 1-8, extension 10-12, <DIR> at 14-18,
+// the size ending at 21, date 24-31, time 34-39; a size too wide for its
+// field moves the date and time right by what it takes more), with each
+// file's size beside its line as a number. The listings of directories are taken from the
+// file view and kept in memory under their temporary names; only where the
+// view cannot list (DIR would print its message) does DIR run into a
+// temporary file. Those live in the install directory, never among the
+// user's files, so a file of the user's named TEE or TM3 is never written
+// over or deleted.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "files/qtfiles_flow.h"
+#include "platform/cmd/command_support.h"
+#include "platform/dos/dos_names.h"
 #include "platform/system_file.h"
 
 namespace qtfiles {
@@ -23,7 +34,74 @@ void run_dos(qt::Machine& m, std::string_view line) {
     m.run_command(line);
 }
 
-Listing read_listing(qt::Machine& m, const FilesState& s, std::string_view temp_name) {
+namespace {
+
+// Name and extension as DIR shows them in columns 1-12.
+std::string name_columns(const dos::DirEntry& e) {
+    if (e.name == "." || e.name == "..") return cmd::left_padded(e.name, 12);
+    std::string base, ext;
+    dos::split_name(e.name, base, ext);
+    return cmd::left_padded(base, 8) + " " + cmd::left_padded(ext, 3);
+}
+
+// The listing DIR would write for "DIR spec" (spec empty or an extension
+// filter such as ".EXE"), taken from the file view. Nothing when DIR would
+// not list (a message of its own instead): the caller runs DIR then.
+std::optional<ListingLines> view_listing(qt::Machine& m, std::string_view spec) {
+    std::string pattern = "*.*";
+    if (!spec.empty()) {
+        if (spec.size() < 2 || spec[0] != '.') return std::nullopt;
+        for (char ch : spec.substr(1))
+            if (!std::isalnum(static_cast<unsigned char>(ch))) return std::nullopt;
+        pattern = "*" + std::string(spec);
+    }
+    dos::FileView& files = m.files;
+    const dos::Result<dos::FileSpec> parsed = files.try_parse_file_spec(pattern);
+    if (!parsed) return std::nullopt;
+    const dos::FileSpec& filespec = *parsed;
+    const dos::Result<std::string> label = files.try_volume_label(filespec.directory.drive);
+    if (!label) return std::nullopt;
+    if (!filespec.directory.host_path.empty() && ::access(filespec.directory.host_path.c_str(), R_OK | X_OK) != 0)
+        return std::nullopt;
+    const std::string directory = dos::FileView::dos_text(filespec.directory);
+    dos::Result<std::vector<dos::DirEntry>> listed = files.try_list(directory, filespec.pattern);
+    if (!listed) return std::nullopt;
+    const dos::Result<dos::DiskSpace> space = files.try_disk_space(filespec.directory.drive);
+    if (!space) return std::nullopt;
+    std::vector<dos::DirEntry>& entries = *listed;
+    constexpr int kNotListed = dos::attr::kHidden | dos::attr::kSystem | dos::attr::kVolume;
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const dos::DirEntry& e) { return (e.attributes & kNotListed) != 0; }),
+                  entries.end());
+    if (entries.empty()) return std::nullopt;  // "File not found"
+
+    ListingLines out;
+    const std::size_t count = entries.size() + 5;
+    out.lines.reserve(count);
+    out.sizes.reserve(count);
+    const auto add = [&out](std::string line, std::uint64_t size = 0) {
+        out.lines.push_back(std::move(line));
+        out.sizes.push_back(size);
+    };
+    add("");
+    add(cmd::volume_line(filespec.directory.drive, *label));
+    add(" Directory of  " + directory);
+    add("");
+    for (dos::DirEntry& e : entries) {
+        const bool is_directory = (e.attributes & dos::attr::kDirectory) != 0;
+        std::string line = name_columns(e);
+        line += is_directory ? std::string(" <DIR>   ") : cmd::right_aligned(e.size, 9);
+        line += "  " + cmd::dir_date(e.modified) + "  " + cmd::dir_time(e.modified);
+        add(std::move(line), is_directory ? 0 : e.size);
+        e = dos::DirEntry{};  // its memory back before the next line is made
+    }
+    add(cmd::right_aligned(entries.size(), 9) + " File(s) " + cmd::right_aligned(space->free_bytes, 9) +
+        " bytes free");
+    return out;
+}
+
+// A listing file written by DIR, read back whole.
+ListingLines read_listing_file(const FilesState& s, qt::Machine& m, std::string_view temp_name) {
     std::string host;
     try {
         host = m.files.existing_file(temp_file(s, temp_name));
@@ -35,22 +113,42 @@ Listing read_listing(qt::Machine& m, const FilesState& s, std::string_view temp_
     std::string bytes;
     if (qt::read_system_file(host, bytes) != 0) qt::raise_error(qt::err::kPathFileAccessError, std::string(temp_name));
     std::istringstream in(bytes);
-    Listing listing;
+    ListingLines listing;
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        listing.sizes.push_back(line_kind(line) == LineKind::File ? entry_size(line) : 0);
         listing.lines.push_back(line);
     }
+    return listing;
+}
+
+}  // namespace
+
+Listing read_listing(qt::Machine& m, const FilesState& s, std::string_view temp_name) {
+    Listing listing;
+    if (const auto kept = s.kept_listings.find(temp_name); kept != s.kept_listings.end()) listing.data = kept->second;
+    else listing.data = std::make_shared<const ListingLines>(read_listing_file(s, m, temp_name));
     listing.open = true;
     return listing;
 }
 
 Listing dir_into(qt::Machine& m, FilesState& s, std::string_view spec, std::string_view temp_name) {
+    s.kept_listings.erase(std::string(temp_name));
+    m.console.locate(23, 6, 0);
+    if (std::optional<ListingLines> lines = view_listing(m, spec)) {
+        s.kept_listings[std::string(temp_name)] = std::make_shared<const ListingLines>(std::move(*lines));
+        return read_listing(m, s, temp_name);
+    }
     run_dos(m, "DIR " + std::string(spec) + " > " + temp_file(s, temp_name));
     return read_listing(m, s, temp_name);
 }
 
-void delete_temp(qt::Machine& m, const FilesState& s, std::string_view temp_name) {
+void delete_temp(qt::Machine& m, FilesState& s, std::string_view temp_name) {
+    if (const auto kept = s.kept_listings.find(temp_name); kept != s.kept_listings.end()) {
+        s.kept_listings.erase(kept);
+        return;
+    }
     try {
         if (m.files.exists(temp_file(s, temp_name))) m.files.remove_file(temp_file(s, temp_name));
     } catch (const qt::BasicError&) {
@@ -112,9 +210,9 @@ std::string_view size_digits(std::string_view line) {
 
 }  // namespace
 
-double entry_size(std::string_view line) {
-    double value = 0;
-    for (char ch : size_digits(line)) value = value * 10 + (ch - '0');
+std::uint64_t entry_size(std::string_view line) {
+    std::uint64_t value = 0;
+    for (char ch : size_digits(line)) value = value * 10 + static_cast<std::uint64_t>(ch - '0');
     return value;
 }
 

@@ -55,10 +55,13 @@ void print_pause(qt::Machine& m, int prints);
 std::string temp_file(const FilesState& s, std::string_view name);
 // Runs a command line with the cursor at row 23 column 6, cursor off.
 void run_dos(qt::Machine& m, std::string_view line);
-// Runs "DIR [spec] > file" into the temporary file and reads it back.
+// The listing "DIR [spec] > name" would give, kept under that name: from
+// the file view, or where DIR would answer with a message of its own, from
+// DIR run into the temporary file.
 Listing dir_into(qt::Machine& m, FilesState& s, std::string_view spec, std::string_view temp_name);
+// The listing kept under a name, else the temporary file of that name.
 Listing read_listing(qt::Machine& m, const FilesState& s, std::string_view temp_name);
-void delete_temp(qt::Machine& m, const FilesState& s, std::string_view temp_name);
+void delete_temp(qt::Machine& m, FilesState& s, std::string_view temp_name);
 // Characters from..to (counted from 1) of a line, blank-padded.
 std::string columns(std::string_view line, int from, int to);
 std::string trim(std::string_view text);
@@ -69,7 +72,7 @@ LineKind line_kind(std::string_view line);
 bool is_temp_line(std::string_view line);
 // The size of a file entry: the whole field that DIR right-aligns at 21,
 // and all of a figure wider than it.
-double entry_size(std::string_view line);
+std::uint64_t entry_size(std::string_view line);
 // How many columns a size wider than its field moved the rest of the line
 // (the date and time) to the right: 0 for every size that fits.
 int entry_overflow(std::string_view line);

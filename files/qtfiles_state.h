@@ -3,6 +3,8 @@
 // of start.cpp moves between.
 #pragma once
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,12 +61,25 @@ struct Colours {
     int border = 6;
 };
 
-// A list read from one of the temporary listing files, line by line.
-struct Listing {
+// The lines of a directory listing in DIR's layout, and beside each line
+// the size of the file it lists in full (0 for every other line), which
+// no column of the line caps.
+struct ListingLines {
     std::vector<std::string> lines;
+    std::vector<std::uint64_t> sizes;
+};
+
+// A listing read line by line from its start; copies share the lines.
+struct Listing {
+    std::shared_ptr<const ListingLines> data;
     std::size_t next = 0;
     bool open = false;
-    bool at_end() const { return next >= lines.size(); }
+    const std::vector<std::string>& lines() const {
+        static const std::vector<std::string> kNone;
+        return data ? data->lines : kNone;
+    }
+    std::uint64_t size_at(std::size_t line) const { return data && line < data->sizes.size() ? data->sizes[line] : 0; }
+    bool at_end() const { return next >= lines().size(); }
 };
 
 struct FilesState {
@@ -85,7 +100,7 @@ struct FilesState {
     // Statistics of the directory listed.
     long sub_count = 0;
     long file_count = 0;
-    double byte_total = 0;
+    std::uint64_t byte_total = 0;
     std::uint64_t free_bytes = 0;
     std::string summary_line;
     std::string current_path;       // DIR's " Di" line, characters 16 to 65
@@ -111,10 +126,13 @@ struct FilesState {
     // The selected entry.
     std::string selected_line;
     std::string selected_name;
-    double selected_size = 0;
+    std::uint64_t selected_size = 0;
     bool file_met = false;
     long walk_subs = 0;
     Listing listing;  // TEM1 in the root walk, TM3 in the other walks
+    // The listings TEE, TEM1 and TM3 as qtfiles made them, by name: kept in
+    // memory from the file view, never written into the directory listed.
+    std::map<std::string, std::shared_ptr<const ListingLines>, std::less<>> kept_listings;
 
     // Extension filter.
     bool filter_on = false;
@@ -129,7 +147,7 @@ struct FilesState {
     // The kind of each tagged file when it was tagged, at its index.
     std::vector<EntryKind> tagged_kinds = std::vector<EntryKind>(1);
     long tagged_count = 0;
-    double tagged_bytes = 0;
+    std::uint64_t tagged_bytes = 0;
 
     // The tagged directory: the destination of copies.
     bool dir_tagged = false;

@@ -52,7 +52,7 @@ Next root_walk_next(qt::Machine& m, FilesState& s) {
     reprint_previous(m, s);
     while (true) {
         if (s.listing.at_end()) return Next::RootWalkEnd;
-        const std::string line = s.listing.lines[s.listing.next++];
+        const std::string& line = s.listing.lines()[s.listing.next++];
         if (s.row == 20) {
             s.row = 9;
             ++s.group;

@@ -75,8 +75,7 @@ void untag_file(qt::Machine& m, FilesState& s) {
         return;
     }
     --s.tagged_count;
-    s.tagged_bytes -= s.selected_size;
-    if (s.tagged_bytes < 0) s.tagged_bytes = 0;
+    s.tagged_bytes = s.tagged_bytes > s.selected_size ? s.tagged_bytes - s.selected_size : 0;
     put(m, s.row, s.column - 1, " ", s.colours.text, s.colours.background);
     table_at(s.tagged_names, s.index).clear();
     mark = "U";

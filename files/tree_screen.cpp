@@ -65,7 +65,9 @@ Next rescan(qt::Machine& m, FilesState& s) {
     s.sub_count = 0;
     s.file_count = 0;
     std::string last_sub;
-    for (const std::string& line : tee.lines) {
+    const std::vector<std::string>& lines = tee.lines();
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const std::string& line = lines[at];
         if (row == 20) {
             row = 9;
             ++group;
@@ -95,7 +97,7 @@ Next rescan(qt::Machine& m, FilesState& s) {
                 break;
             case LineKind::File:
                 if (s.dir_tagged) put(m, 9, 6, repeat_char(4, 1), c.general, c.background);
-                s.byte_total += entry_size(line);
+                s.byte_total += tee.size_at(at);
                 put(m, 22, 64, fit_number(s.byte_total, 12, true), c.names, c.background);
                 ++s.file_count;
                 break;
@@ -159,7 +161,7 @@ Next tree_screen(qt::Machine& m, FilesState& s) {
     put(m, 8, 13, "View Utilities", c.text, c.background);
     put(m, 22, 54, "ESC=Quit ", c.text, c.background);
     show_pending_message(m, s);
-    run_dos(m, "DIR  > " + temp_file(s, "TEM1"));
+    dir_into(m, s, "", "TEM1");
     return Next::TreeKey;
 }
 

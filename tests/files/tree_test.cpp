@@ -63,6 +63,31 @@ TEST_F(FilesTest, TheVolumeLabelAndTheFreeSpaceInFull) {
     EXPECT_NEAR(std::stod(shown) * factor, free, free * 0.01 + 1) << text(20, 64, 12);
 }
 
+// Sizes come to the panel and the detail line whole, past DIR's nine-digit
+// column; the listing is made without a temporary file in \QUINTREL.
+TEST_F(FilesTest, AFileOfGigabytesIsCountedWhole) {
+    file('D', "A.TXT", std::string(100, 'a'));
+    file('D', "BIG.ISO", "");
+    fs::resize_file(path('D', "BIG.ISO"), 5ull << 30);  // sparse: no real blocks
+    answer('D').wait_passes(3).extended(kDown).wait_passes(2);
+    run();
+    EXPECT_EQ(text(11, 7, 12), "BIG      ISO");
+    EXPECT_EQ(text(8, 50, 7), "   5.0G") << "the selected file's size";
+    EXPECT_EQ(stat(22), "5.0G") << "100 bytes and 5 GiB";
+    EXPECT_EQ(stat(18), "2");
+    for (const char* temp : {"TEE", "TM3", "TEM1"}) EXPECT_FALSE(hm.file_exists(temp)) << temp;
+}
+
+// Where DIR answers with a message instead of a listing (an empty root has
+// not even "." and ".."), the screen is the one DIR's answer gave.
+TEST_F(FilesTest, AnEmptyRootShowsNoFilesAndNoDirectories) {
+    answer('D').wait_passes(3);
+    run();
+    EXPECT_EQ(stat(16), "0 Sub(s)");
+    EXPECT_EQ(stat(18), "0");
+    EXPECT_TRUE(hm.screen_contains("View Another Drive ( Y - N )")) << hm.screen_dump();
+}
+
 TEST_F(FilesTest, MoreThan54SubdirectoriesWaitForAKeyThenOverwriteTheFirst) {
     for (int n = 1; n <= 60; ++n) dir('D', "S" + std::string(n < 10 ? "0" : "") + std::to_string(n));
     answer('D').wait_passes(3);
