@@ -1,12 +1,14 @@
-// What the waiting screens cost on a real terminal: wake-ups a second and
-// processor time of the real programs left alone in a pseudo-terminal (the
-// idle main screen, an armed description, the title, qthelp's page and
-// batch builder, qtfiles, the memo pad, the qtcmd prompt), beside a bare
-// process that sleeps one pass step (5 ms) in a loop. Wake-ups are the
-// context switches of every process of the terminal's session; processor
-// time is their user and system time. Build in release for real figures:
+// What the waiting screens cost on a real terminal: wake-ups a second,
+// processor time and the bytes sent to the terminal by the real programs
+// left alone in a pseudo-terminal (the idle main screen, an armed
+// description, the title, qthelp's page and batch builder, qtfiles, the
+// memo pad, the qtcmd prompt), beside a bare process that sleeps one pass
+// step (5 ms) in a loop. Wake-ups are the context switches of every process
+// of the terminal's session; processor time is their user and system time.
+// The window is a full minute by default, so that the clock's minute
+// change falls inside it. Build in release for real figures:
 //
-//     build-rel/bin/idle_bench [seconds per screen, default 10]
+//     build-rel/bin/idle_bench [seconds per screen, default 60]
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -33,6 +35,7 @@ using namespace std::chrono_literals;
 struct Usage {
     double cpu_seconds = 0;
     long switches = 0;
+    long bytes = -1;  // sent to the terminal (-1: not counted)
     std::string programs;  // the names of the processes, for the printout
 };
 
@@ -106,8 +109,10 @@ Usage measure(pid_t session, std::chrono::duration<double> length) {
 }
 
 void print_figures(const char* what, const Usage& usage, double seconds) {
-    std::printf("%-38s %7.1f wake-ups/s %7.3f%% of a processor  (%s)\n", what, usage.switches / seconds,
-                100.0 * usage.cpu_seconds / seconds, usage.programs.c_str());
+    std::printf("%-38s %7.1f wake-ups/s %7.3f%% of a processor", what, usage.switches / seconds,
+                100.0 * usage.cpu_seconds / seconds);
+    if (usage.bytes >= 0) std::printf(" %7ld B to the terminal", usage.bytes);
+    std::printf("  (%s)\n", usage.programs.c_str());
 }
 
 // A program on a pseudo-terminal of 80x25 whose output is read and dropped.
@@ -128,7 +133,10 @@ public:
         }
         m_reader = std::thread([this] {
             char buf[4096];
-            while (!m_stop && ::read(m_master, buf, sizeof buf) > 0) {
+            while (!m_stop) {
+                const ssize_t n = ::read(m_master, buf, sizeof buf);
+                if (n <= 0) break;
+                m_bytes += n;
             }
         });
     }
@@ -150,6 +158,14 @@ public:
 
     bool started() const { return m_pid > 0; }
     pid_t session() const { return m_pid; }  // the child leads its session
+    long bytes() const { return m_bytes; }
+    // The session's usage over a stretch of time, with the bytes it sent.
+    Usage measure_for(std::chrono::duration<double> length) {
+        const long before = m_bytes;
+        Usage usage = measure(m_pid, length);
+        usage.bytes = m_bytes - before;
+        return usage;
+    }
     void send(const std::string& bytes, std::chrono::milliseconds settle = 2500ms) {
         if (::write(m_master, bytes.data(), bytes.size()) < 0) std::perror("write");
         std::this_thread::sleep_for(settle);
@@ -159,6 +175,7 @@ private:
     pid_t m_pid = -1;
     int m_master = -1;
     std::atomic<bool> m_stop{false};
+    std::atomic<long> m_bytes{0};
     std::thread m_reader;
 };
 
@@ -182,7 +199,7 @@ Usage bare_sleeper(double seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
     const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
     if (!fs::exists(bin / "quintrel") || !fs::exists(bin / "qtcmd")) {
         std::printf("quintrel and qtcmd are not built beside %s\n", bin.c_str());
@@ -212,13 +229,13 @@ int main(int argc, char** argv) {
         Terminal t({(bin / "quintrel").string()}, env);
         if (!t.started()) return 1;
         std::this_thread::sleep_for(3s);
-        print_figures("title (the stars twinkle)", measure(t.session(), window), seconds);
+        print_figures("title (the stars twinkle)", t.measure_for(window), seconds);
         t.send(" ");
-        print_figures("idle main screen", measure(t.session(), window), seconds);
+        print_figures("idle main screen", t.measure_for(window), seconds);
         // A description stays armed for 2800 passes (14 s).
         t.send(kF5, 300ms);
         const double armed = std::min(seconds, 12.0);
-        print_figures("armed description (F5)", measure(t.session(), std::chrono::duration<double>(armed)), armed);
+        print_figures("armed description (F5)", t.measure_for(std::chrono::duration<double>(armed)), armed);
     }
     for (const Screen& screen : screens) {
         Terminal t({(bin / "quintrel").string()}, env);
@@ -227,13 +244,13 @@ int main(int argc, char** argv) {
         t.send(" ");
         for (const std::string& key : screen.keys) t.send(key, 1500ms);
         std::this_thread::sleep_for(2s);
-        print_figures(screen.what, measure(t.session(), window), seconds);
+        print_figures(screen.what, t.measure_for(window), seconds);
     }
     {
         Terminal t({(bin / "qtcmd").string()}, env);
         if (!t.started()) return 1;
         std::this_thread::sleep_for(2s);
-        print_figures("qtcmd: the prompt", measure(t.session(), window), seconds);
+        print_figures("qtcmd: the prompt", t.measure_for(window), seconds);
     }
     fs::remove_all(dir);
     return 0;

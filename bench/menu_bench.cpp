@@ -1,8 +1,11 @@
 // qtmenu's costs on a real clock: the processor time an idle main screen
-// takes (one processor, in per cent), and the time from the start of qtmenu
-// for a return start to its main screen drawn. The machine runs on a host
-// that really sleeps in its waits, as the terminal host does, but draws
-// nothing.
+// takes (one processor, in per cent), on a host that really sleeps in its
+// waits as the terminal host does but draws nothing; and the return to the
+// main screen after a program as a user sees it: the real launcher on a
+// pseudo-terminal, from Esc in the manual viewer (qthelp ends) to the main
+// screen drawn again, min and median of five runs.
+//
+//     build-rel/bin/menu_bench
 #include <sys/resource.h>
 
 #include <chrono>
@@ -12,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "bench_support.h"
 #include "menu/qtmenu.h"
 #include "platform/machine.h"
 #include "platform/shared_files.h"
@@ -70,6 +74,29 @@ double bare_pass_cpu_percent(std::chrono::milliseconds length, std::chrono::micr
     return 100.0 * (cpu_seconds() - cpu_start) / wall;
 }
 
+using namespace std::chrono_literals;
+
+// From Esc in qthelp's manual page to qtmenu's main screen drawn again.
+bench::Figures return_to_main_screen(int runs) {
+    bench::Figures figures;
+    for (int i = 0; i < runs; ++i) {
+        bench::Scratch scratch("/dev/shm");
+        bench::Pty pty({bench::bin_dir() + "/quintrel"}, scratch.environment());
+        if (!pty.wait_for("Add or Launch Program")) break;
+        pty.settle(300ms);
+        pty.send("\x1bOP");  // F1: the manual
+        pty.send("\r");
+        if (!pty.wait_for("Page  1")) break;
+        pty.settle(300ms);
+        const std::size_t mark = pty.text_mark();
+        const auto sent = pty.send("\x1b");
+        const auto drawn = pty.wait_for("Add or Launch Program", mark);
+        if (!drawn) break;
+        figures.runs.push_back(bench::elapsed_ms(sent, *drawn));
+    }
+    return figures;
+}
+
 }  // namespace
 
 int main() {
@@ -91,7 +118,6 @@ int main() {
     for (int n = 1; n <= 22; ++n)
         qt::files::write_menu_entry(machine.files, n, {"PROGRAM " + std::to_string(n), "C:CD\\", "P.EXE", "1"});
 
-    const auto started = Clock::now();
     qtmenu::run(machine);
     const auto ended = Clock::now();
     const double cpu_end = cpu_seconds();
@@ -100,14 +126,19 @@ int main() {
         std::printf("qtmenu never reached its main loop\n");
         return 1;
     }
-    const double to_screen_ms = std::chrono::duration<double, std::milli>(*host.m_first_frame - started).count();
     const double idle_wall = std::chrono::duration<double>(ended - *host.m_first_frame).count();
     const double idle_cpu = cpu_end - host.m_cpu_at_first_frame;
-    std::printf("return start to main screen drawn: %.2f ms\n", to_screen_ms);
     std::printf("idle main screen: %.2f s wall, %.3f s processor, %.2f%% of one processor (%.1f s per minute)\n",
                 idle_wall, idle_cpu, 100.0 * idle_cpu / idle_wall, 60.0 * idle_cpu / idle_wall);
     std::printf("baseline, bare sleeps of one pass step: %.2f%% of one processor\n",
                 bare_pass_cpu_percent(std::chrono::milliseconds(2000), machine.clock.timing().pass_step));
     fs::remove_all(root);
+    const bench::Figures back = return_to_main_screen(bench::kRuns);
+    if (back.runs.size() < static_cast<std::size_t>(bench::kRuns)) {
+        std::printf("the return to the main screen was not seen\n");
+        return 1;
+    }
+    const bench::Figures goal{{15}};
+    bench::print_row("Esc in qthelp to the main screen drawn", back, "goal 15 ms", goal);
     return 0;
 }

@@ -246,6 +246,11 @@ void KeyDecoder::feed(std::string_view bytes, TimePoint now, std::vector<InputEv
     m_pending.append(bytes);
     m_last_byte = now;
     drain(false, out);
+    // A terminal writes a key's whole sequence at once: an Esc that ends
+    // what came is the Esc key and waits for nothing. Only an Esc with the
+    // start of its sequence behind it (ESC [, ESC O, a string) waits for
+    // the rest, up to the timeout.
+    if (m_pending.size() == 1 && m_pending[0] == kEsc) drain(true, out);
 }
 
 void KeyDecoder::expire(TimePoint now, std::vector<InputEvent>& out) {

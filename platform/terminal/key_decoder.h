@@ -1,7 +1,8 @@
 // Terminal input to BIOS keys and mouse reports: one table of escape
 // sequences (xterm with its modifier parameter, SS3 and CSI forms, rxvt and
 // the Linux console), UTF-8 text as CP437 codes, SGR mouse reports, and the
-// timeout that tells a lone Esc from the start of a sequence.
+// timeout that a sequence begun in one read waits for its rest (an Esc that
+// ends a read is the Esc key at once).
 #pragma once
 #include <chrono>
 #include <optional>

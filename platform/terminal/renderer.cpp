@@ -1,9 +1,13 @@
 // The renderer: frame differences as cursor moves, SGR colours and UTF-8
-// glyphs inside one synchronized update.
+// glyphs inside one synchronized update, each in its shortest form: only
+// the colours that change, relative moves, blank runs erased rather than
+// written, and a full repaint that erases in the colours most blank cells
+// have and leaves those cells alone.
 #include "platform/terminal/renderer.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/codec/cp437.h"
 
@@ -16,14 +20,6 @@ namespace {
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void append_number(std::string& out, int n) { out += std::to_string(n); }
-
-void move_to(std::string& out, int row, int column) {
-    out += "\x1b[";
-    append_number(out, row);
-    out += ';';
-    append_number(out, column);
-    out += 'H';
-}
 
 int clamp_row(int row) { return std::clamp(row, 1, kScreenRows); }
 int clamp_column(int column) { return std::clamp(column, 1, kScreenColumns); }
@@ -95,6 +91,83 @@ std::string sgr(std::uint8_t attribute, bool bright_background, Options options)
     return out;
 }
 
+namespace {
+
+// A cell's look on the terminal: its attribute, and 0x100 where bit 7
+// shows the bright background. -1: not known.
+int pen_of(const Frame& f, std::size_t cell) {
+    return f.cells[cell * 2 + 1] | (f.bright[cell] ? 0x100 : 0);
+}
+
+struct Look {
+    int fg, bg;
+    bool bright_bg, blink;
+};
+
+Look look_of(int pen, Options options) {
+    const std::uint8_t attribute = static_cast<std::uint8_t>(pen & 0xFF);
+    const bool bit7 = attribute & 0x80;
+    const bool bright = bit7 && ((pen & 0x100) || options.bit7 == Bit7::BrightBackground);
+    return {attribute & 0x0F, (attribute >> 4) & 0x07, bright, bit7 && !bright};
+}
+
+// The SGR that takes the terminal from pen `from` to pen `to`: only the
+// parts that differ, or the whole selection when `from` is not known.
+void change_pen(std::string& out, int from, int to, Options options) {
+    if (from == to) return;
+    if (from < 0) {
+        out += sgr(static_cast<std::uint8_t>(to & 0xFF), (to & 0x100) != 0, options);
+        return;
+    }
+    const Look was = look_of(from, options), now = look_of(to, options);
+    std::string params;
+    const auto add = [&params](int n) {
+        if (!params.empty()) params += ';';
+        append_number(params, n);
+    };
+    if (was.blink != now.blink) add(now.blink ? 5 : 25);
+    if (was.fg != now.fg) add((now.fg < 8 ? 30 : 90) + kAnsiColour[now.fg & 7]);
+    if (was.bg != now.bg || was.bright_bg != now.bright_bg) add((now.bright_bg ? 100 : 40) + kAnsiColour[now.bg]);
+    if (params.empty()) return;  // two pens that look the same
+    out += "\x1b[" + params + "m";
+}
+
+// The cursor from (row, column) to (to_row, to_column); a column of 0 is
+// not known. Chooses the shortest form the terminal reads alike.
+void move_cursor(std::string& out, int row, int column, int to_row, int to_column) {
+    if (row == to_row && column > 0 && to_column > column) {
+        out += "\x1b[";
+        if (to_column - column > 1) append_number(out, to_column - column);
+        out += 'C';
+        return;
+    }
+    // Autowrap is off and the cursor never on the last row here, so a line
+    // feed cannot scroll.
+    if (row > 0 && to_row == row + 1 && row < kScreenRows && to_column == 1) {
+        out += "\r\n";
+        return;
+    }
+    out += "\x1b[";
+    if (to_row > 1 || to_column > 1) append_number(out, to_row);
+    if (to_column > 1) {
+        out += ';';
+        append_number(out, to_column);
+    }
+    out += 'H';
+}
+
+// The pen blank cells have most often: a full repaint erases in it and
+// leaves those cells as the erase left them.
+int erase_pen(const Frame& f) {
+    std::vector<int> counts(0x200, 0);
+    for (std::size_t cell = 0; cell < kScreenCells; ++cell)
+        if (f.cells[cell * 2] == ' ') ++counts[static_cast<std::size_t>(pen_of(f, cell))];
+    const auto most = std::max_element(counts.begin(), counts.end());
+    return *most > 0 ? static_cast<int>(most - counts.begin()) : -1;
+}
+
+}  // namespace
+
 std::string render(const Frame& next, const Frame& last, Options options) {
     bool full = !last.valid;
     if (!full && std::memcmp(next.cells, last.cells, kVisibleBytes) == 0 &&
@@ -104,41 +177,91 @@ std::string render(const Frame& next, const Frame& last, Options options) {
          (next.cursor_row == last.cursor_row && next.cursor_column == last.cursor_column)))
         return {};
 
-    std::string out = "\x1b[?2026h\x1b[?25l";
+    std::string out = "\x1b[?2026h";
+    // The cursor is hidden while drawing; one the terminal does not show
+    // needs no hiding.
+    if (full || last.cursor_visible) out += "\x1b[?25l";
+    int pen = -1;  // the pen the terminal draws in: unknown
+    int erased = -1;  // full repaint: the pen of the blank cells the erase made
     // A full repaint also turns autowrap off (something else may have
     // written on the terminal): the bottom-right cell must not scroll it.
-    if (full) out += "\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
-    int pen = -1;  // the attribute (and 0x100 for bright) the terminal draws in: unknown
+    // The screen is erased in the pen of most of its blank cells (a
+    // terminal erases in its current colours), which are then left alone.
+    if (full) {
+        out += "\x1b[?7l";
+        erased = erase_pen(next);
+        if (erased >= 0) change_pen(out, -1, erased, options);
+        else out += "\x1b[0m";
+        pen = erased;
+        out += "\x1b[H\x1b[2J";
+    }
+    int at_row = full ? 1 : 0, at_column = full ? 1 : 0;  // the terminal's cursor; 0 not known
+    const auto cell_at = [](int row, int column) {
+        return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
+    };
+    const auto unchanged = [&](std::size_t cell) {
+        if (full) return next.cells[cell * 2] == ' ' && pen_of(next, cell) == erased;
+        return next.cells[cell * 2] == last.cells[cell * 2] && next.cells[cell * 2 + 1] == last.cells[cell * 2 + 1] &&
+               next.bright[cell] == last.bright[cell];
+    };
     for (int row = 1; row <= kScreenRows; ++row) {
-        int at_column = 0;  // where the terminal's cursor is on this row; 0 unknown
         for (int column = 1; column <= kScreenColumns; ++column) {
-            std::size_t cell = (row - 1) * kScreenColumns + (column - 1), i = cell * 2;
-            std::uint8_t ch = next.cells[i], attr = next.cells[i + 1];
-            bool bright = next.bright[cell] != 0;
-            if (!full && ch == last.cells[i] && attr == last.cells[i + 1] && next.bright[cell] == last.bright[cell])
-                continue;
-            if (at_column != column) {
-                // A short hop along the row is cheaper than a full move.
-                if (at_column > 0 && column - at_column <= 4) {
-                    out += "\x1b[";
-                    if (column - at_column > 1) append_number(out, column - at_column);
-                    out += 'C';
-                } else {
-                    move_to(out, row, column);
+            const std::size_t cell = cell_at(row, column);
+            if (unchanged(cell)) continue;
+            const std::uint8_t ch = next.cells[cell * 2];
+            const int cell_pen = pen_of(next, cell);
+            // The blank cells of one pen from here: to the end of the row,
+            // one erase to the line's end; a long run, one erase of them.
+            if (ch == ' ') {
+                int end = column;
+                while (end < kScreenColumns && next.cells[cell_at(row, end + 1) * 2] == ' ' &&
+                       pen_of(next, cell_at(row, end + 1)) == cell_pen)
+                    ++end;
+                const int run = end - column + 1;
+                if ((end == kScreenColumns && run >= 3) || run >= 8) {
+                    if (at_row != row || at_column != column) move_cursor(out, at_row, at_column, row, column);
+                    at_row = row;
+                    at_column = column;
+                    change_pen(out, pen, cell_pen, options);
+                    pen = cell_pen;
+                    if (end == kScreenColumns) {
+                        out += "\x1b[K";
+                    } else {
+                        out += "\x1b[";
+                        append_number(out, run);
+                        out += 'X';
+                    }
+                    column = end;
+                    continue;
                 }
             }
-            if ((attr | (bright ? 0x100 : 0)) != pen) {
-                out += sgr(attr, bright, options);
-                pen = attr | (bright ? 0x100 : 0);
+            if (at_row != row || at_column != column) {
+                // A few cells in the pen and of one byte each are cheaper
+                // written again than skipped.
+                bool rewrite = at_row == row && at_column > 0 && at_column < column && column - at_column <= 3;
+                for (int c = at_column; rewrite && c < column; ++c) {
+                    const std::size_t between = cell_at(row, c);
+                    const std::uint8_t glyph = next.cells[between * 2];
+                    rewrite = pen_of(next, between) == pen && glyph >= 0x20 && glyph < 0x7F;
+                }
+                if (rewrite) {
+                    for (int c = at_column; c < column; ++c) out += static_cast<char>(next.cells[cell_at(row, c) * 2]);
+                } else {
+                    move_cursor(out, at_row, at_column, row, column);
+                }
+                at_row = row;
             }
+            change_pen(out, pen, cell_pen, options);
+            pen = cell_pen;
             cp437::append_utf8(out, cp437::to_unicode(ch));
             // After the last column the terminal may wait to wrap: treat the
-            // position as unknown.
+            // position as not known.
             at_column = column < kScreenColumns ? column + 1 : 0;
         }
     }
     if (next.cursor_visible) {
-        move_to(out, next.cursor_row, next.cursor_column);
+        if (at_row != next.cursor_row || at_column != next.cursor_column)
+            move_cursor(out, at_row, at_column, next.cursor_row, next.cursor_column);
         out += "\x1b[?25h";
     }
     out += "\x1b[?2026l";

@@ -112,6 +112,11 @@ TEST_F(DosProgram, KnownByTheirNameAndFirstBytes) {
 
 TEST_F(DosProgram, RunsInDosboxInTheCurrentDirectoryWithItsExitCode) {
     if (!dosbox_installed()) GTEST_SKIP() << "DOSBox is not installed (Debian package dosbox)";
+    // A temporary directory of the test's own: other tests run DOSBox in
+    // parallel, each with its run's directory in the shared one.
+    const std::string own_tmp = hm.root() + "/tmp";
+    fs::create_directories(own_tmp);
+    ScopedEnv tmpdir{"TMPDIR", own_tmp.c_str()};
     // Lower-case host names that are 8.3 are the same names in DOSBox.
     put(hm.drive_dir('D') + "/games/mk.com", kMakeFile);
     fs::create_directories(hm.drive_dir('D') + "/work");

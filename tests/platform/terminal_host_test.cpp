@@ -74,17 +74,24 @@ TEST_F(PipeInput, InputTakenInDoesNotCutLaterWaitsShort) {
     EXPECT_EQ(keys_of(events), (std::vector<std::string>{"x", "y", "z"}));
 }
 
-TEST_F(PipeInput, LoneEscArrivesWhenItsTimeoutHasPassed) {
+// A lone Esc is a key at once; the start of a sequence arrives as a key
+// (here Alt+O) once its timeout has passed, and the wait ends for it.
+TEST_F(PipeInput, EscAtOnceAndABegunSequenceWhenItsTimeoutHasPassed) {
     TerminalHost host = terminal_host();
     send("\x1b");
     std::vector<InputEvent> events;
     host.poll_input(events);
-    EXPECT_TRUE(events.empty());  // could still be the start of a sequence
+    EXPECT_EQ(keys_of(events), std::vector<std::string>{"\x1b"});
+
+    events.clear();
+    send("\x1bO");
+    host.poll_input(events);
+    EXPECT_TRUE(events.empty());  // could still be the start of SS3
     auto start = SteadyClock::now();
     host.wait(10s);  // ends once the timeout has made it a key
     EXPECT_LT(SteadyClock::now() - start, 5s);
     host.poll_input(events);
-    EXPECT_EQ(keys_of(events), std::vector<std::string>{"\x1b"});
+    EXPECT_EQ(keys_of(events), std::vector<std::string>{std::string("\0\x18", 2)});
 }
 
 TEST_F(PipeInput, EndOfInputIsReportedAsClosed) {

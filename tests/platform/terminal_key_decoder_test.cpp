@@ -159,19 +159,31 @@ TEST(KeyDecoder, LinuxConsoleShiftF1AndF2) {
     EXPECT_FALSE(keys::term_uses_linux_function_keys("xterm-256color"));
 }
 
-TEST(KeyDecoder, EscWaitsForItsTimeout) {
+// An Esc that ends a read is the Esc key at once; only the start of a
+// sequence (ESC [, ESC O) waits for its rest, up to the timeout.
+TEST(KeyDecoder, OnlyABegunSequenceWaitsForItsTimeout) {
     KeyDecoder decoder({40ms});
     std::vector<InputEvent> events;
     auto t0 = KeyDecoder::TimePoint{} + 1h;
     decoder.feed("\x1b", t0, events);
+    EXPECT_EQ(describe(events), std::vector<std::string>{"\x1b"}) << "no wait for a lone Esc";
+    EXPECT_FALSE(decoder.deadline());
+
+    events.clear();
+    decoder.feed("\x1b[", t0, events);
     EXPECT_TRUE(events.empty());
     ASSERT_TRUE(decoder.deadline());
     EXPECT_EQ(*decoder.deadline(), t0 + 40ms);
     decoder.expire(t0 + 39ms, events);
     EXPECT_TRUE(events.empty());
     decoder.expire(t0 + 40ms, events);
-    EXPECT_EQ(describe(events), std::vector<std::string>{"\x1b"});
     EXPECT_FALSE(decoder.deadline());
+
+    events.clear();
+    decoder.feed("\x1bO", t0, events);
+    EXPECT_TRUE(events.empty()) << "ESC O may be the start of SS3";
+    decoder.expire(t0 + 40ms, events);
+    EXPECT_EQ(describe(events), std::vector<std::string>{ext(24)}) << "Alt+O";
 }
 
 TEST(KeyDecoder, SequenceSplitAcrossReadsWithinTheTimeout) {
@@ -181,19 +193,10 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsWithinTheTimeout) {
     decoder.feed("\x1b[1", t0, events);
     decoder.feed(";2", t0 + 5ms, events);
     EXPECT_TRUE(events.empty());
-    decoder.feed("P\x1b", t0 + 10ms, events);
-    decoder.feed("q", t0 + 30ms, events);  // Esc then q within the timeout: Alt+Q
-    EXPECT_EQ(describe(events), (std::vector<std::string>{ext(84), ext(16)}));
-}
-
-TEST(KeyDecoder, EscThenKeyAfterTheTimeoutIsTwoKeys) {
-    KeyDecoder decoder({40ms});
-    std::vector<InputEvent> events;
-    auto t0 = KeyDecoder::TimePoint{} + 1h;
-    decoder.feed("\x1b", t0, events);
-    decoder.expire(t0 + 50ms, events);
-    decoder.feed("q", t0 + 60ms, events);
-    EXPECT_EQ(describe(events), (std::vector<std::string>{"\x1b", "q"}));
+    decoder.feed("P\x1bq", t0 + 10ms, events);  // Esc and q in one read: Alt+Q
+    decoder.feed("\x1b", t0 + 20ms, events);
+    decoder.feed("q", t0 + 30ms, events);  // Esc ending a read, then q: two keys
+    EXPECT_EQ(describe(events), (std::vector<std::string>{ext(84), ext(16), "\x1b", "q"}));
 }
 
 TEST(KeyDecoder, SgrMouseReportsKeepTheButtonsHeld) {

@@ -2,6 +2,8 @@
 // (libvterm) and reading the cells back, and by the size of its updates.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/console.h"
 #include "platform/codec/cp437.h"
 #include "platform/terminal/renderer.h"
@@ -107,7 +109,58 @@ TEST_F(RendererTest, SendsOnlyWhatChanged) {
 
     for (int c = 1; c <= 80; ++c) put(20, c, 'a' + c % 26, 0x2E);
     std::string line = draw();
-    EXPECT_LT(line.size(), full / 10);
+    EXPECT_LT(line.size(), 80u + 50u) << "a byte a character, one move and colour, the cursor hidden and shown";
+    EXPECT_LT(full, 120u) << "a screen of blanks is erased, not written";
+    expect_terminal_shows_page();
+}
+
+// Frames in their shortest forms (colours that change, relative moves,
+// blank runs erased, a repaint erasing in the blanks' colours) show the
+// page cell for cell: random screens and random changes of them, every
+// frame compared with the emulated terminal.
+TEST_F(RendererTest, ShortFormsShowEveryCellAsTheFullForm) {
+    std::mt19937 rng(2026);
+    const std::uint8_t attrs[] = {0x07, 0x1E, 0x17, 0x9F, 0x70, 0x4F, 0x8C, 0x07};
+    const auto random_attr = [&] { return attrs[rng() % 8]; };
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        if (round % 15 == 0) state.terminal_frame_valid = 0;  // a full repaint now and then
+        const int changes = 1 + static_cast<int>(rng() % 12);
+        for (int n = 0; n < changes; ++n) {
+            const int row = 1 + static_cast<int>(rng() % 25), column = 1 + static_cast<int>(rng() % 80);
+            const int length = 1 + static_cast<int>(rng() % 40);
+            const std::uint8_t attr = random_attr();
+            const bool bright = rng() % 5 == 0;
+            const int kind = static_cast<int>(rng() % 3);
+            for (int c = column; c < column + length && c <= 80; ++c) {
+                const std::uint8_t ch = kind == 0 ? ' ' : kind == 1 ? static_cast<std::uint8_t>('a' + rng() % 26)
+                                                                    : static_cast<std::uint8_t>(0xB0 + rng() % 48);
+                put(row, c, ch, attr, bright);
+            }
+        }
+        state.cursor_visible = rng() % 2;
+        state.cursor_row = 1 + static_cast<int>(rng() % 25);
+        state.cursor_column = 1 + static_cast<int>(rng() % 80);
+        draw();
+        expect_terminal_shows_page();
+        if (state.cursor_visible) {
+            EXPECT_EQ(terminal.cursor_row(), state.cursor_row);
+            EXPECT_EQ(terminal.cursor_column(), state.cursor_column);
+        }
+        EXPECT_EQ(terminal.cursor_visible(), state.cursor_visible != 0);
+    }
+}
+
+TEST_F(RendererTest, AChangedCellSendsOnlyItsMoveItsColourAndItsGlyph) {
+    state.cursor_visible = 0;
+    print(1, 70, "12:05", 0x1E);
+    draw();
+    print(1, 74, "6", 0x1E);
+    const std::string bytes = draw();
+    // The bracket (16), a move (7), the colour (10) and the glyph; no
+    // cursor to hide when none is shown.
+    EXPECT_LE(bytes.size(), 34u) << bytes;
+    EXPECT_EQ(bytes.find("\x1b[?25l"), std::string::npos);
     expect_terminal_shows_page();
 }
 
