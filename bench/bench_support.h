@@ -49,6 +49,9 @@ struct Figures {
 
 constexpr int kRuns = 5;
 
+// Figures appear as they are measured, also into a file or a pipe.
+inline const bool kLineBuffered = [] { return std::setvbuf(stdout, nullptr, _IOLBF, 0) == 0; }();
+
 // "what   ours min/median unit   tool theirs min/median unit   ratio min median"
 inline void print_row(const std::string& what, const Figures& ours, const char* tool, const Figures& theirs,
                       const char* unit = "ms") {
@@ -128,9 +131,142 @@ inline pid_t process_named(pid_t session, const std::string& name) {
     return found;
 }
 
-// A program on a pseudo-terminal of 80x25. Its output is kept whole, with
-// the escape sequences taken out into a text of its own for finding what it
-// drew, each character with the time it came.
+// What an 80x25 terminal shows, from the bytes sent to it: text in UTF-8,
+// the cursor moves, erases and line feeds that Quintrel's renderer and
+// less use (SGR and modes change nothing here). Enough to tell which page
+// is on the screen however few cells a frame changed.
+class Screen {
+public:
+    Screen() { clear(); }
+    void feed(char ch) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        if (m_state == State::Csi) {
+            if (b >= 0x40 && b <= 0x7e) {
+                csi(static_cast<char>(b));
+                m_state = State::Text;
+            } else {
+                m_params.push_back(ch);
+            }
+            return;
+        }
+        if (m_state == State::Esc) {
+            m_state = b == '[' ? State::Csi : b == ']' ? State::Osc : State::Text;
+            m_params.clear();
+            if (b == 'M' && m_row > 0) --m_row;  // reverse index (no scroll kept)
+            return;
+        }
+        if (m_state == State::Osc) {
+            if (b == 0x07 || b == 0x1b) m_state = State::Text;
+            return;
+        }
+        if (b == 0x1b) {
+            m_state = State::Esc;
+            return;
+        }
+        if (b == '\r') {
+            m_column = 0;
+            return;
+        }
+        if (b == '\n') {
+            line_feed();
+            return;
+        }
+        if (b == 0x08) {
+            if (m_column > 0) --m_column;
+            return;
+        }
+        if (b < 0x20) return;
+        if (b >= 0x80 && b < 0xc0) {  // a continuation byte
+            if (m_last) m_last->push_back(ch);
+            return;
+        }
+        if (m_column >= kColumns) {
+            m_column = 0;
+            line_feed();
+        }
+        std::string& cell = m_cells[static_cast<std::size_t>(m_row * kColumns + m_column)];
+        cell.assign(1, ch);
+        m_last = &cell;
+        ++m_column;
+    }
+    std::string row(int r) const {
+        std::string out;
+        for (int c = 0; c < kColumns; ++c) out += m_cells[static_cast<std::size_t>(r * kColumns + c)];
+        return out;
+    }
+    bool contains(const std::string& text) const {
+        for (int r = 0; r < kRows; ++r)
+            if (row(r).find(text) != std::string::npos) return true;
+        return false;
+    }
+
+private:
+    static constexpr int kRows = 25, kColumns = 80;
+    enum class State { Text, Esc, Csi, Osc };
+    void clear() { m_cells.assign(kRows * kColumns, " "); }
+    void line_feed() {
+        if (m_row < kRows - 1) {
+            ++m_row;
+            return;
+        }
+        m_cells.erase(m_cells.begin(), m_cells.begin() + kColumns);
+        m_cells.insert(m_cells.end(), kColumns, " ");
+        m_last = nullptr;
+    }
+    std::vector<int> numbers() const {
+        std::vector<int> out{0};
+        for (char c : m_params) {
+            if (c == ';') out.push_back(0);
+            else if (c >= '0' && c <= '9') out.back() = out.back() * 10 + (c - '0');
+        }
+        return out;
+    }
+    void erase(int from, int to) {  // cells from..to-1 of the whole screen
+        for (int i = std::max(from, 0); i < std::min(to, kRows * kColumns); ++i)
+            m_cells[static_cast<std::size_t>(i)] = " ";
+    }
+    void csi(char final) {
+        if (!m_params.empty() && (m_params[0] == '?' || m_params[0] == '>' || m_params[0] == '<')) return;
+        const std::vector<int> n = numbers();
+        const int first = n[0] ? n[0] : 1;
+        const int at = m_row * kColumns + m_column;
+        m_last = nullptr;
+        switch (final) {
+        case 'H':
+        case 'f':
+            m_row = std::clamp(first - 1, 0, kRows - 1);
+            m_column = std::clamp((n.size() > 1 && n[1] ? n[1] : 1) - 1, 0, kColumns - 1);
+            break;
+        case 'A': m_row = std::max(0, m_row - first); break;
+        case 'B': m_row = std::min(kRows - 1, m_row + first); break;
+        case 'C': m_column = std::min(kColumns - 1, m_column + first); break;
+        case 'D': m_column = std::max(0, m_column - first); break;
+        case 'G': m_column = std::clamp(first - 1, 0, kColumns - 1); break;
+        case 'd': m_row = std::clamp(first - 1, 0, kRows - 1); break;
+        case 'K':
+            if (n[0] == 0) erase(at, (m_row + 1) * kColumns);
+            else if (n[0] == 1) erase(m_row * kColumns, at + 1);
+            else erase(m_row * kColumns, (m_row + 1) * kColumns);
+            break;
+        case 'J':
+            if (n[0] == 0) erase(at, kRows * kColumns);
+            else if (n[0] == 1) erase(0, at + 1);
+            else erase(0, kRows * kColumns);
+            break;
+        case 'X': erase(at, std::min(at + first, (m_row + 1) * kColumns)); break;
+        default: break;
+        }
+    }
+
+    std::vector<std::string> m_cells;
+    int m_row = 0, m_column = 0;
+    State m_state = State::Text;
+    std::string m_params;
+    std::string* m_last = nullptr;
+};
+
+// A program on a pseudo-terminal of 80x25. Its output is kept whole, and
+// shown on a Screen for finding what it drew.
 class Pty {
 public:
     Pty(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& cwd = {}) {
@@ -176,33 +312,31 @@ public:
         if (::write(m_master, bytes.data(), bytes.size()) < 0) std::perror("write");
         return at;
     }
-    // The number of output bytes so far, and of the text without escapes.
+    // The number of output bytes so far.
     std::size_t bytes() const {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_raw.size();
-    }
-    std::size_t text_mark() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_text.size();
     }
     std::string raw(std::size_t from = 0) const {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_raw.substr(std::min(from, m_raw.size()));
     }
-    // The time `text` was first drawn after text mark `from`; nothing when
-    // it did not come within `timeout`.
-    std::optional<Clock::time_point> wait_for(const std::string& text, std::size_t from = 0,
-                                              std::chrono::milliseconds timeout = 20s) const {
+    // The time of the output after which the screen first showed `text`
+    // (looked for after this call); nothing when it did not within `timeout`.
+    std::optional<Clock::time_point> wait_for(const std::string& text, std::chrono::milliseconds timeout = 20s) const {
         const auto end = Clock::now() + timeout;
         while (true) {
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                const std::size_t at = m_text.find(text, std::min(from, m_text.size()));
-                if (at != std::string::npos) return m_text_times[at + text.size() - 1];
+                if (m_screen.contains(text)) return m_last;
             }
             if (Clock::now() >= end) return std::nullopt;
             std::this_thread::sleep_for(200us);
         }
+    }
+    bool shows(const std::string& text) const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_screen.contains(text);
     }
     // Waits until no output has come for `quiet`; the time of the last byte.
     Clock::time_point settle(std::chrono::milliseconds quiet = 300ms) const {
@@ -225,38 +359,19 @@ private:
             for (ssize_t i = 0; i < n; ++i) take(buf[i], now);
         }
     }
-    // Escape sequences (CSI, OSC, two-byte ones) are left out of the text.
-    void take(char ch, Clock::time_point now) {
+    void take(char ch, Clock::time_point) {
         m_raw.push_back(ch);
-        const unsigned char b = static_cast<unsigned char>(ch);
-        switch (m_escape) {
-        case Escape::None:
-            if (b == 0x1b) m_escape = Escape::Start;
-            else if (b >= 0x20 || b == '\n') {
-                m_text.push_back(ch);
-                m_text_times.push_back(now);
-            }
-            return;
-        case Escape::Start: m_escape = b == '[' ? Escape::Csi : b == ']' ? Escape::Osc : Escape::None; return;
-        case Escape::Csi:
-            if (b >= 0x40 && b <= 0x7e) m_escape = Escape::None;
-            return;
-        case Escape::Osc:
-            if (b == 0x07 || b == 0x1b) m_escape = Escape::None;
-            return;
-        }
+        m_screen.feed(ch);
     }
 
-    enum class Escape { None, Start, Csi, Osc };
     pid_t m_pid = -1;
     int m_master = -1;
     Clock::time_point m_started;
     std::atomic<bool> m_stop{false};
     std::thread m_reader;
     mutable std::mutex m_mutex;
-    std::string m_raw, m_text;
-    std::vector<Clock::time_point> m_text_times;
-    Escape m_escape = Escape::None;
+    std::string m_raw;
+    Screen m_screen;
     Clock::time_point m_last = Clock::now();
 };
 

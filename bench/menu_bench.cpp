@@ -88,9 +88,8 @@ bench::Figures return_to_main_screen(int runs) {
         pty.send("\r");
         if (!pty.wait_for("Page  1")) break;
         pty.settle(300ms);
-        const std::size_t mark = pty.text_mark();
         const auto sent = pty.send("\x1b");
-        const auto drawn = pty.wait_for("Add or Launch Program", mark);
+        const auto drawn = pty.wait_for("Add or Launch Program");
         if (!drawn) break;
         figures.runs.push_back(bench::elapsed_ms(sent, *drawn));
     }

@@ -1,5 +1,6 @@
 // Bytes the real programs send their terminal, counted on a pseudo-terminal
-// of 80x25: the first screen (the title, up to the end of its first frame),
+// of 80x25: the first screen (from the start to the end of the frame that
+// draws the title's version line),
 // a refused key on the main screen (Backspace on an empty prompt, with the
 // sound on the terminal bell), and PgDn in the manual viewer beside less
 // turning to the same page of the same lines. The idle main screen over a
@@ -28,16 +29,13 @@ double first_screen() {
                                         "LC_ALL=", "QUINTREL_SESSION=", "QUINTREL_SESSION_OWNER=",
                                         "QUINTREL_ROOT=" + dir + "/root"});
     double bytes = -1;
-    for (int i = 0; i < 2000 && bytes < 0; ++i) {
+    // Up to the end of the frame that draws the title's last line.
+    if (pty.wait_for("Ver 3.2b")) {
+        pty.settle(100ms);
         const std::string out = pty.raw();
-        // The first frame that draws the whole screen: the one that erases it.
-        const std::size_t erase = out.find("\x1b[2J");
-        const std::size_t end = erase == std::string::npos ? erase : out.find(kFrameEnd, erase);
-        if (end != std::string::npos) {
-            const std::size_t begin = out.rfind("\x1b[?2026h", erase);
-            bytes = static_cast<double>(end + std::strlen(kFrameEnd) - (begin == std::string::npos ? 0 : begin));
-        }
-        std::this_thread::sleep_for(5ms);
+        const std::size_t title = out.find("3.2b");
+        const std::size_t end = title == std::string::npos ? title : out.find(kFrameEnd, title);
+        if (end != std::string::npos) bytes = static_cast<double>(end + std::strlen(kFrameEnd));
     }
     fs::remove_all(dir);
     return bytes;
@@ -89,6 +87,8 @@ int main(int argc, char** argv) {
             Scratch scratch(dir, "bell");
             Pty pty({bin + "/quintrel"}, scratch.environment());
             if (!pty.wait_for("Add or Launch Program")) return 1;
+            // Past the main screen's own first redraws (its clock at pass 400).
+            std::this_thread::sleep_for(3s);
             refused.runs.push_back(bytes_of_key(pty, "\x7f", &refused_bytes));
             pty.send(kF1);
             pty.send("\r");

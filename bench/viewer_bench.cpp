@@ -46,9 +46,8 @@ std::string page_line(long page) { return "Line " + std::to_string((page - 1) * 
 
 double key_ms(Pty& pty, const std::string& key, const std::string& shows) {
     pty.settle(50ms);
-    const std::size_t mark = pty.text_mark();
     const auto sent = pty.send(key);
-    const auto drawn = pty.wait_for(shows, mark);
+    const auto drawn = pty.wait_for(shows);
     return drawn ? elapsed_ms(sent, *drawn) : -1;
 }
 
@@ -62,17 +61,15 @@ ViewRun view_in_qtfiles(const std::string& drive, bool keys, long deep_pages) {
     pty.send("\r");
     if (!pty.wait_for("Enter Drive To View")) return run;
     pty.settle(200ms);
-    std::size_t mark = pty.text_mark();
     pty.send("d");
-    if (!pty.wait_for("BIG      TXT", mark)) return run;
+    if (!pty.wait_for("BIG      TXT")) return run;
     pty.settle(300ms);
-    mark = pty.text_mark();
     const auto sent = pty.send("v");
-    const auto drawn = pty.wait_for(page_line(1), mark);
+    const auto drawn = pty.wait_for(page_line(1));
     if (!drawn) return run;
     run.open_ms = elapsed_ms(sent, *drawn);
     pty.settle(100ms);
-    run.peak_kib = peak_kib_of(process_named(pty.session(), "qtfiles"));
+    run.peak_kib = peak_kib_of(process_named(pty.session(), "QTFILES.EXE"));
     if (!keys) return run;
     run.pgdn_top_ms = key_ms(pty, kPgDn, page_line(2));
     for (long page = 3; page < deep_pages; ++page) key_ms(pty, kPgDn, page_line(page));

@@ -155,6 +155,9 @@ void prepare_list_title(qt::Machine& m, FilesState& s) {
 
 Next enter_level(qt::Machine& m, FilesState& s) {
     const Colours& c = s.colours;
+    // Only the very next listing may take the root scan's.
+    const std::shared_ptr<const ListingLines> made = std::move(s.next_tm3);
+    s.next_tm3.reset();
     put(m, 22, 64, "           0", c.names, c.background);
     reset_paging(s);
     if (s.depth >= kTooManySubs) {
@@ -175,7 +178,10 @@ Next enter_level(qt::Machine& m, FilesState& s) {
     if (s.depth == 0 && going_up) run_dos(m, "CD " + s.view_drive + "\\");
     else if (!without_cd && s.depth > 0) run_dos(m, level_cd(s));
     prepare_list_title(m, s);
-    if (list_root || s.depth > 0) return Next::ListCurrent;
+    if (list_root || s.depth > 0) {
+        if (list_root && s.depth == 0) s.next_tm3 = made;
+        return Next::ListCurrent;
+    }
     return Next::RootScan;
 }
 
@@ -191,7 +197,12 @@ Next list_current(qt::Machine& m, FilesState& s) {
     put(m, 22, 54, "ESC=Quit", c.text, c.background);
     put(m, 6, 7, "Path = ", c.text, c.background);
     select_prompt(m, s, " To Select.....Then Press ", "ENTER      ");
-    dir_into(m, s, s.filter_on ? s.filter_text : std::string(), "TM3");
+    if (s.next_tm3) {
+        s.kept_listings["TM3"] = std::move(s.next_tm3);
+        s.next_tm3.reset();
+    } else {
+        dir_into(m, s, s.filter_on ? s.filter_text : std::string(), "TM3");
+    }
     return listing_passes(m, s);
 }
 

@@ -133,6 +133,10 @@ struct FilesState {
     // The listings TEE, TEM1 and TM3 as qtfiles made them, by name: kept in
     // memory from the file view, never written into the directory listed.
     std::map<std::string, std::shared_ptr<const ListingLines>, std::less<>> kept_listings;
+    // The root scan's listing of a root without subdirectories, which the
+    // file list that follows in the same step takes as its TM3 instead of
+    // listing the directory a second time.
+    std::shared_ptr<const ListingLines> next_tm3;
 
     // Extension filter.
     bool filter_on = false;

@@ -120,7 +120,9 @@ Next rescan(qt::Machine& m, FilesState& s) {
     if (s.sub_count == 0) {
         s.sub_count = 0;
         s.file_count = 0;
-        return list_root_files(m, s);
+        const Next next = list_root_files(m, s);
+        if (!s.filter_on) s.next_tm3 = tee.data;
+        return next;
     }
     return Next::TreeScreen;
 }

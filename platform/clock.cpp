@@ -127,6 +127,11 @@ void Clock::count_loop(double count) {
 
 void Clock::sleep(std::chrono::microseconds duration) {
     m_host.present();
+    m_host.delaying(true);
+    struct DelayEnd {
+        Host& host;
+        ~DelayEnd() { host.delaying(false); }
+    } delay_end{m_host};
     auto end = m_host.wall_now() + duration;
     // The host's wait returns early at input; keep sleeping to the end.
     while (true) {

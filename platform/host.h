@@ -55,6 +55,10 @@ public:
     virtual void poll_input(std::vector<InputEvent>& out) = 0;
     // Shows the video memory (the renderer); cheap when nothing changed.
     virtual void present() = 0;
+    // A timed delay that reads no keys (a tone, a pause) begins or ends: a
+    // cursor the program moved away is not shown for the delay's length
+    // alone, since it comes back before the next key is read.
+    virtual void delaying(bool) {}
     // Runs a host program in the foreground with the terminal handed over;
     // returns its exit code, or -1 when it could not be started.
     virtual int run_host_program(const HostCommand& command) = 0;

@@ -228,8 +228,11 @@ void TerminalHost::wait(std::chrono::microseconds max_wait) {
         m_decoder.expire(now, m_queue);
         if (m_queue.size() > before) return;
         if (now >= end) return;
+        const bool cursor_waits = m_cursor_pending && !m_delaying;
+        if (cursor_waits && now >= m_cursor_since + kCursorSettle) present();
         auto until = end;
         if (auto deadline = m_decoder.deadline(); deadline && *deadline < until) until = *deadline;
+        if (cursor_waits && m_cursor_pending && m_cursor_since + kCursorSettle < until) until = m_cursor_since + kCursorSettle;
         auto timeout = std::chrono::duration_cast<std::chrono::microseconds>(until - now);
         if (poll_terminal(std::max(timeout, std::chrono::microseconds(1)))) return;
         if (terminal::closed() && !m_closed) {
@@ -296,7 +299,24 @@ bool TerminalHost::presented_current() const {
            (s.pointer_visible != 0) == (s.terminal_pointer_visible != 0);
 }
 
-void TerminalHost::present() {
+bool TerminalHost::only_the_cursor_moved() const {
+    const ScreenState& s = *m_state;
+    if (!m_presented_once || !s.terminal_frame_valid || !s.cursor_visible || !s.terminal_cursor_visible) return false;
+    const render::Frame next = render::frame_of(s);
+    const render::Frame shown = render::shown_frame(s);
+    return std::memcmp(next.cells, shown.cells, kVisibleBytes) == 0 &&
+           std::memcmp(next.bright, shown.bright, kScreenCells) == 0;
+}
+
+void TerminalHost::present() { present_frame(false); }
+
+void TerminalHost::delaying(bool on) {
+    m_delaying = on;
+    // The moment a moved cursor has to stay counts from the delay's end.
+    if (!on && m_cursor_pending) m_cursor_since = SteadyClock::now();
+}
+
+void TerminalHost::present_frame(bool force) {
     if (!m_state || m_closed) return;
     std::string message = blocking_message();
     if (!message.empty()) {
@@ -312,7 +332,22 @@ void TerminalHost::present() {
         m_repaint = false;
         m_state->terminal_frame_valid = 0;
     }
-    if (presented_current()) return;
+    if (presented_current()) {
+        m_cursor_pending = false;
+        return;
+    }
+    // A cursor that only moved is shown once it has stayed a moment: a
+    // program that prints elsewhere and comes back to its prompt within a
+    // pass or a beep sends nothing for it.
+    if (!force && only_the_cursor_moved()) {
+        const auto now = SteadyClock::now();
+        if (!m_cursor_pending) {
+            m_cursor_pending = true;
+            m_cursor_since = now;
+        }
+        if (m_delaying || now - m_cursor_since < kCursorSettle) return;
+    }
+    m_cursor_pending = false;
     std::string bytes = render::render_state(*m_state, m_options.render);
     if (!bytes.empty()) terminal::write_all(bytes);
     m_presented_generation = m_state->generation;
@@ -320,7 +355,7 @@ void TerminalHost::present() {
 }
 
 int TerminalHost::run_host_program(const HostCommand& command) {
-    present();
+    present_frame(true);
     terminal::suspend();
     int code = spawn_and_wait(command, ChildGroup::Foreground, SessionEnvironment::Strip);
     terminal::resume();
@@ -333,7 +368,7 @@ int TerminalHost::run_host_program(const HostCommand& command) {
 }
 
 int TerminalHost::run_session_child(const HostCommand& command) {
-    present();
+    present_frame(true);
     int code = spawn_and_wait(command, ChildGroup::Same, SessionEnvironment::Keep);
     // The child drew on the terminal and kept the shared record of what it
     // shows; the next present() goes on from there.

@@ -33,6 +33,7 @@ public:
     void wait(std::chrono::microseconds max_wait) override;
     void poll_input(std::vector<InputEvent>& out) override;
     void present() override;
+    void delaying(bool on) override;
     int run_host_program(const HostCommand& command) override;
     int run_session_child(const HostCommand& command) override;
     bool headless() const override { return false; }
@@ -46,6 +47,9 @@ private:
     bool poll_terminal(std::chrono::microseconds timeout);
     void note_closed();
     bool presented_current() const;
+    // The frame differs from the shown one only in where the cursor is.
+    bool only_the_cursor_moved() const;
+    void present_frame(bool force);
     void check_screen_size();
     void hold_back_input();
     // The message shown instead of the screen when the terminal is too
@@ -58,6 +62,11 @@ private:
     ScreenState* m_state = nullptr;
     std::uint32_t m_presented_generation = 0;
     bool m_presented_once = false;
+    // A cursor move not yet shown, and since when (see present()).
+    static constexpr std::chrono::milliseconds kCursorSettle{30};
+    bool m_cursor_pending = false;
+    bool m_delaying = false;
+    std::chrono::steady_clock::time_point m_cursor_since;
     bool m_repaint = false;
     static constexpr std::chrono::microseconds kQuietPollReuse{1000};
     std::chrono::steady_clock::time_point m_last_quiet_poll{};

@@ -230,3 +230,25 @@ TEST_F(LauncherEndToEnd, LeftoverLaunchBatchIsNotRun) {
 
 }  // namespace
 }  // namespace qt
+
+namespace qt {
+namespace {
+
+// A refused key on the main screen sends its beep and no frame: the
+// cursor that the screen's redraw moves meanwhile comes back before the
+// next wait for a key.
+TEST_F(LauncherEndToEnd, ARefusedKeySendsOnlyItsBeep) {
+    m_run.installed_with_entry("EDITOR");
+    auto pty = start();
+    ASSERT_TRUE(pty->wait_for_text("Add or Launch Program", 10s)) << pty->dump();
+    pty->pump(500ms);
+    const std::size_t before = pty->output().size();
+    pty->send("\x7f");  // Backspace on the empty prompt
+    pty->pump(600ms);
+    const std::string sent = pty->output().substr(before);
+    EXPECT_EQ(sent.find("\x1b[?2026h"), std::string::npos) << "a frame: " << sent.size() << " bytes";
+    EXPECT_LE(sent.size(), 10u);
+}
+
+}  // namespace
+}  // namespace qt
