@@ -33,27 +33,32 @@ constexpr std::string_view kLabelRefused = "*?/\\|.,;:+=<>[]\"\t";
 
 }  // namespace
 
-std::string FileView::volume_label(char drive) const {
-    if (m_config.data_root.empty()) return {};
+Result<std::string> FileView::try_volume_label(char drive) const {
+    if (m_config.data_root.empty()) return std::string{};
     std::ifstream in(label_path(m_config, drive), std::ios::binary);
     std::string label;
     std::getline(in, label);
     return label.substr(0, 11);
 }
 
-void FileView::set_volume_label(char drive, const std::string& label) {
-    drive_host_root(drive);
-    if (!volume_label_problem(label).empty()) qt::raise_error(qt::err::kBadFileName, label);
+std::string FileView::volume_label(char drive) const { return raised(try_volume_label(drive)); }
+
+Result<void> FileView::try_set_volume_label(char drive, const std::string& label) {
+    if (const Result<std::string> root = try_drive_host_root(drive); !root) return root.error();
+    if (!volume_label_problem(label).empty()) return Error{qt::err::kBadFileName, label};
     const std::string path = label_path(m_config, drive);
     std::error_code ec;
     if (label.empty()) {
         std::filesystem::remove(path, ec);
-        return;
+        return {};
     }
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (const int failure = qt::replace_system_file(path, to_upper(label).substr(0, 11) + "\n"))
-        qt::raise_system_file_error(path, failure);
+        return Error{failure == ENOTSUP ? qt::err::kPathFileAccessError : qt::basic_error_from_errno(failure), path};
+    return {};
 }
+
+void FileView::set_volume_label(char drive, const std::string& label) { raised(try_set_volume_label(drive, label)); }
 
 std::optional<std::time_t> volume_label_time(const FileView& files, char drive) {
     if (files.volume_label(drive).empty()) return std::nullopt;
@@ -70,10 +75,11 @@ std::string volume_label_problem(const std::string& label) {
     return {};
 }
 
-DiskSpace FileView::disk_space(char drive) const {
-    const std::string root = drive_host_root(drive);
+Result<DiskSpace> FileView::try_disk_space(char drive) const {
+    const Result<std::string> root = try_drive_host_root(drive);
+    if (!root) return root.error();
     struct statvfs vfs {};
-    if (::statvfs(root.c_str(), &vfs) != 0) host::raise_errno(errno, root);
+    if (::statvfs(root->c_str(), &vfs) != 0) return host::errno_error(errno, *root);
     DiskSpace space;
     const std::uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
     space.total_bytes = static_cast<std::uint64_t>(vfs.f_blocks) * unit;
@@ -81,6 +87,8 @@ DiskSpace FileView::disk_space(char drive) const {
     space.cluster_bytes = static_cast<std::uint32_t>(vfs.f_bsize ? vfs.f_bsize : 4096);
     return space;
 }
+
+DiskSpace FileView::disk_space(char drive) const { return raised(try_disk_space(drive)); }
 
 int count_blocks(const std::vector<Extent>& extents) {
     if (extents.empty()) return 1;

@@ -29,11 +29,12 @@ std::string parent_of(const std::string& host_path) {
 }
 
 // kept: the directory's status as the command's listing of it found it.
-void require_writable_directory(const std::string& host_dir, const struct stat* kept = nullptr) {
+Result<void> require_writable_directory(const std::string& host_dir, const struct stat* kept = nullptr) {
     struct stat st {};
     if (kept) st = *kept;
-    else if (::stat(host_dir.c_str(), &st) != 0) host::raise_errno(errno, host_dir);
-    if (!host::mode_writable(st)) qt::raise_error(qt::err::kPermissionDenied, host_dir);
+    else if (::stat(host_dir.c_str(), &st) != 0) return host::errno_error(errno, host_dir);
+    if (!host::mode_writable(st)) return Error{qt::err::kPermissionDenied, host_dir};
+    return {};
 }
 
 // A file named for the *at calls: by its name in the directory handle the
@@ -50,12 +51,15 @@ InDirectory in_directory(int handle, const std::string& host_path) {
 
 }  // namespace
 
-std::vector<DirEntry> FileView::list(std::string_view dos_directory, std::string_view pattern, ListDetail detail) const {
-    const ResolvedPath dir = resolve_directory(dos_directory.empty() ? std::string_view(".") : dos_directory);
+Result<std::vector<DirEntry>> FileView::try_list(std::string_view dos_directory, std::string_view pattern,
+                                                 ListDetail detail) const {
+    const Result<ResolvedPath> resolved = try_resolve_directory(dos_directory.empty() ? std::string_view(".") : dos_directory);
+    if (!resolved) return resolved.error();
+    const ResolvedPath& dir = *resolved;
     // Sizes and dates of a directory that may not be read are not made up.
     struct stat dir_st {};
     if (::stat(dir.host_path.c_str(), &dir_st) == 0 && !host::mode_readable(dir_st))
-        qt::raise_error(qt::err::kPermissionDenied, dir.dos_path);
+        return Error{qt::err::kPermissionDenied, dir.dos_path};
     std::vector<DirEntry> dots;
     const std::string upper_pattern = to_upper(pattern);
     if (dir.dos_path != "\\") {
@@ -69,8 +73,10 @@ std::vector<DirEntry> FileView::list(std::string_view dos_directory, std::string
     }
     const HiddenMarks hidden(m_config.data_root);
     const OpenDirectory open_dir(dir.host_path);
+    Result<std::vector<NamedEntry>> names = try_host_entries(dir.host_path);
+    if (!names) return names.error();
     std::vector<DirEntry> entries;
-    for (host::NamedEntry& named : host_entries(dir.host_path)) {
+    for (host::NamedEntry& named : *names) {
         if (!matches_pattern(named.dos_name, upper_pattern)) continue;
         DirEntry entry;
         entry.host_path = host::join(dir.host_path, named.host_name);
@@ -118,7 +124,11 @@ std::vector<DirEntry> FileView::list(std::string_view dos_directory, std::string
     return sorted;
 }
 
-DirEntry FileView::entry_of(const ResolvedPath& path) const {
+std::vector<DirEntry> FileView::list(std::string_view dos_directory, std::string_view pattern, ListDetail detail) const {
+    return raised(try_list(dos_directory, pattern, detail));
+}
+
+Result<DirEntry> FileView::try_entry_of(const ResolvedPath& path) const {
     if (path.dos_path == "\\") {
         DirEntry root;
         root.name = "\\";
@@ -128,50 +138,63 @@ DirEntry FileView::entry_of(const ResolvedPath& path) const {
     }
     const std::string dir = parent_of(path.host_path);
     const std::string host_name = path.host_path.substr(dir.size() + (dir == "/" ? 0 : 1));
-    const std::optional<NamedEntry> named = entry_with_host_name(dir, host_name);
-    if (!named) qt::raise_error(qt::err::kFileNotFound, path.dos_path);
-    DirEntry entry = host::make_entry(dir, *named);
+    const Result<std::optional<NamedEntry>> named = entry_with_host_name(dir, host_name);
+    if (!named) return named.error();
+    if (!*named) return Error{qt::err::kFileNotFound, path.dos_path};
+    DirEntry entry = host::make_entry(dir, **named);
     HiddenMarks(m_config.data_root).apply(entry);
     return entry;
 }
 
+DirEntry FileView::entry_of(const ResolvedPath& path) const { return raised(try_entry_of(path)); }
+
 std::string FileView::short_name(const std::string& host_directory, const std::string& host_name) const {
-    const std::optional<NamedEntry> named = entry_with_host_name(host_directory, host_name);
+    const std::optional<NamedEntry> named = raised(entry_with_host_name(host_directory, host_name));
     return named ? named->dos_name : std::string{};
 }
 
 bool FileView::exists(std::string_view dos_path) const {
-    try {
-        const ResolvedPath path = resolve(dos_path);
-        return path.exists && !path.is_directory;
-    } catch (const qt::BasicError&) {
-        return false;
-    }
+    const Result<ResolvedPath> path = try_resolve(dos_path);
+    return path && path->exists && !path->is_directory;
 }
 
-std::string FileView::existing_file(std::string_view dos_path) const {
-    const ResolvedPath path = resolve(dos_path);
-    if (!path.exists) qt::raise_error(qt::err::kFileNotFound, std::string(dos_path));
-    if (path.outside_link) qt::raise_error(qt::err::kPermissionDenied, std::string(dos_path));
-    if (path.is_directory) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
-    return path.host_path;
+Result<std::string> FileView::try_existing_file(std::string_view dos_path) const {
+    const Result<ResolvedPath> path = try_resolve(dos_path);
+    if (!path) return path.error();
+    if (!path->exists) return Error{qt::err::kFileNotFound, std::string(dos_path)};
+    if (path->outside_link) return Error{qt::err::kPermissionDenied, std::string(dos_path)};
+    if (path->is_directory) return Error{qt::err::kPathFileAccessError, std::string(dos_path)};
+    return path->host_path;
 }
 
-std::string FileView::writable_file(std::string_view dos_path) const { return writable_file(resolve(dos_path), dos_path); }
+std::string FileView::existing_file(std::string_view dos_path) const { return raised(try_existing_file(dos_path)); }
 
-std::string FileView::writable_file(const ResolvedPath& path, std::string_view dos_path) const {
-    if (path.outside_link) qt::raise_error(qt::err::kPermissionDenied, std::string(dos_path));
-    if (path.is_directory) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
+Result<std::string> FileView::try_writable_file(std::string_view dos_path) const {
+    const Result<ResolvedPath> path = try_resolve(dos_path);
+    if (!path) return path.error();
+    return try_writable_file(*path, dos_path);
+}
+
+std::string FileView::writable_file(std::string_view dos_path) const { return raised(try_writable_file(dos_path)); }
+
+Result<std::string> FileView::try_writable_file(const ResolvedPath& path, std::string_view dos_path) const {
+    if (path.outside_link) return Error{qt::err::kPermissionDenied, std::string(dos_path)};
+    if (path.is_directory) return Error{qt::err::kPathFileAccessError, std::string(dos_path)};
     if (path.exists) {
         struct stat st {};
         if (::stat(path.host_path.c_str(), &st) == 0 && !host::mode_writable(st))
-            qt::raise_error(qt::err::kPermissionDenied, std::string(dos_path));
+            return Error{qt::err::kPermissionDenied, std::string(dos_path)};
         return path.host_path;
     }
     // PRN, NUL.TXT or CLOCK$ is the device, never a new host file.
-    if (names_a_device(path.dos_path)) qt::raise_error(qt::err::kFileAlreadyExists, std::string(dos_path));
-    require_writable_directory(parent_of(path.host_path), kept_status(parent_of(path.host_path)));
+    if (names_a_device(path.dos_path)) return Error{qt::err::kFileAlreadyExists, std::string(dos_path)};
+    const Result<void> directory = require_writable_directory(parent_of(path.host_path), kept_status(parent_of(path.host_path)));
+    if (!directory) return directory.error();
     return path.host_path;
+}
+
+std::string FileView::writable_file(const ResolvedPath& path, std::string_view dos_path) const {
+    return raised(try_writable_file(path, dos_path));
 }
 
 std::string FileView::open_or_create(std::string_view dos_path) {
@@ -183,163 +206,221 @@ std::string FileView::open_or_create(std::string_view dos_path) {
     return host_path;
 }
 
-void FileView::remove_entry(const DirEntry& entry) {
+Result<void> FileView::try_remove_entry(const DirEntry& entry) {
     const std::string dir = parent_of(entry.host_path);
     const InDirectory file = in_directory(kept_handle(dir), entry.host_path);
     struct stat st {};
-    if (::fstatat(file.at, file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) qt::raise_error(qt::err::kFileNotFound, entry.name);
-    if (S_ISDIR(st.st_mode)) qt::raise_error(qt::err::kPathFileAccessError, entry.name);
-    if (!S_ISLNK(st.st_mode) && !host::mode_writable(st)) qt::raise_error(qt::err::kPermissionDenied, entry.name);
-    require_writable_directory(dir, kept_status(dir));
+    if (::fstatat(file.at, file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Error{qt::err::kFileNotFound, entry.name};
+    if (S_ISDIR(st.st_mode)) return Error{qt::err::kPathFileAccessError, entry.name};
+    if (!S_ISLNK(st.st_mode) && !host::mode_writable(st)) return Error{qt::err::kPermissionDenied, entry.name};
+    if (const Result<void> writable = require_writable_directory(dir, kept_status(dir)); !writable) return writable;
     if (::unlinkat(file.at, file.name.c_str(), 0) != 0) {
+        const int host_errno = errno;
         forget_listings();  // the host is not as the listing says
-        host::raise_errno(errno, entry.host_path);
+        return host::errno_error(host_errno, entry.host_path);
     }
     note_removed(entry.host_path);
+    return {};
 }
+
+void FileView::remove_entry(const DirEntry& entry) { raised(try_remove_entry(entry)); }
 
 namespace {
 
 // Renames a host file without replacing anything at the target: the kernel
 // refuses a file that appeared meanwhile. Names are in the directory at
 // (AT_FDCWD: full paths).
-void rename_no_replace(int at, const std::string& from, const std::string& to, std::string_view shown) {
-    if (::renameat2(at, from.c_str(), at, to.c_str(), RENAME_NOREPLACE) == 0) return;
-    if (errno != EINVAL && errno != ENOSYS) host::raise_errno(errno, to);
+Result<void> rename_no_replace(int at, const std::string& from, const std::string& to, std::string_view shown) {
+    if (::renameat2(at, from.c_str(), at, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    if (errno != EINVAL && errno != ENOSYS) return host::errno_error(errno, to);
     if (::linkat(at, from.c_str(), at, to.c_str(), 0) == 0) {
         ::unlinkat(at, from.c_str(), 0);
-        return;
+        return {};
     }
-    if (errno == EEXIST) host::raise_errno(errno, to);
+    if (errno == EEXIST) return host::errno_error(errno, to);
     struct stat st {};
-    if (::fstatat(at, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) qt::raise_error(qt::err::kFileAlreadyExists, std::string(shown));
-    if (::renameat(at, from.c_str(), at, to.c_str()) != 0) host::raise_errno(errno, to);
+    if (::fstatat(at, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return Error{qt::err::kFileAlreadyExists, std::string(shown)};
+    if (::renameat(at, from.c_str(), at, to.c_str()) != 0) return host::errno_error(errno, to);
+    return {};
 }
 
 }  // namespace
 
-void FileView::renamed_or_forgotten(int at, const std::string& from, const std::string& to, std::string_view shown) const {
-    try {
-        rename_no_replace(at, from, to, shown);
-    } catch (const qt::BasicError&) {
-        forget_listings();  // something stands at the new name that the listing did not hold
-        throw;
-    }
+Result<void> FileView::renamed_or_forgotten(int at, const std::string& from, const std::string& to,
+                                            std::string_view shown) const {
+    Result<void> renamed = rename_no_replace(at, from, to, shown);
+    if (!renamed) forget_listings();  // something stands at the new name that the listing did not hold
+    return renamed;
 }
 
-void FileView::rename_entry(const DirEntry& entry, const std::string& new_dos_name) {
+Result<void> FileView::try_rename_entry(const DirEntry& entry, const std::string& new_dos_name) {
     if (new_dos_name.empty() || names_a_device(new_dos_name) || !is_valid_83_name(new_dos_name))
-        qt::raise_error(qt::err::kFileAlreadyExists, new_dos_name);
+        return Error{qt::err::kFileAlreadyExists, new_dos_name};
     const std::string dir = parent_of(entry.host_path);
     const int handle = kept_handle(dir);
     const InDirectory from = in_directory(handle, entry.host_path);
     const InDirectory to = in_directory(handle, host::join(dir, new_dos_name));
     struct stat st {};
-    if (::fstatat(from.at, from.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) qt::raise_error(qt::err::kFileNotFound, entry.name);
-    if (find_entry(dir, new_dos_name)) qt::raise_error(qt::err::kFileAlreadyExists, new_dos_name);
-    require_writable_directory(dir, kept_status(dir));
-    renamed_or_forgotten(from.at, from.name, to.name, new_dos_name);
-    if (S_ISDIR(st.st_mode)) return forget_listings();  // the paths below it have changed
+    if (::fstatat(from.at, from.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Error{qt::err::kFileNotFound, entry.name};
+    const Result<std::optional<NamedEntry>> taken = find_entry(dir, new_dos_name);
+    if (!taken) return taken.error();
+    if (*taken) return Error{qt::err::kFileAlreadyExists, new_dos_name};
+    if (const Result<void> writable = require_writable_directory(dir, kept_status(dir)); !writable) return writable;
+    if (const Result<void> renamed = renamed_or_forgotten(from.at, from.name, to.name, new_dos_name); !renamed) return renamed;
+    if (S_ISDIR(st.st_mode)) {
+        forget_listings();  // the paths below it have changed
+        return {};
+    }
     note_removed(entry.host_path);
     note_created(host::join(dir, new_dos_name));
+    return {};
 }
 
-void FileView::rename_entry_to_host_name(const DirEntry& entry, const std::string& new_host_name) {
-    if (!is_usable_host_name(new_host_name)) qt::raise_error(qt::err::kFileAlreadyExists, new_host_name);
+void FileView::rename_entry(const DirEntry& entry, const std::string& new_dos_name) {
+    raised(try_rename_entry(entry, new_dos_name));
+}
+
+Result<void> FileView::try_rename_entry_to_host_name(const DirEntry& entry, const std::string& new_host_name) {
+    if (!is_usable_host_name(new_host_name)) return Error{qt::err::kFileAlreadyExists, new_host_name};
     const std::string dir = parent_of(entry.host_path);
     const int handle = kept_handle(dir);
     const InDirectory from = in_directory(handle, entry.host_path);
     const InDirectory to = in_directory(handle, host::join(dir, new_host_name));
     struct stat st {};
-    if (::fstatat(from.at, from.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) qt::raise_error(qt::err::kFileNotFound, entry.name);
+    if (::fstatat(from.at, from.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Error{qt::err::kFileNotFound, entry.name};
     // Taken by a host name equal but for case, or by a DOS name: DOS would
     // find that file under the new name. (A long name is never cut to 8.3
     // here, so a file whose DOS name is the cut form does not stand in it.)
-    if (const auto found = find_entry(dir, new_host_name);
+    const Result<std::optional<NamedEntry>> looked = find_entry(dir, new_host_name);
+    if (!looked) return looked.error();
+    if (const std::optional<NamedEntry>& found = *looked;
         found && (equal_ignoring_case(found->host_name, new_host_name) || equal_ignoring_case(found->dos_name, new_host_name)))
-        qt::raise_error(qt::err::kFileAlreadyExists, new_host_name);
-    require_writable_directory(dir, kept_status(dir));
-    renamed_or_forgotten(from.at, from.name, to.name, new_host_name);
-    if (S_ISDIR(st.st_mode)) return forget_listings();  // the paths below it have changed
+        return Error{qt::err::kFileAlreadyExists, new_host_name};
+    if (const Result<void> writable = require_writable_directory(dir, kept_status(dir)); !writable) return writable;
+    if (const Result<void> renamed = renamed_or_forgotten(from.at, from.name, to.name, new_host_name); !renamed) return renamed;
+    if (S_ISDIR(st.st_mode)) {
+        forget_listings();  // the paths below it have changed
+        return {};
+    }
     note_removed(entry.host_path);
     note_created(host::join(dir, new_host_name));
+    return {};
+}
+
+void FileView::rename_entry_to_host_name(const DirEntry& entry, const std::string& new_host_name) {
+    raised(try_rename_entry_to_host_name(entry, new_host_name));
+}
+
+Result<ResolvedPath> FileView::try_make_directory_in(const ResolvedPath& parent, const std::string& host_name) {
+    const Result<ResolvedPath> path = try_resolve_host_name_in(parent, host_name);
+    if (!path) return path;
+    if (path->exists) {
+        if (path->is_directory && !path->outside_link) return path;
+        return Error{qt::err::kPathFileAccessError, dos_text(*path)};
+    }
+    if (const Result<void> writable = require_writable_directory(parent.host_path, kept_status(parent.host_path)); !writable)
+        return writable.error();
+    if (::mkdir(path->host_path.c_str(), 0777) != 0) {
+        const int host_errno = errno;
+        forget_listings();  // the host is not as the listing says
+        return host::errno_error(host_errno, path->host_path);
+    }
+    note_created(path->host_path);
+    return try_resolve_host_name_in(parent, host_name);  // with the DOS name it has now
 }
 
 ResolvedPath FileView::make_directory_in(const ResolvedPath& parent, const std::string& host_name) {
-    const ResolvedPath path = resolve_host_name_in(parent, host_name);
-    if (path.exists) {
-        if (path.is_directory && !path.outside_link) return path;
-        qt::raise_error(qt::err::kPathFileAccessError, dos_text(path));
-    }
-    require_writable_directory(parent.host_path, kept_status(parent.host_path));
-    if (::mkdir(path.host_path.c_str(), 0777) != 0) {
-        forget_listings();  // the host is not as the listing says
-        host::raise_errno(errno, path.host_path);
-    }
-    note_created(path.host_path);
-    return resolve_host_name_in(parent, host_name);  // with the DOS name it has now
+    return raised(try_make_directory_in(parent, host_name));
 }
 
-void FileView::remove_file(std::string_view dos_path) {
+Result<void> FileView::try_remove_file(std::string_view dos_path) {
     // A link is removed itself, wherever it leads.
-    const ResolvedPath path = resolve(dos_path);
-    if (!path.exists) qt::raise_error(qt::err::kFileNotFound, std::string(dos_path));
-    if (path.is_directory && !path.outside_link) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
-    const std::string host_path = path.host_path;
+    const Result<ResolvedPath> resolved = try_resolve(dos_path);
+    if (!resolved) return resolved.error();
+    const ResolvedPath& path = *resolved;
+    if (!path.exists) return Error{qt::err::kFileNotFound, std::string(dos_path)};
+    if (path.is_directory && !path.outside_link) return Error{qt::err::kPathFileAccessError, std::string(dos_path)};
+    const std::string& host_path = path.host_path;
     struct stat st {};
     if (::lstat(host_path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && !host::mode_writable(st))
-        qt::raise_error(qt::err::kPermissionDenied, std::string(dos_path));
-    require_writable_directory(parent_of(host_path));
+        return Error{qt::err::kPermissionDenied, std::string(dos_path)};
+    if (const Result<void> writable = require_writable_directory(parent_of(host_path)); !writable) return writable;
     if (::unlink(host_path.c_str()) != 0) {
+        const int host_errno = errno;
         forget_listings();  // the host is not as the listing says
-        host::raise_errno(errno, host_path);
+        return host::errno_error(host_errno, host_path);
     }
     note_removed(host_path);
+    return {};
 }
 
-void FileView::rename_file(std::string_view from, std::string_view to) {
-    const ResolvedPath source = resolve(from);
-    if (!source.exists) qt::raise_error(qt::err::kFileNotFound, std::string(from));
-    const ResolvedPath target = resolve(to);
-    if (target.drive != source.drive) qt::raise_error(qt::err::kPathFileAccessError, std::string(to));
-    if (target.exists || names_a_device(target.dos_path))
-        qt::raise_error(qt::err::kFileAlreadyExists, std::string(to));
-    require_writable_directory(parent_of(source.host_path));
-    require_writable_directory(parent_of(target.host_path));
-    renamed_or_forgotten(AT_FDCWD, source.host_path, target.host_path, to);
-    if (source.is_directory) return forget_listings();  // the paths below it have changed
-    note_removed(source.host_path);
-    note_created(target.host_path);
-}
+void FileView::remove_file(std::string_view dos_path) { raised(try_remove_file(dos_path)); }
 
-void FileView::make_directory(std::string_view dos_path) {
-    const ResolvedPath path = resolve(dos_path);
-    if (path.exists || names_a_device(path.dos_path))
-        qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
-    require_writable_directory(parent_of(path.host_path));
-    if (::mkdir(path.host_path.c_str(), 0777) != 0) {
-        forget_listings();  // the host is not as the listing says
-        host::raise_errno(errno, path.host_path);
+Result<void> FileView::try_rename_file(std::string_view from, std::string_view to) {
+    const Result<ResolvedPath> source = try_resolve(from);
+    if (!source) return source.error();
+    if (!source->exists) return Error{qt::err::kFileNotFound, std::string(from)};
+    const Result<ResolvedPath> target = try_resolve(to);
+    if (!target) return target.error();
+    if (target->drive != source->drive) return Error{qt::err::kPathFileAccessError, std::string(to)};
+    if (target->exists || names_a_device(target->dos_path)) return Error{qt::err::kFileAlreadyExists, std::string(to)};
+    if (const Result<void> writable = require_writable_directory(parent_of(source->host_path)); !writable) return writable;
+    if (const Result<void> writable = require_writable_directory(parent_of(target->host_path)); !writable) return writable;
+    if (const Result<void> renamed = renamed_or_forgotten(AT_FDCWD, source->host_path, target->host_path, to); !renamed)
+        return renamed;
+    if (source->is_directory) {
+        forget_listings();  // the paths below it have changed
+        return {};
     }
-    note_created(path.host_path);
+    note_removed(source->host_path);
+    note_created(target->host_path);
+    return {};
 }
 
-void FileView::remove_directory(std::string_view dos_path) {
-    const ResolvedPath path = resolve(dos_path);
-    if (!path.exists || !path.is_directory) qt::raise_error(qt::err::kPathNotFound, std::string(dos_path));
-    if (path.dos_path == "\\") qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
-    if (current_directory(path.drive) == path.dos_path) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
-    struct stat st {};
-    if (::lstat(path.host_path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
-    if (!host_entries(path.host_path).empty()) qt::raise_error(qt::err::kPathFileAccessError, std::string(dos_path));
-    require_writable_directory(parent_of(path.host_path));
-    if (::rmdir(path.host_path.c_str()) != 0) {
+void FileView::rename_file(std::string_view from, std::string_view to) { raised(try_rename_file(from, to)); }
+
+Result<void> FileView::try_make_directory(std::string_view dos_path) {
+    const Result<ResolvedPath> path = try_resolve(dos_path);
+    if (!path) return path.error();
+    if (path->exists || names_a_device(path->dos_path)) return Error{qt::err::kPathFileAccessError, std::string(dos_path)};
+    if (const Result<void> writable = require_writable_directory(parent_of(path->host_path)); !writable) return writable;
+    if (::mkdir(path->host_path.c_str(), 0777) != 0) {
+        const int host_errno = errno;
         forget_listings();  // the host is not as the listing says
-        host::raise_errno(errno, path.host_path);
+        return host::errno_error(host_errno, path->host_path);
+    }
+    note_created(path->host_path);
+    return {};
+}
+
+void FileView::make_directory(std::string_view dos_path) { raised(try_make_directory(dos_path)); }
+
+Result<void> FileView::try_remove_directory(std::string_view dos_path) {
+    const Result<ResolvedPath> resolved = try_resolve(dos_path);
+    if (!resolved) return resolved.error();
+    const ResolvedPath& path = *resolved;
+    const Error refused{qt::err::kPathFileAccessError, std::string(dos_path)};
+    if (!path.exists || !path.is_directory) return Error{qt::err::kPathNotFound, std::string(dos_path)};
+    if (path.dos_path == "\\") return refused;
+    const Result<std::string> current = try_current_directory(path.drive);
+    if (!current) return current.error();
+    if (*current == path.dos_path) return refused;
+    struct stat st {};
+    if (::lstat(path.host_path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return refused;
+    const Result<std::vector<NamedEntry>> inside = try_host_entries(path.host_path);
+    if (!inside) return inside.error();
+    if (!inside->empty()) return refused;
+    if (const Result<void> writable = require_writable_directory(parent_of(path.host_path)); !writable) return writable;
+    if (::rmdir(path.host_path.c_str()) != 0) {
+        const int host_errno = errno;
+        forget_listings();  // the host is not as the listing says
+        return host::errno_error(host_errno, path.host_path);
     }
     forget_listings();  // its own listing, and any other path to it
+    return {};
 }
+
+void FileView::remove_directory(std::string_view dos_path) { raised(try_remove_directory(dos_path)); }
 
 namespace {
 
@@ -390,7 +471,7 @@ void FileView::empty_drive(char drive) {
     // as much as "/" is.
     if (root.empty() || host::is_host_root(root)) qt::raise_error(qt::err::kPermissionDenied, root);
     if (drive_overlap(drive)) qt::raise_error(qt::err::kPermissionDenied, std::string(1, drive) + ":");
-    require_writable_directory(root);
+    raised(require_writable_directory(root));
     // The whole job is looked at before anything goes: a refusal never
     // leaves a drive half emptied.
     const DriveSurvey survey = survey_drive(drive);

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/error.h"
+
 namespace dos {
 
 struct Error {
@@ -57,6 +59,18 @@ private:
     Error m_error;
     bool m_failed = false;
 };
+
+// The value of a call that succeeded, or its error raised as the BASIC
+// error it names: the raising calls of the view that the programs use are
+// these over the calls that give results.
+template <typename T>
+T raised(Result<T> result) {
+    if (!result) qt::raise_error(result.error().number, result.error().detail);
+    return std::move(*result);
+}
+inline void raised(const Result<void>& result) {
+    if (!result) qt::raise_error(result.error().number, result.error().detail);
+}
 
 // A host file the view opened; closed with the object.
 class OpenFile {

@@ -1,6 +1,9 @@
-// The file view's calls for the command layer: each runs the call of the
-// same name and gives its value, or the DOS error it raised, so that the
-// commands report a failure without catching it.
+// The file view's calls for the command layer that live apart from the
+// operations they serve: the split of a typed path, BACKUP's entry calls,
+// and FORMAT's emptying of a drive, which (with its survey) still raises
+// underneath and is caught here once. The other operations give their
+// results themselves (file_view.cpp, file_ops.cpp, file_open.cpp,
+// disk_info.cpp) and their raising forms are the wrappers over them.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +21,7 @@ namespace dos {
 
 namespace {
 
+// The result of a call that raises (FORMAT's emptying of a drive).
 template <typename Call>
 auto captured(Call&& call) -> Result<std::invoke_result_t<Call>> {
     try {
@@ -70,106 +74,30 @@ std::string_view FileView::last_name(std::string_view dos_path) {
     return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
-Result<ResolvedPath> FileView::try_resolve(std::string_view dos_path) const {
-    return captured([&] { return resolve(dos_path); });
-}
 
-Result<ResolvedPath> FileView::try_resolve_directory(std::string_view dos_path) const {
-    return captured([&] { return resolve_directory(dos_path); });
-}
 
-Result<FileSpec> FileView::try_parse_file_spec(std::string_view filespec) const {
-    return captured([&] { return parse_file_spec(filespec); });
-}
 
-Result<std::vector<DirEntry>> FileView::try_list(std::string_view dos_directory, std::string_view pattern,
-                                                 ListDetail detail) const {
-    return captured([&] { return list(dos_directory, pattern, detail); });
-}
 
-Result<std::string> FileView::try_existing_file(std::string_view dos_path) const {
-    return captured([&] { return existing_file(dos_path); });
-}
 
-Result<std::string> FileView::try_writable_file(std::string_view dos_path) const {
-    return captured([&] { return writable_file(dos_path); });
-}
 
-Result<std::string> FileView::try_writable_file(const ResolvedPath& path, std::string_view shown) const {
-    return captured([&] { return writable_file(path, shown); });
-}
 
-Result<ResolvedPath> FileView::try_resolve_in(const ResolvedPath& directory, const std::string& name) const {
-    return captured([&] { return resolve_in(directory, name); });
-}
 
-Result<void> FileView::try_remove_file(std::string_view dos_path) {
-    return captured([&] { remove_file(dos_path); });
-}
 
-Result<void> FileView::try_rename_file(std::string_view from, std::string_view to) {
-    return captured([&] { rename_file(from, to); });
-}
 
-Result<void> FileView::try_remove_entry(const DirEntry& entry) {
-    return captured([&] { remove_entry(entry); });
-}
 
-Result<ResolvedPath> FileView::try_resolve_host_name_in(const ResolvedPath& directory, const std::string& host_name) const {
-    return captured([&] { return resolve_host_name_in(directory, host_name); });
-}
 
-Result<void> FileView::try_rename_entry_to_host_name(const DirEntry& entry, const std::string& new_host_name) {
-    return captured([&] { rename_entry_to_host_name(entry, new_host_name); });
-}
 
-Result<ResolvedPath> FileView::try_make_directory_in(const ResolvedPath& parent, const std::string& host_name) {
-    return captured([&] { return make_directory_in(parent, host_name); });
-}
 
-Result<void> FileView::try_rename_entry(const DirEntry& entry, const std::string& new_dos_name) {
-    return captured([&] { rename_entry(entry, new_dos_name); });
-}
 
-Result<void> FileView::try_make_directory(std::string_view dos_path) {
-    return captured([&] { make_directory(dos_path); });
-}
 
-Result<void> FileView::try_remove_directory(std::string_view dos_path) {
-    return captured([&] { remove_directory(dos_path); });
-}
 
-Result<void> FileView::try_change_directory(std::string_view dos_path) {
-    return captured([&] { change_directory(dos_path); });
-}
 
-Result<void> FileView::try_set_current_drive(char letter) {
-    return captured([&] { set_current_drive(letter); });
-}
 
-Result<std::string> FileView::try_current_directory(char drive) const {
-    return captured([&] { return current_directory(drive); });
-}
 
-Result<std::string> FileView::try_current_path() const {
-    return captured([&] { return current_path(); });
-}
 
-Result<std::string> FileView::try_drive_host_root(char drive) const {
-    return captured([&] { return drive_host_root(drive); });
-}
 
-Result<std::string> FileView::try_volume_label(char drive) const {
-    return captured([&] { return volume_label(drive); });
-}
 
-Result<void> FileView::try_set_volume_label(char drive, const std::string& label) {
-    return captured([&] { set_volume_label(drive, label); });
-}
 
-Result<DiskSpace> FileView::try_disk_space(char drive) const {
-    return captured([&] { return disk_space(drive); });
-}
 
 Result<void> FileView::try_empty_drive(char drive) {
     return captured([&] { empty_drive(drive); });
@@ -177,10 +105,6 @@ Result<void> FileView::try_empty_drive(char drive) {
 
 Result<FileView::DriveSurvey> FileView::try_survey_drive(char drive) const {
     return captured([&] { return survey_drive(drive); });
-}
-
-Result<std::vector<NamedEntry>> FileView::try_host_entries(const std::string& host_dir) const {
-    return captured([&] { return host_entries(host_dir); });
 }
 
 Result<std::vector<DirEntry>> FileView::try_list_within(char drive, const DirEntry& directory) const {

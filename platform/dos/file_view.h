@@ -311,7 +311,7 @@ public:
 
 private:
     void save_state();
-    std::string checked_directory(char drive) const;
+    Result<std::string> checked_directory(char drive) const;
     // True when a host path that is a symbolic link leads outside every
     // mapped drive and the drive it lies in does not follow such links.
     bool leads_outside(char drive, const std::string& host_path) const;
@@ -321,7 +321,8 @@ private:
     // The host file opened and checked by opened_inside; shown names it in
     // the error.
     Result<OpenFile> open_contained(char drive, const std::string& host_path, int flags, std::string_view shown) const;
-    ResolvedPath resolve_parts(char drive, const std::vector<std::string>& parts, bool last_may_be_missing) const;
+    Result<ResolvedPath> resolve_parts(char drive, const std::vector<std::string>& parts, bool last_may_be_missing) const;
+    Result<DirEntry> try_entry_of(const ResolvedPath& path) const;
 
     const qt::Config& m_config;
     DosStateRecord& m_session_state;
@@ -371,14 +372,14 @@ private:
     friend class ListingScope;
     friend class ListingPause;
     bool keeps_listings() const;
-    std::optional<NamedEntry> find_entry(const std::string& host_dir, const std::string& component) const;
-    std::optional<NamedEntry> entry_with_host_name(const std::string& host_dir, const std::string& host_name) const;
+    Result<std::optional<NamedEntry>> find_entry(const std::string& host_dir, const std::string& component) const;
+    Result<std::optional<NamedEntry>> entry_with_host_name(const std::string& host_dir, const std::string& host_name) const;
     void note_removed(const std::string& host_path) const;
     // The status of a directory as its kept listing found it, or nullptr.
     const struct stat* kept_status(const std::string& host_dir) const;
     // The kept listing's handle of a directory (O_PATH), or -1.
     int kept_handle(const std::string& host_dir) const;
-    void renamed_or_forgotten(int at, const std::string& from, const std::string& to, std::string_view shown) const;
+    Result<void> renamed_or_forgotten(int at, const std::string& from, const std::string& to, std::string_view shown) const;
     mutable std::unique_ptr<ListingCache> m_listings;
     mutable int m_listing_depth = 0;
 };

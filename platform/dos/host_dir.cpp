@@ -26,16 +26,18 @@ int error_number(int host_errno) {
 
 void raise_errno(int host_errno, const std::string& path) { qt::raise_error(error_number(host_errno), path); }
 
-std::vector<NamedEntry> read_directory(const std::string& host_dir, const AliasStore* aliases) {
+Error errno_error(int host_errno, const std::string& path) { return Error{error_number(host_errno), path}; }
+
+Result<std::vector<NamedEntry>> read_directory(const std::string& host_dir, const AliasStore* aliases) {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(host_dir.c_str()), ::closedir);
-    if (!dir) raise_errno(errno, host_dir);
+    if (!dir) return errno_error(errno, host_dir);
     std::vector<std::string> names;
     errno = 0;
     while (const dirent* d = ::readdir(dir.get())) {
         const std::string name = d->d_name;
         if (name != "." && name != "..") names.push_back(name);
     }
-    if (errno != 0) raise_errno(errno, host_dir);
+    if (errno != 0) return errno_error(errno, host_dir);
     const std::vector<std::string> dos_names = aliases ? aliases->names_for(host_dir, names) : assign_dos_names(names);
     std::vector<NamedEntry> entries;
     entries.reserve(names.size());

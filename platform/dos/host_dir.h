@@ -16,8 +16,10 @@ using NamedEntry = dos::NamedEntry;
 
 // The entries of a host directory (without "." and ".."), each with its
 // DOS name, in host order: the aliases kept in the store, or (without one)
-// numbered afresh. Raises 70 (unreadable), 76 (missing), 75.
-std::vector<NamedEntry> read_directory(const std::string& host_dir, const AliasStore* aliases = nullptr);
+// numbered afresh. 70 (unreadable), 76 (missing), 75.
+Result<std::vector<NamedEntry>> read_directory(const std::string& host_dir, const AliasStore* aliases = nullptr);
+// The error a host failure gives, as raise_errno raises it.
+Error errno_error(int host_errno, const std::string& path);
 
 // The entry a typed component names: the one whose host name it is
 // (ignoring case), else the one whose DOS name it is, else (a name no host

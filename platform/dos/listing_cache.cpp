@@ -113,8 +113,8 @@ void DirectoryListing::remove(const std::string& host_name) {
 
 // --- the listings of a command -----------------------------------------
 
-const DirectoryListing& ListingCache::listing(const std::string& host_dir, const AliasStore& aliases) {
-    if (const auto it = m_listings.find(host_dir); it != m_listings.end()) return it->second;
+Result<const DirectoryListing*> ListingCache::listing(const std::string& host_dir, const AliasStore& aliases) {
+    if (const auto it = m_listings.find(host_dir); it != m_listings.end()) return &it->second;
     // A few directories at a time keep a handle (a command over a whole
     // tree must not run out of descriptors); the others go by path.
     int handle = -1;
@@ -123,17 +123,15 @@ const DirectoryListing& ListingCache::listing(const std::string& host_dir, const
     if (handle >= 0 ? ::fstat(handle, &st) != 0 : ::stat(host_dir.c_str(), &st) != 0) {
         const int host_errno = errno;
         if (handle >= 0) ::close(handle);
-        host::raise_errno(host_errno, host_dir);
+        return host::errno_error(host_errno, host_dir);
     }
-    std::vector<NamedEntry> entries;
-    try {
-        entries = host::read_directory(host_dir, &aliases);
-    } catch (...) {
+    Result<std::vector<NamedEntry>> entries = host::read_directory(host_dir, &aliases);
+    if (!entries) {
         if (handle >= 0) ::close(handle);
-        throw;
+        return entries.error();
     }
     if (handle >= 0) ++m_handles;
-    return m_listings.try_emplace(host_dir, std::move(entries), st, handle).first->second;
+    return &m_listings.try_emplace(host_dir, std::move(*entries), st, handle).first->second;
 }
 
 DirectoryListing* ListingCache::kept(const std::string& host_dir) {
@@ -211,24 +209,38 @@ FileView::~FileView() = default;
 
 bool FileView::keeps_listings() const { return m_listing_depth > 0; }
 
-std::vector<NamedEntry> FileView::host_entries(const std::string& host_dir) const {
+Result<std::vector<NamedEntry>> FileView::try_host_entries(const std::string& host_dir) const {
     if (!keeps_listings()) return host::read_directory(host_dir, &m_aliases);
-    return m_listings->listing(host_dir, m_aliases).entries();
+    const Result<const DirectoryListing*> listing = m_listings->listing(host_dir, m_aliases);
+    if (!listing) return listing.error();
+    return (*listing)->entries();
 }
 
-std::optional<NamedEntry> FileView::find_entry(const std::string& host_dir, const std::string& component) const {
-    if (!keeps_listings()) return host::find(host::read_directory(host_dir, &m_aliases), component);
-    return m_listings->listing(host_dir, m_aliases).find(component);
+std::vector<NamedEntry> FileView::host_entries(const std::string& host_dir) const { return raised(try_host_entries(host_dir)); }
+
+Result<std::optional<NamedEntry>> FileView::find_entry(const std::string& host_dir, const std::string& component) const {
+    if (!keeps_listings()) {
+        const Result<std::vector<NamedEntry>> entries = host::read_directory(host_dir, &m_aliases);
+        if (!entries) return entries.error();
+        return host::find(*entries, component);
+    }
+    const Result<const DirectoryListing*> listing = m_listings->listing(host_dir, m_aliases);
+    if (!listing) return listing.error();
+    return (*listing)->find(component);
 }
 
-std::optional<NamedEntry> FileView::entry_with_host_name(const std::string& host_dir, const std::string& host_name) const {
+Result<std::optional<NamedEntry>> FileView::entry_with_host_name(const std::string& host_dir, const std::string& host_name) const {
     if (keeps_listings()) {
-        const NamedEntry* named = m_listings->listing(host_dir, m_aliases).with_host_name(host_name);
+        const Result<const DirectoryListing*> listing = m_listings->listing(host_dir, m_aliases);
+        if (!listing) return listing.error();
+        const NamedEntry* named = (*listing)->with_host_name(host_name);
         return named ? std::optional<NamedEntry>(*named) : std::nullopt;
     }
-    for (const NamedEntry& named : host::read_directory(host_dir, &m_aliases))
-        if (named.host_name == host_name) return named;
-    return std::nullopt;
+    const Result<std::vector<NamedEntry>> entries = host::read_directory(host_dir, &m_aliases);
+    if (!entries) return entries.error();
+    for (const NamedEntry& named : *entries)
+        if (named.host_name == host_name) return std::optional<NamedEntry>(named);
+    return std::optional<NamedEntry>();
 }
 
 void FileView::note_created(const std::string& host_path) const {

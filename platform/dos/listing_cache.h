@@ -70,9 +70,9 @@ private:
 // The listings of the directories of one command, by host path.
 class ListingCache {
 public:
-    // The kept listing of a host directory, read now when there is none.
-    // Raises as host::read_directory does.
-    const DirectoryListing& listing(const std::string& host_dir, const AliasStore& aliases);
+    // The kept listing of a host directory, read now when there is none;
+    // the errors of host::read_directory.
+    Result<const DirectoryListing*> listing(const std::string& host_dir, const AliasStore& aliases);
     // The kept listing, or nullptr.
     DirectoryListing* kept(const std::string& host_dir);
 
