@@ -46,12 +46,6 @@ void register_system_program_names(Machine& machine) {
     for (const ProgramRow& row : kPrograms) machine.register_program(row.dos_name, nullptr, row.session);
 }
 
-bool program_built(const std::string& dos_name) {
-    for (const ProgramRow& row : kPrograms)
-        if (dos_name == row.dos_name) return static_cast<bool>(row.entry);
-    return false;
-}
-
 std::vector<std::string> system_program_names() {
     std::vector<std::string> names;
     for (const ProgramRow& row : kPrograms) names.emplace_back(row.dos_name);

@@ -17,9 +17,6 @@ void register_system_programs(Machine& machine);
 // tests that register stand-ins of their own.
 void register_system_program_names(Machine& machine);
 
-// True when the program table has the program's entry (it was built).
-bool program_built(const std::string& dos_name);
-
 // The DOS names of every program in the table, built or not.
 std::vector<std::string> system_program_names();
 
