@@ -168,6 +168,12 @@ int erase_pen(const Frame& f) {
 
 }  // namespace
 
+bool term_knows_repeat(std::string_view term) {
+    for (std::string_view kind : {"xterm", "tmux", "foot", "alacritty", "wezterm", "kitty"})
+        if (term.substr(0, kind.size()) == kind) return true;
+    return false;
+}
+
 std::string render(const Frame& next, const Frame& last, Options options) {
     bool full = !last.valid;
     if (!full && std::memcmp(next.cells, last.cells, kVisibleBytes) == 0 &&
@@ -204,6 +210,35 @@ std::string render(const Frame& next, const Frame& last, Options options) {
         return next.cells[cell * 2] == last.cells[cell * 2] && next.cells[cell * 2 + 1] == last.cells[cell * 2 + 1] &&
                next.bright[cell] == last.bright[cell];
     };
+    // Cells of one byte in the pen the terminal draws in: cheaper written
+    // again than moved over.
+    const auto rewritable = [&](int row, int from, int to) {
+        if (to - from > 3) return false;
+        for (int c = from; c < to; ++c) {
+            const std::size_t between = cell_at(row, c);
+            const std::uint8_t glyph = next.cells[between * 2];
+            if (pen_of(next, between) != pen || glyph < 0x20 || glyph >= 0x7F) return false;
+        }
+        return true;
+    };
+    const auto rewrite = [&](int row, int from, int to) {
+        for (int c = from; c < to; ++c) out += static_cast<char>(next.cells[cell_at(row, c) * 2]);
+    };
+    // The cursor to (row, column) by the shortest way: the cells between
+    // written again, a line feed and the row's first cells, or a move.
+    const auto go_to = [&](int row, int column) {
+        if (at_row == row && at_column == column) return;
+        if (at_row == row && at_column > 0 && at_column < column && rewritable(row, at_column, column)) {
+            rewrite(row, at_column, column);
+        } else if (at_row > 0 && row == at_row + 1 && at_row < kScreenRows && column > 1 && rewritable(row, 1, column)) {
+            out += "\r\n";
+            rewrite(row, 1, column);
+        } else {
+            move_cursor(out, at_row, at_column, row, column);
+        }
+        at_row = row;
+        at_column = column;
+    };
     for (int row = 1; row <= kScreenRows; ++row) {
         for (int column = 1; column <= kScreenColumns; ++column) {
             const std::size_t cell = cell_at(row, column);
@@ -219,9 +254,7 @@ std::string render(const Frame& next, const Frame& last, Options options) {
                     ++end;
                 const int run = end - column + 1;
                 if ((end == kScreenColumns && run >= 3) || run >= 8) {
-                    if (at_row != row || at_column != column) move_cursor(out, at_row, at_column, row, column);
-                    at_row = row;
-                    at_column = column;
+                    go_to(row, column);
                     change_pen(out, pen, cell_pen, options);
                     pen = cell_pen;
                     if (end == kScreenColumns) {
@@ -235,33 +268,34 @@ std::string render(const Frame& next, const Frame& last, Options options) {
                     continue;
                 }
             }
-            if (at_row != row || at_column != column) {
-                // A few cells in the pen and of one byte each are cheaper
-                // written again than skipped.
-                bool rewrite = at_row == row && at_column > 0 && at_column < column && column - at_column <= 3;
-                for (int c = at_column; rewrite && c < column; ++c) {
-                    const std::size_t between = cell_at(row, c);
-                    const std::uint8_t glyph = next.cells[between * 2];
-                    rewrite = pen_of(next, between) == pen && glyph >= 0x20 && glyph < 0x7F;
-                }
-                if (rewrite) {
-                    for (int c = at_column; c < column; ++c) out += static_cast<char>(next.cells[cell_at(row, c) * 2]);
-                } else {
-                    move_cursor(out, at_row, at_column, row, column);
-                }
-                at_row = row;
-            }
+            go_to(row, column);
             change_pen(out, pen, cell_pen, options);
             pen = cell_pen;
+            const std::size_t glyph_start = out.size();
             cp437::append_utf8(out, cp437::to_unicode(ch));
+            // The same glyph in the same pen on along the row: repeated.
+            if (options.repeat) {
+                int last_same = column;
+                while (last_same < kScreenColumns && next.cells[cell_at(row, last_same + 1) * 2] == ch &&
+                       pen_of(next, cell_at(row, last_same + 1)) == cell_pen)
+                    ++last_same;
+                const int times = last_same - column;
+                const std::size_t glyph_bytes = out.size() - glyph_start;
+                const std::size_t repeat_bytes = 3 + std::to_string(times).size();
+                if (times > 0 && static_cast<std::size_t>(times) * glyph_bytes > repeat_bytes) {
+                    out += "\x1b[";
+                    append_number(out, times);
+                    out += 'b';
+                    column = last_same;
+                }
+            }
             // After the last column the terminal may wait to wrap: treat the
             // position as not known.
             at_column = column < kScreenColumns ? column + 1 : 0;
         }
     }
     if (next.cursor_visible) {
-        if (at_row != next.cursor_row || at_column != next.cursor_column)
-            move_cursor(out, at_row, at_column, next.cursor_row, next.cursor_column);
+        go_to(next.cursor_row, next.cursor_column);
         out += "\x1b[?25h";
     }
     out += "\x1b[?2026l";

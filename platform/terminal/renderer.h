@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/video_memory.h"
 
@@ -29,7 +30,13 @@ enum class Bit7 { Blink, BrightBackground };
 
 struct Options {
     Bit7 bit7 = Bit7::Blink;
+    // Runs of one glyph as the glyph and a repeat (REP, CSI n b), which
+    // xterm and the terminals of its kind know and the Linux console not.
+    bool repeat = false;
 };
+
+// Whether a terminal of this TERM knows REP.
+bool term_knows_repeat(std::string_view term);
 
 // The frame that shows the page, cursor and pointer of the state.
 Frame frame_of(const ScreenState& state);

@@ -165,6 +165,8 @@ TerminalHost::TerminalHost(TerminalHostOptions options)
                                          return keys::term_uses_linux_function_keys(term ? term : "");
                                      }()}) {
     m_utf8 = terminal::locale_is_utf8();
+    const char* term = std::getenv("TERM");
+    m_options.render.repeat = render::term_knows_repeat(term ? term : "");
     check_screen_size();
 }
 

@@ -131,17 +131,21 @@ TEST_F(RendererTest, ShortFormsShowEveryCellAsTheFullForm) {
             const int length = 1 + static_cast<int>(rng() % 40);
             const std::uint8_t attr = random_attr();
             const bool bright = rng() % 5 == 0;
-            const int kind = static_cast<int>(rng() % 3);
+            const int kind = static_cast<int>(rng() % 4);
             for (int c = column; c < column + length && c <= 80; ++c) {
-                const std::uint8_t ch = kind == 0 ? ' ' : kind == 1 ? static_cast<std::uint8_t>('a' + rng() % 26)
-                                                                    : static_cast<std::uint8_t>(0xB0 + rng() % 48);
+                const std::uint8_t ch = kind == 0   ? ' '
+                                        : kind == 1 ? static_cast<std::uint8_t>('a' + rng() % 26)
+                                        : kind == 2 ? static_cast<std::uint8_t>(0xB0 + rng() % 48)
+                                                    : static_cast<std::uint8_t>(0xB2);
                 put(row, c, ch, attr, bright);
             }
         }
         state.cursor_visible = rng() % 2;
         state.cursor_row = 1 + static_cast<int>(rng() % 25);
         state.cursor_column = 1 + static_cast<int>(rng() % 80);
-        draw();
+        render::Options options;
+        options.repeat = round % 2 == 1;
+        terminal.feed(render::render_state(state, options));
         expect_terminal_shows_page();
         if (state.cursor_visible) {
             EXPECT_EQ(terminal.cursor_row(), state.cursor_row);
@@ -149,6 +153,31 @@ TEST_F(RendererTest, ShortFormsShowEveryCellAsTheFullForm) {
         }
         EXPECT_EQ(terminal.cursor_visible(), state.cursor_visible != 0);
     }
+}
+
+// With REP, runs of one glyph go as the glyph and a count, and the screen
+// is the same; a terminal without it (the Linux console) gets the glyphs.
+TEST_F(RendererTest, RunsOfOneGlyphAreRepeatedWhereTheTerminalKnowsHow) {
+    for (int c = 1; c <= 80; ++c) put(1, c, 0xB2, 0x78);  // a bar of shade blocks
+    print(3, 5, "=========================", 0x1E);
+    print(3, 40, "x", 0x1E);
+    render::Options repeat;
+    repeat.bit7 = render::Bit7::Blink;
+    repeat.repeat = true;
+    const std::string bytes = render::render_state(state, repeat);
+    terminal.feed(bytes);
+    expect_terminal_shows_page();
+    EXPECT_NE(bytes.find("\x1b[79b"), std::string::npos) << "the bar in one glyph and a count";
+    EXPECT_LT(bytes.size(), 120u);
+
+    state.terminal_frame_valid = 0;
+    const std::string plain = render::render_state(state);
+    EXPECT_EQ(plain.find("b\x1b"), std::string::npos);
+    EXPECT_GT(plain.size(), 240u) << "every glyph sent";
+    EXPECT_TRUE(render::term_knows_repeat("xterm-256color"));
+    EXPECT_TRUE(render::term_knows_repeat("tmux-256color"));
+    EXPECT_FALSE(render::term_knows_repeat("linux"));
+    EXPECT_FALSE(render::term_knows_repeat("screen"));
 }
 
 TEST_F(RendererTest, AChangedCellSendsOnlyItsMoveItsColourAndItsGlyph) {
