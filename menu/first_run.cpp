@@ -2,7 +2,7 @@
 // disarmed timer in QTL.3, the DOS version from "ver > tmp.tmp" in
 // dosver.qtl, and the home drive in QTL.0 (which marks it done), refused
 // when the current drive is not a hard drive.
-#include <fstream>
+#include <sstream>
 
 #include "menu/main_screen.h"
 #include "menu/menu_init.h"
@@ -10,6 +10,7 @@
 #include "menu/screen_util.h"
 #include "menu/services.h"
 #include "platform/machine.h"
+#include "platform/system_file.h"
 
 namespace qtmenu {
 
@@ -17,7 +18,9 @@ namespace {
 
 // The last line of the command's output that holds more than blanks.
 std::string last_line_of(const std::string& host_path) {
-    std::ifstream in(host_path, std::ios::binary);
+    std::string bytes;
+    if (const int failure = qt::read_system_file(host_path, bytes)) qt::raise_system_file_error(host_path, failure);
+    std::istringstream in(bytes);
     std::string line, last;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

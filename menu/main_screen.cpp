@@ -11,6 +11,7 @@
 #include "menu/services.h"
 #include "platform/error.h"
 #include "platform/machine.h"
+#include "platform/system_file.h"
 
 namespace qtmenu {
 
@@ -230,9 +231,9 @@ void save_screen_image(qt::Machine& m) {
 
 void load_screen_image(qt::Machine& m) {
     const std::string path = m.files.existing_file(kScreenImage);
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    m.console.load_image(bytes);
+    std::string read;
+    if (const int failure = qt::read_system_file(path, read)) qt::raise_system_file_error(path, failure);
+    m.console.load_image(std::vector<std::uint8_t>(read.begin(), read.end()));
     m.files.remove_file(kScreenImage);
 }
 

@@ -148,7 +148,8 @@ bool open_output(qt::Machine& machine, const OutputRedirect& target, StageStream
     // A listing made in \QUINTREL is the system's own; a FIFO or device
     // there is never waited on.
     const std::string host = machine.files.try_writable_file(target.target).value_or({});
-    if (!host.empty() && machine.files.in_install_directory(host) && qt::create_system_file(host) != 0) {
+    if (!host.empty() && machine.files.in_install_directory(host) &&
+        (qt::stands_as_other_kind(host) || qt::create_system_file(host) != 0)) {
         err.line(msg::kFileCreationError);
         return false;
     }

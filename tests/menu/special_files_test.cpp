@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -24,8 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Opens the FIFO at path for both ends after a while, which lets go of any
-// open waiting on it, and says so: a test that would hang fails instead.
+// After a while, opens and closes the FIFO at path again and again, taking
+// what was written into it: an open waiting on it goes on, a read sees the
+// end and a write does not fill it up, so that a test that would hang fails
+// instead (fired()).
 class FifoWatchdog {
 public:
     explicit FifoWatchdog(std::string path) : m_path(std::move(path)), m_thread([this] { watch(); }) {}
@@ -44,11 +47,17 @@ private:
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_wake.wait_for(lock, 20s, [this] { return m_done; })) return;
         m_fired = true;
-        const int fd = ::open(m_path.c_str(), O_RDWR | O_NONBLOCK);
-        if (fd < 0) return;
-        // Held open until the test ends, so that the waiting side goes on.
-        m_wake.wait(lock, [this] { return m_done; });
-        ::close(fd);
+        std::signal(SIGPIPE, SIG_IGN);  // a writer left alone gets EPIPE
+        while (!m_done) {
+            const int fd = ::open(m_path.c_str(), O_RDWR | O_NONBLOCK);
+            char drain[4096];
+            if (fd >= 0)
+                while (::read(fd, drain, sizeof drain) > 0) {
+                }
+            m_wake.wait_for(lock, 50ms, [this] { return m_done; });
+            if (fd >= 0) ::close(fd);
+            m_wake.wait_for(lock, 50ms, [this] { return m_done; });
+        }
     }
 
     std::string m_path;
@@ -87,6 +96,25 @@ TEST(SpecialFiles, AFifoInPlaceOfARecordFileEndsTheMenuWithItsName) {
         ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
         EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is left as it stands";
     }
+}
+
+// The first run's "ver > tmp.tmp" onto a FIFO of that name: the line says
+// it cannot make the file and the menu names it, never waiting on it.
+TEST(SpecialFiles, AFifoInPlaceOfTheFirstRunsListingIsNeverWaitedOn) {
+    MenuMachine m;
+    m.host().grace = std::chrono::seconds(1);
+    const std::string fifo = m.quintrel_dir() + "/tmp.tmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    FifoWatchdog watchdog(fifo);
+    m.host().wait_seconds(1).type(" ").wait_seconds(5);
+    try {
+        m.run("QTMENU.EXE");
+        ADD_FAILURE() << "the first run read a FIFO as its listing";
+    } catch (const qt::BasicError& e) {
+        EXPECT_EQ(e.number(), qt::err::kPathFileAccessError);
+        EXPECT_NE(std::string(e.what()).find("tmp.tmp"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(watchdog.fired()) << "the menu waited on the FIFO";
 }
 
 // A lock set for the complete system, then its record swapped for a
