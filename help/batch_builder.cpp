@@ -1,6 +1,8 @@
 // The batch file builder Scrivalo: the name prompt with its refused names,
 // the existence check through DIR, the overwrite, echo-and-return and output
 // questions, and the line loop that writes the batch file line by line.
+#include <sys/statvfs.h>
+
 #include <sstream>
 
 #include "help/qthelp_flow.h"
@@ -199,6 +201,12 @@ Next existence_check(qt::Machine& m, QtHelp& s) {
     // at all (the message is not redirected): the whole prompt line goes, not
     // only "Please wait...".
     m.console.print_at(6, 2, std::string(kPromptLineWidth, ' '));
+    // A listing the command processor could not keep, in a directory with
+    // no room left: nothing can be saved here.
+    struct statvfs room {};
+    if (!m.files.exists("lokdir.tmp") && ::statvfs(m.files.current_host_directory().c_str(), &room) == 0 &&
+        room.f_bavail == 0)
+        qt::raise_error(qt::err::kDiskFull, "lokdir.tmp");
     std::vector<std::string> listing = read_text_lines(m, "lokdir.tmp");
     m.files.remove_file("lokdir.tmp");
     std::string upper = upper_case(s.name);

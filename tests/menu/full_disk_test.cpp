@@ -84,6 +84,18 @@ TEST_F(FullInstallation, TheMemoPadSaysSo) {
     EXPECT_EQ(m.row_text(25, 50, 21), kNotSaved) << m.screen_dump();
 }
 
+// Scrivalo cannot keep its look at the batch files there, nor a new one.
+TEST_F(FullInstallation, TheBatchFileBuilderSaysSo) {
+    m.write_file("qtl.21", "F" + std::string(127, 'x'));
+    disk.fill();
+    m.host().wait_seconds(1);
+    for (char c : std::string("AB\r")) m.host().wait_passes(2).key(std::string(1, c));
+    m.host().wait_seconds(1);
+    m.run("QTHELP.EXE");
+    EXPECT_TRUE(m.screen_contains(kNotSaved)) << m.screen_dump();
+    EXPECT_FALSE(fs::exists(m.quintrel_dir() + "/AB.BAT"));
+}
+
 // The books say it the same way.
 TEST_F(FullInstallation, TheBooksSaySo) {
     struct Case {
