@@ -131,6 +131,7 @@ Result<const DirectoryListing*> ListingCache::listing(const std::string& host_di
         return entries.error();
     }
     if (handle >= 0) ++m_handles;
+    m_paths_of[{st.st_dev, st.st_ino}].push_back(host_dir);
     return &m_listings.try_emplace(host_dir, std::move(*entries), st, handle).first->second;
 }
 
@@ -141,33 +142,35 @@ DirectoryListing* ListingCache::kept(const std::string& host_dir) {
 
 void ListingCache::drop_other_paths(const std::string& host_dir) {
     if (m_listings.empty() || (m_listings.size() == 1 && m_listings.count(host_dir))) return;
-    dev_t device = 0;
-    ino_t inode = 0;
+    Identity identity;
     if (const DirectoryListing* own = kept(host_dir)) {
-        device = own->device();
-        inode = own->inode();
+        identity = {own->device(), own->inode()};
     } else {
         struct stat st {};
         if (::stat(host_dir.c_str(), &st) != 0) return;
-        device = st.st_dev;
-        inode = st.st_ino;
+        identity = {st.st_dev, st.st_ino};
     }
-    for (auto it = m_listings.begin(); it != m_listings.end();) {
-        if (it->first != host_dir && it->second.device() == device && it->second.inode() == inode)
-            it = erase(it);
-        else
-            ++it;
-    }
+    const auto paths = m_paths_of.find(identity);
+    if (paths == m_paths_of.end() || (paths->second.size() == 1 && paths->second.front() == host_dir)) return;
+    std::vector<std::string> others;
+    for (const std::string& path : paths->second)
+        if (path != host_dir) others.push_back(path);
+    for (const std::string& path : others) erase(m_listings.find(path));
 }
 
-std::unordered_map<std::string, DirectoryListing>::iterator ListingCache::erase(
-    std::unordered_map<std::string, DirectoryListing>::iterator it) {
+void ListingCache::erase(Listings::iterator it) {
     if (it->second.handle() >= 0) --m_handles;
-    return m_listings.erase(it);
+    const auto paths = m_paths_of.find({it->second.device(), it->second.inode()});
+    if (paths != m_paths_of.end()) {
+        std::erase(paths->second, it->first);
+        if (paths->second.empty()) m_paths_of.erase(paths);
+    }
+    m_listings.erase(it);
 }
 
 void ListingCache::clear() {
     m_listings.clear();
+    m_paths_of.clear();
     m_handles = 0;
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -87,11 +88,15 @@ public:
 
 private:
     static constexpr int kMostHandles = 64;
+    using Listings = std::unordered_map<std::string, DirectoryListing>;
+    using Identity = std::pair<dev_t, ino_t>;
     void drop_other_paths(const std::string& host_dir);
-    std::unordered_map<std::string, DirectoryListing>::iterator erase(
-        std::unordered_map<std::string, DirectoryListing>::iterator it);
+    void erase(Listings::iterator it);
 
-    std::unordered_map<std::string, DirectoryListing> m_listings;
+    Listings m_listings;
+    // The paths kept of each directory, so that a change finds the other
+    // paths to its directory without a walk of every listing.
+    std::map<Identity, std::vector<std::string>> m_paths_of;
     int m_handles = 0;  // listings holding a descriptor
 };
 

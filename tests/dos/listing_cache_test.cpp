@@ -189,4 +189,22 @@ TEST_F(ListingCacheTest, AWildcardCommandActsInTheDirectoryItListed) {
     EXPECT_EQ(read(host('C', "OTHER/A.DAT")), "other a");
 }
 
+TEST_F(ListingCacheTest, AChangeShowsUnderEveryPathToItsDirectory) {
+    // One directory reached by its name and by a link inside the drive:
+    // what the command makes or removes through one path shows through the
+    // other, again and again (the other path is read afresh each time).
+    std::filesystem::create_directory_symlink(host('D', "X"), host('D', "Y"));
+    const dos::ListingScope command(files());
+    EXPECT_EQ(names_in("D:\\Y"), Names{});
+    for (const char* name : {"ONE.DAT", "TWO.DAT", "THREE.DAT"}) {
+        EXPECT_EQ(names_in("D:\\X").size(), names_in("D:\\Y").size());
+        EXPECT_EQ(within(cmd::cmd_copy, "COPY", {"C:\\S\\A.DAT", std::string("D:\\X\\") + name}).rc, 0);
+        const Names listed = names_in("D:\\Y");
+        EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
+    }
+    EXPECT_EQ(within(cmd::cmd_erase, "DEL", {"D:\\Y\\TWO.DAT"}).rc, 0);
+    EXPECT_EQ(names_in("D:\\X"), (Names{"ONE.DAT", "THREE.DAT"}));
+    EXPECT_EQ(names_in("D:\\Y"), (Names{"ONE.DAT", "THREE.DAT"}));
+}
+
 }  // namespace
