@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/system_file.h"
+
 namespace qt {
 
 namespace fs = std::filesystem;
@@ -43,9 +45,9 @@ DataRootLock::~DataRootLock() {
 
 DataRootLock::Result DataRootLock::take(const std::string& root) {
     std::string path = root + "/quintrel.lock";
-    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    m_fd = open_system_file(path, O_RDWR | O_CREAT);
     if (m_fd < 0) {
-        m_error = std::strerror(errno);
+        m_error = errno == EISDIR || errno == ENOTSUP ? "quintrel.lock is not a regular file" : std::strerror(errno);
         return Result::Failed;
     }
     if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {

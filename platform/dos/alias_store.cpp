@@ -19,6 +19,7 @@
 #include <unordered_set>
 
 #include "platform/dos/dos_names.h"
+#include "platform/system_file.h"
 
 namespace dos {
 
@@ -187,7 +188,9 @@ std::vector<std::string> AliasStore::names_for(const std::string& host_dir,
     int fd = -1;
     if (!m_dir.empty()) {
         ::mkdir(m_dir.c_str(), 0700);
-        fd = ::open((m_dir + "/" + hex_hash(host_dir)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // A FIFO in the store's place would hold the read for ever: only a
+        // regular file is used, and the names are then the session's own.
+        fd = qt::open_system_file(m_dir + "/" + hex_hash(host_dir), O_RDWR | O_CREAT);
     }
     if (fd < 0 || ::flock(fd, LOCK_EX) != 0) {
         if (fd >= 0) ::close(fd);

@@ -12,6 +12,7 @@
 
 #include "platform/config.h"
 #include "platform/data_root.h"
+#include "platform/dos/alias_store.h"
 #include "platform/dos/host_dir.h"
 #include "platform/record_file.h"
 #include "platform/settings_check.h"
@@ -111,6 +112,40 @@ TEST_F(DataRoot, LockOfAKilledRunIsFree) {
     ::close(ready[1]);
     qt::DataRootLock after;
     EXPECT_EQ(after.take(m_dir), qt::DataRootLock::Result::Taken);
+}
+
+// A FIFO or a directory in place of quintrel.lock, or of a file of the
+// short-name store: the run is refused with the reason, and the names are
+// still given, never waiting on the FIFO (in a child, with an alarm, so a
+// wait fails the test instead of hanging it).
+TEST_F(DataRoot, FilesOfAnotherKindInTheDataRootAreNeverWaitedOn) {
+    for (bool fifo : {true, false}) {
+        const std::string lock = m_dir + "/quintrel.lock";
+        if (fifo) ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+        else fs::create_directory(lock);
+        qt::DataRootLock refused;
+        EXPECT_EQ(refused.take(m_dir), qt::DataRootLock::Result::Failed);
+        EXPECT_EQ(refused.error(), "quintrel.lock is not a regular file");
+        fs::remove_all(lock);
+    }
+
+    const dos::AliasStore store(m_dir);
+    const std::vector<std::string> names = {"a long file name.txt"};
+    ASSERT_EQ(store.names_for("/somewhere", names), std::vector<std::string>{"ALONGF~1.TXT"});
+    ASSERT_EQ(std::distance(fs::directory_iterator(m_dir + "/names"), fs::directory_iterator()), 1);
+    const std::string kept = fs::directory_iterator(m_dir + "/names")->path().string();
+    fs::remove(kept);
+    ASSERT_EQ(::mkfifo(kept.c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10);
+        const bool same = store.names_for("/somewhere", names) == std::vector<std::string>{"ALONGF~1.TXT"};
+        ::_exit(same ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the listing waited on the FIFO";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
 }
 
 TEST_F(DataRoot, NewRecordFilesAreForTheirOwnerOnly) {
