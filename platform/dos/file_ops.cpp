@@ -148,9 +148,14 @@ Result<DirEntry> FileView::try_entry_of(const ResolvedPath& path) const {
 
 DirEntry FileView::entry_of(const ResolvedPath& path) const { return raised(try_entry_of(path)); }
 
+Result<std::string> FileView::try_short_name(const std::string& host_directory, const std::string& host_name) const {
+    const Result<std::optional<NamedEntry>> named = entry_with_host_name(host_directory, host_name);
+    if (!named) return named.error();
+    return *named ? (*named)->dos_name : std::string{};
+}
+
 std::string FileView::short_name(const std::string& host_directory, const std::string& host_name) const {
-    const std::optional<NamedEntry> named = raised(entry_with_host_name(host_directory, host_name));
-    return named ? named->dos_name : std::string{};
+    return raised(try_short_name(host_directory, host_name));
 }
 
 bool FileView::exists(std::string_view dos_path) const {
@@ -426,7 +431,7 @@ namespace {
 
 // "A:\SUB\MNT" for a host path inside a drive's directory, each component
 // under its DOS name in its directory.
-std::string drive_dos_path(const FileView& view, char drive, const std::string& root, const std::string& host_path) {
+Result<std::string> drive_dos_path(const FileView& view, char drive, const std::string& root, const std::string& host_path) {
     std::string dos_path{drive, ':'};
     std::string dir = root;
     std::size_t at = root.size();
@@ -437,18 +442,24 @@ std::string drive_dos_path(const FileView& view, char drive, const std::string& 
         }
         const std::size_t end = std::min(host_path.find('/', at), host_path.size());
         const std::string name = host_path.substr(at, end - at);
-        dos_path += "\\" + view.short_name(dir, name);
+        const Result<std::string> short_name = view.try_short_name(dir, name);
+        if (!short_name) return short_name;
+        dos_path += "\\" + *short_name;
         dir = host::join(dir, name);
         at = end;
     }
     return dos_path.size() == 2 ? dos_path + "\\" : dos_path;
 }
 
-std::vector<std::string> drive_dos_paths(const FileView& view, char drive, const std::string& root,
-                                         const std::vector<std::string>& host_paths) {
+Result<std::vector<std::string>> drive_dos_paths(const FileView& view, char drive, const std::string& root,
+                                                 const std::vector<std::string>& host_paths) {
     std::vector<std::string> out;
     out.reserve(host_paths.size());
-    for (const std::string& path : host_paths) out.push_back(drive_dos_path(view, drive, root, path));
+    for (const std::string& path : host_paths) {
+        Result<std::string> dos_path = drive_dos_path(view, drive, root, path);
+        if (!dos_path) return dos_path.error();
+        out.push_back(std::move(*dos_path));
+    }
     return out;
 }
 
@@ -458,33 +469,51 @@ qt::DriveOverlap FileView::drive_overlap(char drive) const {
     return qt::removable_overlap(m_config, drive, qt::running_installation());
 }
 
-FileView::DriveSurvey FileView::survey_drive(char drive) const {
-    const std::string root = drive_host_root(drive);
-    const host::TreeSurvey found = host::survey_tree(root);
-    return {drive_dos_paths(*this, drive, root, found.mount_points), drive_dos_paths(*this, drive, root, found.unremovable)};
+Result<FileView::DriveSurvey> FileView::try_survey_drive(char drive) const {
+    const Result<std::string> root = try_drive_host_root(drive);
+    if (!root) return root.error();
+    const host::TreeSurvey found = host::survey_tree(*root);
+    Result<std::vector<std::string>> mount_points = drive_dos_paths(*this, drive, *root, found.mount_points);
+    if (!mount_points) return mount_points.error();
+    Result<std::vector<std::string>> unremovable = drive_dos_paths(*this, drive, *root, found.unremovable);
+    if (!unremovable) return unremovable.error();
+    return DriveSurvey{std::move(*mount_points), std::move(*unremovable)};
 }
 
-void FileView::empty_drive(char drive) {
-    if (!drive_removable(drive)) qt::raise_error(qt::err::kPermissionDenied, std::string(1, drive) + ":");
-    const std::string root = drive_host_root(drive);
+FileView::DriveSurvey FileView::survey_drive(char drive) const { return raised(try_survey_drive(drive)); }
+
+Result<void> FileView::try_empty_drive(char drive) {
+    const Error refused{qt::err::kPermissionDenied, std::string(1, drive) + ":"};
+    if (!drive_removable(drive)) return refused;
+    const Result<std::string> found_root = try_drive_host_root(drive);
+    if (!found_root) return found_root.error();
+    const std::string& root = *found_root;
     // The real path counts: "/.", "//" or a link to / are the host's root
     // as much as "/" is.
-    if (root.empty() || host::is_host_root(root)) qt::raise_error(qt::err::kPermissionDenied, root);
-    if (drive_overlap(drive)) qt::raise_error(qt::err::kPermissionDenied, std::string(1, drive) + ":");
-    raised(require_writable_directory(root));
+    if (root.empty() || host::is_host_root(root)) return Error{qt::err::kPermissionDenied, root};
+    if (drive_overlap(drive)) return refused;
+    if (const Result<void> writable = require_writable_directory(root); !writable) return writable;
     // The whole job is looked at before anything goes: a refusal never
     // leaves a drive half emptied.
-    const DriveSurvey survey = survey_drive(drive);
-    if (!survey.mount_points.empty()) qt::raise_error(qt::err::kPathFileAccessError, survey.mount_points.front());
-    if (!survey.unremovable.empty()) qt::raise_error(qt::err::kPermissionDenied, survey.unremovable.front());
+    const Result<DriveSurvey> survey = try_survey_drive(drive);
+    if (!survey) return survey.error();
+    if (!survey->mount_points.empty()) return Error{qt::err::kPathFileAccessError, survey->mount_points.front()};
+    if (!survey->unremovable.empty()) return Error{qt::err::kPermissionDenied, survey->unremovable.front()};
     forget_listings();
     const host::TreeRemoval removal = host::empty_tree(root);
     m_state.directories[static_cast<std::size_t>(std::toupper(static_cast<unsigned char>(drive)) - 'A')].assign(1, '\\');
     save_state();
-    if (!removal.mount_points.empty())
-        qt::raise_error(qt::err::kPathFileAccessError, drive_dos_path(*this, drive, root, removal.mount_points.front()));
-    if (!removal.left.empty())
-        qt::raise_error(host::error_number(removal.first_errno), drive_dos_path(*this, drive, root, removal.left.front()));
+    if (!removal.mount_points.empty()) {
+        const Result<std::string> shown = drive_dos_path(*this, drive, root, removal.mount_points.front());
+        return shown ? Error{qt::err::kPathFileAccessError, *shown} : shown.error();
+    }
+    if (!removal.left.empty()) {
+        const Result<std::string> shown = drive_dos_path(*this, drive, root, removal.left.front());
+        return shown ? Error{host::error_number(removal.first_errno), *shown} : shown.error();
+    }
+    return {};
 }
+
+void FileView::empty_drive(char drive) { raised(try_empty_drive(drive)); }
 
 }  // namespace dos

@@ -1,16 +1,14 @@
 // The file view's calls for the command layer that live apart from the
-// operations they serve: the split of a typed path, BACKUP's entry calls,
-// and FORMAT's emptying of a drive, which (with its survey) still raises
-// underneath and is caught here once. The other operations give their
-// results themselves (file_view.cpp, file_ops.cpp, file_open.cpp,
-// disk_info.cpp) and their raising forms are the wrappers over them.
+// operations they serve: the split of a typed path and BACKUP's entry
+// calls. The other operations give their results themselves
+// (file_view.cpp, file_ops.cpp, file_open.cpp, disk_info.cpp) and their
+// raising forms are the wrappers over them.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <type_traits>
 
 #include "platform/dos/file_view.h"
 #include "platform/dos/hidden_marks.h"
@@ -20,21 +18,6 @@
 namespace dos {
 
 namespace {
-
-// The result of a call that raises (FORMAT's emptying of a drive).
-template <typename Call>
-auto captured(Call&& call) -> Result<std::invoke_result_t<Call>> {
-    try {
-        if constexpr (std::is_void_v<std::invoke_result_t<Call>>) {
-            call();
-            return {};
-        } else {
-            return call();
-        }
-    } catch (const qt::BasicError& e) {
-        return Error{e.number(), e.detail()};
-    }
-}
 
 // The error a host failure gives, as host::raise_errno raises it.
 Error host_error(int host_errno, const std::string& detail) { return Error{host::error_number(host_errno), detail}; }
@@ -99,13 +82,7 @@ std::string_view FileView::last_name(std::string_view dos_path) {
 
 
 
-Result<void> FileView::try_empty_drive(char drive) {
-    return captured([&] { empty_drive(drive); });
-}
 
-Result<FileView::DriveSurvey> FileView::try_survey_drive(char drive) const {
-    return captured([&] { return survey_drive(drive); });
-}
 
 Result<std::vector<DirEntry>> FileView::try_list_within(char drive, const DirEntry& directory) const {
     if (directory.outside_link) return Error{qt::err::kPermissionDenied, directory.name};

@@ -148,6 +148,7 @@ public:
     // The DOS short name of a host name in its directory (NAME~N.EXT when it
     // is not a valid 8.3 name).
     std::string short_name(const std::string& host_directory, const std::string& host_name) const;
+    Result<std::string> try_short_name(const std::string& host_directory, const std::string& host_name) const;
 
     std::string volume_label(char drive) const;
     void set_volume_label(char drive, const std::string& label);
