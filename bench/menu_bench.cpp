@@ -17,8 +17,8 @@
 
 #include "bench_support.h"
 #include "menu/qtmenu.h"
-#include "platform/machine.h"
-#include "platform/shared_files.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/shared_files.h"
 
 namespace {
 

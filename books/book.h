@@ -5,9 +5,9 @@
 #pragma once
 #include <string>
 
-#include "platform/error.h"
-#include "platform/machine.h"
-#include "platform/shared_files.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/shared_files.h"
 
 namespace books {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/record_file.h"
+#include "platform/machine/record_file.h"
 
 namespace dos {
 class FileView;

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "books/book_screen.h"
-#include "platform/keyboard.h"
-#include "platform/record_file.h"
+#include "platform/devices/keyboard.h"
+#include "platform/machine/record_file.h"
 
 namespace books {
 

@@ -3,7 +3,7 @@
 // subdirectories, then the statistics and the files), the directory walk
 // over the subdirectories, going up, and the extension filter.
 #include "files/qtfiles_flow.h"
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
 
 namespace qtfiles {
 

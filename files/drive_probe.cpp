@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "files/drive_probe.h"
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 namespace qtfiles {
 

@@ -2,8 +2,8 @@
 // files of the current directory, one per key, with each file's size,
 // date and time; past the grid's 44th cell the walk goes on in pages.
 #include "files/qtfiles_flow.h"
-#include "platform/keyboard.h"
-#include "platform/record_file.h"
+#include "platform/devices/keyboard.h"
+#include "platform/machine/record_file.h"
 
 namespace qtfiles {
 

@@ -3,7 +3,7 @@
 // extended key comes back as its scan code with the extended flag, so a
 // typed capital is never taken for a function or cursor key.
 #include "files/qtfiles_flow.h"
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
 
 namespace qtfiles {
 

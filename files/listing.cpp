@@ -21,7 +21,7 @@
 #include "files/qtfiles_flow.h"
 #include "platform/cmd/command_support.h"
 #include "platform/dos/dos_names.h"
-#include "platform/system_file.h"
+#include "platform/devices/system_file.h"
 
 namespace qtfiles {
 

@@ -2,7 +2,7 @@
 // browses the mapped drives through DIR and the other DOS commands and runs
 // QTMENU.EXE again in its place when the user leaves.
 #pragma once
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace qtfiles {
 

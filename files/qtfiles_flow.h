@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "files/qtfiles_state.h"
-#include "platform/error.h"
-#include "platform/machine.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
 
 namespace qtfiles {
 

@@ -1,7 +1,7 @@
 // The root walk: the bar steps through the root's subdirectories on the
 // tree screen (from TEM1), then rests on the root itself.
 #include "files/qtfiles_flow.h"
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
 
 namespace qtfiles {
 

@@ -5,7 +5,7 @@
 #include "files/qtfiles.h"
 
 #include "files/qtfiles_flow.h"
-#include "platform/shared_files.h"
+#include "platform/machine/shared_files.h"
 
 namespace qtfiles {
 

@@ -2,7 +2,7 @@
 // beside the drive's statistics) and the tree screen that waits on it.
 #include "files/drive_probe.h"
 #include "files/qtfiles_flow.h"
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
 
 namespace qtfiles {
 

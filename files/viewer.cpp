@@ -10,7 +10,7 @@
 #include "files/drive_probe.h"
 #include "files/line_reader.h"
 #include "files/qtfiles_flow.h"
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
 
 namespace qtfiles {
 

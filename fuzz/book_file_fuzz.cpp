@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/config.h"
+#include "platform/devices/config.h"
 #include "platform/dos/file_view.h"
 #include "rostavo/rostavo_flow.h"
 #include "zephrin/zephrin_flow.h"

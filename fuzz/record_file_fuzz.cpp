@@ -10,11 +10,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/config.h"
+#include "platform/devices/config.h"
 #include "platform/dos/file_view.h"
-#include "platform/record_file.h"
-#include "platform/shared_files.h"
-#include "platform/video_memory.h"
+#include "platform/machine/record_file.h"
+#include "platform/machine/shared_files.h"
+#include "platform/devices/video_memory.h"
 
 namespace {
 

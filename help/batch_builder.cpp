@@ -7,7 +7,7 @@
 
 #include "help/qthelp_flow.h"
 #include "platform/dos/file_view.h"
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
 
 namespace qthelp {
 

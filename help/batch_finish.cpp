@@ -2,7 +2,7 @@
 // printing it through temp.tmp, and the saved-file dialog that can start the
 // builder again or run the new batch file.
 #include "help/qthelp_flow.h"
-#include "platform/shared_files.h"
+#include "platform/machine/shared_files.h"
 
 namespace qthelp {
 

@@ -1,7 +1,7 @@
 // qthelp: the manual viewer Pagovia and the batch file builder Scrivalo,
 // started by qtmenu as a child program; qtl.21 tells which of the two opens.
 #pragma once
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace qthelp {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "help/qthelp_state.h"
-#include "platform/error.h"
-#include "platform/machine.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
 
 namespace qthelp {
 

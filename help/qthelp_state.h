@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/record_file.h"
+#include "platform/machine/record_file.h"
 
 namespace qthelp {
 

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "help/qthelp_flow.h"
-#include "platform/keyboard.h"
-#include "platform/system_file.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/system_file.h"
 
 namespace qthelp {
 

@@ -4,7 +4,7 @@
 #include "help/qthelp.h"
 
 #include "help/qthelp_flow.h"
-#include "platform/shared_files.h"
+#include "platform/machine/shared_files.h"
 
 namespace qthelp {
 

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include "help/qthelp_flow.h"
-#include "platform/keyboard.h"
-#include "platform/shared_files.h"
+#include "platform/devices/keyboard.h"
+#include "platform/machine/shared_files.h"
 
 namespace qthelp {
 

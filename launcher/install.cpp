@@ -16,9 +16,9 @@
 
 #include "launcher/programs.h"
 #include "platform/dos/file_view.h"
-#include "platform/error.h"
-#include "platform/system_file.h"
-#include "platform/video_memory.h"
+#include "platform/devices/error.h"
+#include "platform/devices/system_file.h"
+#include "platform/devices/video_memory.h"
 
 namespace fs = std::filesystem;
 

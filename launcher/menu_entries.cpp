@@ -12,13 +12,13 @@
 #include <iterator>
 
 #include "platform/codec/cp437.h"
-#include "platform/data_root.h"
+#include "platform/devices/data_root.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/dos_state.h"
 #include "platform/dos/file_view.h"
-#include "platform/error.h"
-#include "platform/record_file.h"
-#include "platform/shared_files.h"
+#include "platform/devices/error.h"
+#include "platform/machine/record_file.h"
+#include "platform/machine/shared_files.h"
 
 namespace launcher {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/config.h"
+#include "platform/devices/config.h"
 
 namespace dos {
 class FileView;

@@ -13,7 +13,7 @@
 #include "launcher/programs.h"
 #include "platform/cmd/command_processor.h"
 #include "platform/cmd/io.h"
-#include "platform/error.h"
+#include "platform/devices/error.h"
 #include "platform/codec/cp437.h"
 #include "platform/terminal/session.h"
 

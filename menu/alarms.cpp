@@ -6,8 +6,8 @@
 #include "menu/qtmenu_state.h"
 #include "menu/quiet_passes.h"
 #include "menu/services.h"
-#include "platform/date_text.h"
-#include "platform/machine.h"
+#include "platform/devices/date_text.h"
+#include "platform/machine/machine.h"
 
 namespace qtmenu {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "platform/shared_files.h"
+#include "platform/machine/shared_files.h"
 
 namespace qtmenu {
 

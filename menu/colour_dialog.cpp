@@ -6,8 +6,8 @@
 #include "menu/qtmenu_state.h"
 #include "menu/screen_util.h"
 #include "menu/utilities.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
+#include "platform/devices/keyboard.h"
+#include "platform/machine/machine.h"
 
 namespace qtmenu {
 

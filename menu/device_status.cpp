@@ -6,7 +6,7 @@
 #include "menu/quiet_passes.h"
 #include "menu/services.h"
 #include "menu/utilities.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace qtmenu {
 

@@ -7,8 +7,8 @@
 #include "menu/main_screen.h"
 #include "menu/qtmenu_state.h"
 #include "menu/services.h"
-#include "platform/error.h"
-#include "platform/machine.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
 
 namespace qtmenu {
 

@@ -5,7 +5,7 @@
 #include "menu/qtmenu_state.h"
 #include "menu/screen_util.h"
 #include "menu/services.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace qtmenu {
 

@@ -9,8 +9,8 @@
 #include "menu/qtmenu_state.h"
 #include "menu/screen_util.h"
 #include "menu/services.h"
-#include "platform/machine.h"
-#include "platform/system_file.h"
+#include "platform/machine/machine.h"
+#include "platform/devices/system_file.h"
 
 namespace qtmenu {
 

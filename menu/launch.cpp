@@ -12,9 +12,9 @@
 #include "menu/screen_util.h"
 #include "menu/services.h"
 #include "menu/start.h"
-#include "platform/error.h"
-#include "platform/machine.h"
-#include "platform/record_file.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/record_file.h"
 
 namespace qtmenu {
 

@@ -3,8 +3,8 @@
 // qtmenu again; qtmenu never removes it itself.
 #include "menu/launch.h"
 #include "platform/dos/file_view.h"
-#include "platform/error.h"
-#include "platform/record_file.h"
+#include "platform/devices/error.h"
+#include "platform/machine/record_file.h"
 
 namespace qtmenu {
 

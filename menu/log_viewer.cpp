@@ -8,8 +8,8 @@
 #include "menu/qtmenu_state.h"
 #include "menu/screen_util.h"
 #include "menu/services.h"
-#include "platform/error.h"
-#include "platform/machine.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
 
 namespace qtmenu {
 

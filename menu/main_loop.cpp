@@ -13,7 +13,7 @@
 #include "menu/quiet_passes.h"
 #include "menu/screen_util.h"
 #include "menu/services.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace qtmenu {
 

@@ -9,7 +9,7 @@
 #include "menu/prompt_editor.h"
 #include "menu/qtmenu_state.h"
 #include "menu/screen_util.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace qtmenu {
 

@@ -6,7 +6,7 @@
 #include "menu/main_screen.h"
 #include "menu/qtmenu_state.h"
 #include "menu/screen_util.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace qtmenu {
 

@@ -15,9 +15,9 @@
 #include "menu/services.h"
 #include "menu/start.h"
 #include "menu/utilities.h"
-#include "platform/error.h"
-#include "platform/machine.h"
-#include "platform/system_file.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
+#include "platform/devices/system_file.h"
 
 namespace qtmenu {
 

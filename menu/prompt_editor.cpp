@@ -12,8 +12,8 @@
 #include "menu/utilities.h"
 #include "menu/spooler.h"
 #include "menu/timer.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
+#include "platform/devices/keyboard.h"
+#include "platform/machine/machine.h"
 
 namespace qtmenu {
 

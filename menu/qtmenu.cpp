@@ -9,8 +9,8 @@
 #include "menu/prompt_editor.h"
 #include "menu/qtmenu_state.h"
 #include "menu/start.h"
-#include "platform/error.h"
-#include "platform/machine.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
 
 namespace qtmenu {
 

@@ -10,7 +10,7 @@
 #include "menu/screen_saver.h"
 #include "menu/spooler.h"
 #include "menu/timer.h"
-#include "platform/shared_files.h"
+#include "platform/machine/shared_files.h"
 
 namespace qtmenu {
 

@@ -6,7 +6,7 @@
 
 #include "menu/main_loop.h"
 #include "menu/qtmenu_state.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace qtmenu {
 

@@ -2,7 +2,7 @@
 #include "menu/screen_util.h"
 
 #include "menu/qtmenu_state.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace qtmenu {
 

@@ -10,8 +10,8 @@
 #include "menu/qtmenu_state.h"
 #include "menu/screen_util.h"
 #include "menu/services.h"
-#include "platform/machine.h"
-#include "platform/record_file.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/record_file.h"
 
 namespace qtmenu {
 

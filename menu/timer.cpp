@@ -8,9 +8,9 @@
 #include "menu/prompt_editor.h"
 #include "menu/qtmenu_state.h"
 #include "menu/services.h"
-#include "platform/date_text.h"
-#include "platform/machine.h"
-#include "platform/record_file.h"
+#include "platform/devices/date_text.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/record_file.h"
 
 namespace qtmenu {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "menu/next.h"
-#include "platform/shared_files.h"
+#include "platform/machine/shared_files.h"
 
 namespace qt {
 class Machine;

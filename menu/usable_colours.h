@@ -2,7 +2,7 @@
 // screen from being drawn: an entry outside what the console can show takes
 // its default.
 #pragma once
-#include "platform/shared_files.h"
+#include "platform/machine/shared_files.h"
 
 namespace dos {
 class FileView;

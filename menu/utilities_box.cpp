@@ -10,7 +10,7 @@
 #include "menu/screen_util.h"
 #include "menu/services.h"
 #include "menu/utilities.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace qtmenu {
 

@@ -3,7 +3,7 @@
 // row. Keys and clicks pick the action.
 #include <iterator>
 
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
 #include "rostavo/rostavo_flow.h"
 
 namespace rostavo {

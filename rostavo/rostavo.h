@@ -2,7 +2,7 @@
 // lines of address, kept in ROSTAVO.QTL. qtmenu starts it in its own place
 // (F8); Esc runs QTMENU.EXE in Rostavo's place again.
 #pragma once
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace rostavo {
 

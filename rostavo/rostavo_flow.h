@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "books/book_screen.h"
-#include "platform/error.h"
-#include "platform/machine.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
 #include "rostavo/rostavo_state.h"
 
 namespace rostavo {

@@ -1,9 +1,9 @@
 // The assisted add's list screen: the programs found, fifteen to a page
 // with the directory of the highlighted one on top, and the add dialog that
 // names the chosen file and writes it as a new (or the last) menu entry.
-#include "platform/keyboard.h"
-#include "platform/record_file.h"
-#include "platform/shared_files.h"
+#include "platform/devices/keyboard.h"
+#include "platform/machine/record_file.h"
+#include "platform/machine/shared_files.h"
 #include "tools/qttools_flow.h"
 
 namespace qttools {

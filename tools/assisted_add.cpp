@@ -12,10 +12,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/error.h"
-#include "platform/record_file.h"
-#include "platform/shared_files.h"
-#include "platform/system_file.h"
+#include "platform/devices/error.h"
+#include "platform/machine/record_file.h"
+#include "platform/machine/shared_files.h"
+#include "platform/devices/system_file.h"
 #include "tools/qttools_flow.h"
 
 namespace qttools {

@@ -2,7 +2,7 @@
 // the assisted add's name entry: one key at a time, with the memo pad's
 // hints and clock counted while no key comes, and a left click that leaves
 // qttools at once.
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
 #include "tools/qttools_flow.h"
 
 namespace qttools {

@@ -3,9 +3,9 @@
 // through the line editor. Dates are judged in time order (an alarm for
 // 01-15-2027 has not come on 12-20-2026); the disarmed values "13-31-2000"
 // and "99:99:99" never come, and a blank one has come at once.
-#include "platform/date_text.h"
-#include "platform/error.h"
-#include "platform/shared_files.h"
+#include "platform/devices/date_text.h"
+#include "platform/devices/error.h"
+#include "platform/machine/shared_files.h"
 #include "tools/qttools_flow.h"
 
 namespace qttools {

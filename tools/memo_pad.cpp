@@ -1,8 +1,8 @@
 // The memo pad: ten lines of 32 characters in MEMO.PAD, shown in a box over
 // the lower right of the menu screen, with the clock line and the hints in
 // the menu's hint area. Opening it also switches off a reached alarm.
-#include "platform/record_file.h"
-#include "platform/shared_files.h"
+#include "platform/machine/record_file.h"
+#include "platform/machine/shared_files.h"
 #include "tools/qttools_flow.h"
 
 namespace qttools {

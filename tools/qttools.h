@@ -2,7 +2,7 @@
 // search for programs to add to the menu, and the help screen. qtmenu picks
 // the tool with one letter in QTL.19 before it starts QTTOOLS.EXE.
 #pragma once
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace qttools {
 

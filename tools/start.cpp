@@ -5,8 +5,8 @@
 // qttools opens the memo pad.
 #include "tools/qttools.h"
 
-#include "platform/error.h"
-#include "platform/shared_files.h"
+#include "platform/devices/error.h"
+#include "platform/machine/shared_files.h"
 #include "tools/qttools_flow.h"
 
 namespace qttools {

@@ -3,7 +3,7 @@
 // clicks pick the action; PgUp and PgDn turn to the day before and after.
 #include <iterator>
 
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
 #include "zephrin/zephrin_flow.h"
 
 namespace zephrin {

@@ -3,7 +3,7 @@
 // writes the appointment flags ALARMS.QTL that qtmenu announces. qtmenu
 // starts it in its own place (F9); Esc runs QTMENU.EXE in Zephrin's place.
 #pragma once
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace zephrin {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "books/book_screen.h"
-#include "platform/error.h"
-#include "platform/machine.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
 #include "zephrin/zephrin_state.h"
 
 namespace zephrin {

@@ -17,8 +17,8 @@
 #include "platform/cmd/parser.h"
 #include "platform/cmd/processor.h"
 #include "platform/dos/dos_names.h"
-#include "platform/error.h"
-#include "platform/machine.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
 
 namespace cmd {
 

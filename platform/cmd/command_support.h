@@ -10,7 +10,7 @@
 #include "platform/cmd/command.h"
 #include "platform/cmd/messages.h"
 #include "platform/dos/file_view.h"
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 namespace cmd {
 

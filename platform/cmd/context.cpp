@@ -2,8 +2,8 @@
 // (TIME, DATE, the prompt) and the keyboard as standard input.
 #include "platform/cmd/io.h"
 #include "platform/cmd/processor.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
+#include "platform/devices/keyboard.h"
+#include "platform/machine/machine.h"
 
 namespace cmd {
 

@@ -30,7 +30,7 @@
 #include "platform/cmd/processor.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/file_view.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace cmd {
 

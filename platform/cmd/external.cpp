@@ -15,8 +15,8 @@
 #include "platform/cmd/parser.h"
 #include "platform/cmd/processor.h"
 #include "platform/dos/listing_cache.h"
-#include "platform/error.h"
-#include "platform/machine.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
 #include "platform/codec/cp437.h"
 
 namespace cmd {

@@ -17,8 +17,8 @@
 
 #include "platform/cmd/messages.h"
 #include "platform/cmd/processor.h"
-#include "platform/error.h"
-#include "platform/machine.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
 #include "platform/codec/cp437.h"
 
 namespace cmd {

@@ -18,9 +18,9 @@
 #include "platform/cmd/environment.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/parser.h"
-#include "platform/error.h"
-#include "platform/machine.h"
-#include "platform/system_file.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
+#include "platform/devices/system_file.h"
 
 namespace cmd {
 

@@ -19,7 +19,7 @@
 #include <unordered_set>
 
 #include "platform/dos/dos_names.h"
-#include "platform/system_file.h"
+#include "platform/devices/system_file.h"
 
 namespace dos {
 

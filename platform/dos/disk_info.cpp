@@ -18,8 +18,8 @@
 
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_dir.h"
-#include "platform/system_file.h"
-#include "platform/error.h"
+#include "platform/devices/system_file.h"
+#include "platform/devices/error.h"
 
 namespace dos {
 

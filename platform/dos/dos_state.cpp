@@ -14,8 +14,8 @@
 #include <type_traits>
 
 #include "platform/dos/file_view.h"
-#include "platform/error.h"
-#include "platform/video_memory.h"
+#include "platform/devices/error.h"
+#include "platform/devices/video_memory.h"
 
 namespace dos {
 

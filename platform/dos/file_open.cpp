@@ -13,7 +13,7 @@
 #include "platform/dos/dos_names.h"
 #include "platform/dos/file_view.h"
 #include "platform/dos/host_dir.h"
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 namespace dos {
 

@@ -16,8 +16,8 @@
 #include "platform/dos/host_dir.h"
 #include "platform/dos/one_file_system.h"
 #include "platform/dos/open_directory.h"
-#include "platform/error.h"
-#include "platform/system_file.h"
+#include "platform/devices/error.h"
+#include "platform/devices/system_file.h"
 
 namespace dos {
 

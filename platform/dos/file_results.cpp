@@ -13,7 +13,7 @@
 #include "platform/dos/file_view.h"
 #include "platform/dos/hidden_marks.h"
 #include "platform/dos/host_dir.h"
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 namespace dos {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/config.h"
-#include "platform/settings_check.h"
+#include "platform/devices/config.h"
+#include "platform/devices/settings_check.h"
 #include "platform/dos/alias_store.h"
 #include "platform/dos/dos_state.h"
 #include "platform/dos/file_result.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/system_file.h"
+#include "platform/devices/system_file.h"
 
 namespace dos {
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "platform/dos/dos_names.h"
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 namespace dos::host {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/devices/host.h"
 
 namespace qt::keys {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/devices/host.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace qt {

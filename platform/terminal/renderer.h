@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/video_memory.h"
+#include "platform/devices/video_memory.h"
 
 namespace qt::render {
 

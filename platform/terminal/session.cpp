@@ -14,9 +14,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/cups_printer.h"
+#include "platform/devices/cups_printer.h"
 #include "platform/dos/dos_state.h"
-#include "platform/error.h"
+#include "platform/devices/error.h"
 #include "platform/terminal/line_host.h"
 #include "platform/terminal/plain_host.h"
 #include "platform/terminal/terminal.h"

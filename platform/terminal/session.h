@@ -16,7 +16,7 @@
 #include <string>
 
 #include "platform/dos/dos_state.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace qt {
 

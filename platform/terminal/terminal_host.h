@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/devices/host.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/renderer.h"
-#include "platform/video_memory.h"
+#include "platform/devices/video_memory.h"
 
 namespace qt {
 

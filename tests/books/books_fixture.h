@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/error.h"
-#include "platform/keyboard.h"
-#include "platform/record_file.h"
+#include "platform/devices/error.h"
+#include "platform/devices/keyboard.h"
+#include "platform/machine/record_file.h"
 #include "support/test_machine.h"
 
 namespace books_test {

@@ -2,7 +2,7 @@
 // them in qtmenu's place, Esc runs the menu again, and an appointment typed
 // in Zephrin for the current hour is what the menu announces next.
 #include "books_fixture.h"
-#include "platform/shared_files.h"
+#include "platform/machine/shared_files.h"
 
 namespace books_test {
 namespace {

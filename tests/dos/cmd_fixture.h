@@ -13,7 +13,7 @@
 
 #include "launcher/programs.h"
 #include "platform/cmd/command_processor.h"
-#include "platform/headless.h"
+#include "platform/machine/headless.h"
 
 namespace cmdtest {
 

@@ -6,7 +6,7 @@
 #include "dos_fixture.h"
 #include "platform/cmd/commands/commands.h"
 #include "platform/dos/one_file_system.h"
-#include "platform/error.h"
+#include "platform/devices/error.h"
 #include "support/scratch_mount.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "cmd_fixture.h"
 #include "platform/dos/file_view.h"
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/cmd/command_processor.h"
 #include "platform/cmd/io.h"
 #include "platform/dos/file_view.h"
-#include "platform/headless.h"
+#include "platform/machine/headless.h"
 
 namespace dostest {
 

@@ -13,8 +13,8 @@
 
 #include "cmd_fixture.h"
 #include "platform/dos/dos_state.h"
-#include "platform/error.h"
-#include "platform/headless.h"
+#include "platform/devices/error.h"
+#include "platform/machine/headless.h"
 
 namespace {
 

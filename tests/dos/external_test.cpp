@@ -6,7 +6,7 @@
 #include <stdlib.h>
 
 #include "cmd_fixture.h"
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "dos_fixture.h"
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "dos_fixture.h"
 #include "platform/dos/disk_info.h"
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "cmd_fixture.h"
 #include "platform/dos/dos_names.h"
-#include "platform/error.h"
+#include "platform/devices/error.h"
 #include "support/scratch_mount.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "cmd_fixture.h"
-#include "platform/config.h"
+#include "platform/devices/config.h"
 #include "platform/dos/file_view.h"
 
 namespace {

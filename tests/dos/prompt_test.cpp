@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "cmd_fixture.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
+#include "platform/devices/keyboard.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/dos/dos_state.h"
-#include "platform/video_memory.h"
+#include "platform/devices/video_memory.h"
 #include "support/full_disk.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/config.h"
+#include "platform/devices/config.h"
 #include "support/e2e_run.h"
 
 namespace qt {

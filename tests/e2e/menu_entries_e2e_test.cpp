@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/data_root.h"
+#include "platform/devices/data_root.h"
 #include "support/e2e_run.h"
 #include "support/run_binary.h"
 

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/keyboard.h"
-#include "platform/record_file.h"
+#include "platform/devices/keyboard.h"
+#include "platform/machine/record_file.h"
 #include "support/test_machine.h"
 
 namespace files_test {

@@ -1,7 +1,7 @@
 // Start-up and the drive question: written over the menu's screen, the
 // keys and the mouse, the drive test's faults and the ways back to the menu.
 #include "files_fixture.h"
-#include "platform/shared_files.h"
+#include "platform/machine/shared_files.h"
 
 namespace files_test {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/error.h"
-#include "platform/keyboard.h"
+#include "platform/devices/error.h"
+#include "platform/devices/keyboard.h"
 #include "support/test_machine.h"
 
 namespace qthelp_test {

@@ -6,7 +6,7 @@
 
 #include "help/qthelp.h"
 #include "help_fixture.h"
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 namespace qthelp_test {
 namespace {

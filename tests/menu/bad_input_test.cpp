@@ -5,7 +5,7 @@
 #include "menu/main_screen.h"
 #include "menu/qtmenu_state.h"
 #include "menu_fixture.h"
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 namespace menu_test {
 namespace {

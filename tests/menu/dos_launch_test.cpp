@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/record_file.h"
-#include "platform/shared_files.h"
+#include "platform/machine/record_file.h"
+#include "platform/machine/shared_files.h"
 #include "support/test_machine.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/error.h"
-#include "platform/record_file.h"
-#include "platform/shared_files.h"
+#include "platform/devices/error.h"
+#include "platform/machine/record_file.h"
+#include "platform/machine/shared_files.h"
 #include "support/test_machine.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "support/test_machine.h"
-#include "platform/record_file.h"
-#include "platform/shared_files.h"
+#include "platform/machine/record_file.h"
+#include "platform/machine/shared_files.h"
 
 namespace menu_test {
 

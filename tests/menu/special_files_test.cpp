@@ -17,7 +17,7 @@
 #include "menu/main_screen.h"
 #include "menu_fixture.h"
 #include "platform/cmd/command_processor.h"
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 namespace menu_test {
 namespace {

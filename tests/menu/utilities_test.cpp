@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "menu_fixture.h"
-#include "platform/cups_printer.h"
+#include "platform/devices/cups_printer.h"
 
 namespace menu_test {
 namespace {

@@ -1,7 +1,7 @@
 // The DOS clock texts, the clock offset and the waits on the virtual clock.
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
+#include "platform/machine/headless.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "platform/cmd/io.h"
-#include "platform/console.h"
-#include "platform/error.h"
-#include "platform/headless.h"
+#include "platform/devices/console.h"
+#include "platform/devices/error.h"
+#include "platform/machine/headless.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // to the queue as one text job, a refused job, and the backend's choice.
 #include <gtest/gtest.h>
 
-#include "platform/cups_printer.h"
-#include "platform/error.h"
+#include "platform/devices/cups_printer.h"
+#include "platform/devices/error.h"
 
 namespace qt {
 namespace {

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/config.h"
-#include "platform/data_root.h"
+#include "platform/devices/config.h"
+#include "platform/devices/data_root.h"
 #include "platform/dos/alias_store.h"
 #include "platform/dos/host_dir.h"
-#include "platform/record_file.h"
-#include "platform/settings_check.h"
+#include "platform/machine/record_file.h"
+#include "platform/devices/settings_check.h"
 
 namespace {
 

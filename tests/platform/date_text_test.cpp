@@ -2,7 +2,7 @@
 // forms that are read, the disarmed values, blanks and garbage.
 #include <gtest/gtest.h>
 
-#include "platform/date_text.h"
+#include "platform/devices/date_text.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/config.h"
-#include "platform/devices.h"
-#include "platform/error.h"
+#include "platform/devices/config.h"
+#include "platform/devices/devices.h"
+#include "platform/devices/error.h"
 
 namespace {
 

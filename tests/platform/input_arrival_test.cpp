@@ -5,8 +5,8 @@
 
 #include <deque>
 
-#include "platform/devices.h"
-#include "platform/machine.h"
+#include "platform/devices/devices.h"
+#include "platform/machine/machine.h"
 
 namespace qt {
 namespace {

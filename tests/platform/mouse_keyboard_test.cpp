@@ -1,8 +1,8 @@
 // The mouse driver's functions, the no-mouse mode and the keyboard buffer.
 #include <gtest/gtest.h>
 
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
 
 namespace {
 

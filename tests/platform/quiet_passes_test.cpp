@@ -2,7 +2,7 @@
 // sleep, what wakes it, and the passes it is told it slept through.
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
+#include "platform/machine/headless.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/error.h"
-#include "platform/headless.h"
-#include "platform/record_file.h"
+#include "platform/devices/error.h"
+#include "platform/machine/headless.h"
+#include "platform/machine/record_file.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/config.h"
-#include "platform/settings_check.h"
+#include "platform/devices/config.h"
+#include "platform/devices/settings_check.h"
 #include "support/scratch_mount.h"
 
 namespace {

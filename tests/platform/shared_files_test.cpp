@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "platform/headless.h"
-#include "platform/shared_files.h"
+#include "platform/machine/headless.h"
+#include "platform/machine/shared_files.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "platform/console.h"
+#include "platform/devices/console.h"
 #include "platform/codec/cp437.h"
 #include "platform/terminal/renderer.h"
 #include "support/pty_screen.h"

@@ -13,7 +13,7 @@
 #pragma once
 #include <string>
 
-#include "platform/headless.h"
+#include "platform/machine/headless.h"
 
 namespace qt::test {
 

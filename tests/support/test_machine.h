@@ -2,7 +2,7 @@
 // that run whole programs.
 #pragma once
 #include "launcher/programs.h"
-#include "platform/headless.h"
+#include "platform/machine/headless.h"
 
 namespace qt {
 

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <string>
 
-#include "platform/keyboard.h"
-#include "platform/record_file.h"
-#include "platform/shared_files.h"
+#include "platform/devices/keyboard.h"
+#include "platform/machine/record_file.h"
+#include "platform/machine/shared_files.h"
 #include "support/test_machine.h"
 
 namespace tools_test {

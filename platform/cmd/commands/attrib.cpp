@@ -17,8 +17,8 @@
 #include "platform/cmd/messages.h"
 #include "platform/dos/backup_catalog.h"
 #include "platform/dos/hidden_marks.h"
-#include "platform/error.h"
-#include "platform/machine.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
 
 namespace cmd {
 

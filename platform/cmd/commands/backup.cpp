@@ -15,7 +15,7 @@
 #include "platform/cmd/command_support.h"
 #include "platform/dos/copy_data.h"
 #include "platform/dos/dos_names.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace cmd {
 

@@ -13,7 +13,7 @@
 #include "platform/dos/disk_info.h"
 #include "platform/dos/host_dir.h"
 #include "platform/dos/open_directory.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace cmd {
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "platform/cmd/commands/commands.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace cmd {
 

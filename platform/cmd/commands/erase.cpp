@@ -5,7 +5,7 @@
 #include "platform/cmd/messages.h"
 #include "platform/cmd/command_support.h"
 #include "platform/dos/dos_names.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace cmd {
 

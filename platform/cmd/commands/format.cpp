@@ -5,7 +5,7 @@
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/command_support.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace cmd {
 

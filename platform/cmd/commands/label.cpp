@@ -8,7 +8,7 @@
 #include "platform/dos/disk_info.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_dir.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace cmd {
 

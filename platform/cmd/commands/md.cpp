@@ -1,8 +1,8 @@
 // MD and MKDIR: a new directory under its upper-case DOS name.
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
-#include "platform/error.h"
-#include "platform/machine.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
 
 namespace cmd {
 

@@ -2,7 +2,7 @@
 // PROMPT alone goes back to the default, the current directory and ">".
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/environment.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace cmd {
 

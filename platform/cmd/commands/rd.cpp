@@ -1,8 +1,8 @@
 // RD and RMDIR: removes an empty directory that is not a current one.
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
-#include "platform/error.h"
-#include "platform/machine.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
 
 namespace cmd {
 

@@ -11,7 +11,7 @@
 #include "platform/cmd/parser.h"
 #include "platform/cmd/command_support.h"
 #include "platform/dos/dos_names.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace cmd {
 

@@ -16,8 +16,8 @@
 #include "platform/cmd/messages.h"
 #include "platform/dos/copy_data.h"
 #include "platform/dos/dos_names.h"
-#include "platform/error.h"
-#include "platform/machine.h"
+#include "platform/devices/error.h"
+#include "platform/machine/machine.h"
 
 namespace cmd {
 

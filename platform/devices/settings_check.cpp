@@ -1,6 +1,6 @@
 // Range clamping and drive checks of quintrel.conf, with the line of each
 // setting found again in the text.
-#include "platform/settings_check.h"
+#include "platform/devices/settings_check.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // The headless machine: scripted input on a virtual clock.
-#include "platform/headless.h"
+#include "platform/machine/headless.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
 
 extern char** environ;
 

@@ -1,5 +1,5 @@
 // Mouse driver functions over host reports.
-#include "platform/mouse.h"
+#include "platform/devices/mouse.h"
 
 #include <algorithm>
 

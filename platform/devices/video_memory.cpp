@@ -1,5 +1,5 @@
 // Video memory in the heap or in a shared file of the session.
-#include "platform/video_memory.h"
+#include "platform/devices/video_memory.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -11,7 +11,7 @@
 #include <new>
 #include <utility>
 
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 namespace qt {
 

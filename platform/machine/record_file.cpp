@@ -1,5 +1,5 @@
 // Record files and number texts.
-#include "platform/record_file.h"
+#include "platform/machine/record_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <numeric>
 
 #include "platform/dos/file_view.h"
-#include "platform/error.h"
-#include "platform/system_file.h"
+#include "platform/devices/error.h"
+#include "platform/devices/system_file.h"
 
 namespace qt {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/config.h"
-#include "platform/devices.h"
+#include "platform/devices/config.h"
+#include "platform/devices/devices.h"
 
 namespace qt {
 

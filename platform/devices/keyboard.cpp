@@ -1,5 +1,5 @@
 // The BIOS keyboard buffer.
-#include "platform/keyboard.h"
+#include "platform/devices/keyboard.h"
 
 namespace qt {
 

@@ -1,5 +1,5 @@
 // DOS clock texts and the program waits.
-#include "platform/clock.h"
+#include "platform/devices/clock.h"
 
 #include <cstdio>
 #include <ctime>

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/video_memory.h"
+#include "platform/devices/video_memory.h"
 
 namespace qt {
 

@@ -1,6 +1,6 @@
 // Dates and times of the record files read as the day and the time they
 // name, so that the alarms and the timer compare them in time order.
-#include "platform/date_text.h"
+#include "platform/devices/date_text.h"
 
 #include <string>
 #include <vector>

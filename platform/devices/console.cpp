@@ -1,10 +1,10 @@
 // Console text output over video memory.
-#include "platform/console.h"
+#include "platform/devices/console.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 namespace qt {
 

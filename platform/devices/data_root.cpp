@@ -1,5 +1,5 @@
 // Making and checking the data root, and the lock of the run that uses it.
-#include "platform/data_root.h"
+#include "platform/devices/data_root.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/system_file.h"
+#include "platform/devices/system_file.h"
 
 namespace qt {
 

@@ -1,5 +1,5 @@
 // Speaker outputs, printers and BIOS readings.
-#include "platform/devices.h"
+#include "platform/devices/devices.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,8 +15,8 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/error.h"
-#include "platform/system_file.h"
+#include "platform/devices/error.h"
+#include "platform/devices/system_file.h"
 
 #ifdef QUINTREL_HAVE_PULSE
 #include <pulse/error.h>

@@ -1,5 +1,5 @@
 // The shared record files of C:\QUINTREL, one accessor per file.
-#include "platform/shared_files.h"
+#include "platform/machine/shared_files.h"
 
 #include "platform/dos/file_view.h"
 

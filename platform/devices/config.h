@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/devices.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/devices.h"
 
 namespace qt {
 

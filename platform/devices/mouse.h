@@ -4,8 +4,8 @@
 #pragma once
 #include <functional>
 
-#include "platform/host.h"
-#include "platform/video_memory.h"
+#include "platform/devices/host.h"
+#include "platform/devices/video_memory.h"
 
 namespace qt {
 

@@ -1,8 +1,8 @@
 // Reading and first-run writing of quintrel.conf.
-#include "platform/config.h"
-#include "platform/system_file.h"
+#include "platform/devices/config.h"
+#include "platform/devices/system_file.h"
 
-#include "platform/settings_check.h"
+#include "platform/devices/settings_check.h"
 
 #include <pwd.h>
 #include <unistd.h>

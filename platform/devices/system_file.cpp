@@ -1,5 +1,5 @@
 // Opening and writing the system's own files.
-#include "platform/system_file.h"
+#include "platform/devices/system_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 namespace qt {
 

@@ -2,14 +2,14 @@
 // The queue is asked for its state at the first line of every printout, as
 // a program asks the parallel port before it prints; the lines are then
 // kept until the printout ends and go to the queue as one job.
-#include "platform/cups_printer.h"
+#include "platform/devices/cups_printer.h"
 
 #include <cups/cups.h>
 
 #include <algorithm>
 
 #include "platform/codec/cp437.h"
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 namespace qt {
 

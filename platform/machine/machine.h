@@ -2,7 +2,7 @@
 // keyboard, mouse driver, clock, speaker, printer, BIOS readings and the DOS
 // file view, with the command processor and the programs registered from
 // above. A Machine runs either on a real terminal (a Host of
-// platform/terminal) or headless (platform/headless.h).
+// platform/terminal) or headless (platform/machine/headless.h).
 #pragma once
 #include <chrono>
 #include <deque>
@@ -14,16 +14,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/command_state.h"
-#include "platform/config.h"
-#include "platform/console.h"
-#include "platform/devices.h"
+#include "platform/devices/clock.h"
+#include "platform/machine/command_state.h"
+#include "platform/devices/config.h"
+#include "platform/devices/console.h"
+#include "platform/devices/devices.h"
 #include "platform/dos/file_view.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/video_memory.h"
+#include "platform/devices/host.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/devices/video_memory.h"
 
 namespace qt {
 

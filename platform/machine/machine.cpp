@@ -1,11 +1,11 @@
 // The machine the programs run on.
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 #include <unistd.h>
 
 #include <cstring>
 
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 namespace qt {
 

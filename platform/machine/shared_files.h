@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "platform/record_file.h"
+#include "platform/machine/record_file.h"
 
 namespace dos {
 class FileView;

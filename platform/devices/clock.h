@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/host.h"
+#include "platform/devices/host.h"
 
 namespace qt {
 

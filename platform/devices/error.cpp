@@ -1,5 +1,5 @@
 // Error numbers and their standard texts.
-#include "platform/error.h"
+#include "platform/devices/error.h"
 
 #include <cerrno>
 
