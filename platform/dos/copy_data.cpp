@@ -177,18 +177,25 @@ StagedFile::~StagedFile() {
     if (!m_temp.empty()) ::unlink(m_temp.c_str());
 }
 
+int StagedFile::commit_from(int source_fd) {
+    struct stat st {};
+    return commit_with(source_fd >= 0 && ::fstat(source_fd, &st) == 0 ? &st : nullptr);
+}
+
 int StagedFile::commit(const std::string& source_path) {
+    struct stat st {};
+    return commit_with(!source_path.empty() && ::stat(source_path.c_str(), &st) == 0 ? &st : nullptr);
+}
+
+int StagedFile::commit_with(const struct stat* source) {
     if (m_fd < 0) return m_error ? m_error : EBADF;
-    if (!source_path.empty()) {
-        struct stat st {};
-        if (::stat(source_path.c_str(), &st) == 0) {
-            const timespec times[2] = {st.st_atim, st.st_mtim};
-            ::futimens(m_fd, times);
-            // A new target is made with its source's permissions (a
-            // read-only file stays read-only, a script executable); the
-            // set-id bits are never carried over.
-            if (m_kind == Target::New) ::fchmod(m_fd, st.st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID));
-        }
+    if (source) {
+        const timespec times[2] = {source->st_atim, source->st_mtim};
+        ::futimens(m_fd, times);
+        // A new target is made with its source's permissions (a read-only
+        // file stays read-only, a script executable); the set-id bits are
+        // never carried over.
+        if (m_kind == Target::New) ::fchmod(m_fd, source->st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID));
     }
     if (m_unnamed) return link_unnamed();
     if (::close(m_fd) != 0) {

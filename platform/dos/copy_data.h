@@ -2,6 +2,7 @@
 // sendfile, then plain reads), and writing a file under its final name only
 // when all of it is there.
 #pragma once
+#include <sys/stat.h>
 #include <string>
 
 namespace dos {
@@ -35,8 +36,12 @@ public:
     // the source's mode less its set-id bits, then moves it into place.
     // Returns 0 or the errno.
     int commit(const std::string& source_path = {});
+    // The same with the source's time and mode from the source opened for
+    // the copy (no walk of its path again).
+    int commit_from(int source_fd);
 
 private:
+    int commit_with(const struct stat* source);
     int link_unnamed();
 
     std::string m_target;

@@ -132,7 +132,7 @@ void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& sh
     if (staged.error()) return report_errno(job, staged.error(), target_drive);
     if (const int rc = dos::append_data(data->fd(), staged.fd(), dos::CopyMode::Binary))
         return report_errno(job, rc, target_drive);
-    if (const int rc = staged.commit(source.host_path)) {
+    if (const int rc = staged.commit_from(data->fd())) {
         job.files.forget_listings();
         if (rc != EEXIST) return report_errno(job, rc, target_drive);
         job.ctx.err.line(target_taken_line(target_dos));
