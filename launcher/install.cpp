@@ -46,12 +46,7 @@ std::string binary_of(const std::string& dos_name) {
     return stem.rfind("qt", 0) == 0 ? stem : "qt" + stem;
 }
 
-std::string read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+std::string read_bytes(const fs::path& path) { return qt::system_file_text(path.string()); }
 
 // A fingerprint of a manual's bytes (FNV-1a), to tell whether the
 // installed copy is still the one the launcher wrote.
@@ -77,7 +72,7 @@ fs::path record_path(const qt::Config& config) { return fs::path(config.data_roo
 
 ManualRecord load_record(const qt::Config& config) {
     ManualRecord record;
-    std::ifstream in(record_path(config));
+    std::istringstream in(qt::system_file_text(record_path(config).string()));
     std::string word;
     while (in >> word) {
         std::uint64_t value = 0;

@@ -21,6 +21,7 @@
 #include "platform/devices/config.h"
 #include "platform/devices/data_root.h"
 #include "platform/devices/settings_check.h"
+#include "platform/devices/system_file.h"
 #include "platform/terminal/session.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_host.h"
@@ -175,8 +176,7 @@ std::vector<std::string> installation_directories() {
 // Says on standard error which settings were held to their range, and
 // which drive settings the installation cannot start with (false then).
 bool settings_usable(qt::Config& config) {
-    std::ifstream in(config.conf_path(), std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = qt::system_file_text(config.conf_path());
     for (const std::string& notice : qt::clamp_settings(config, text)) std::cerr << "quintrel: " << notice << "\n";
     std::vector<std::string> errors = qt::drive_setting_errors(config, text);
     // Only drives whose directories are there can be checked for overlaps.

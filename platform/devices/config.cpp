@@ -1,8 +1,9 @@
 // Reading and first-run writing of quintrel.conf.
 #include "platform/devices/config.h"
-#include "platform/devices/system_file.h"
 
+#include "platform/devices/error.h"
 #include "platform/devices/settings_check.h"
+#include "platform/devices/system_file.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -37,11 +38,11 @@ std::string home_directory() {
     return "/";
 }
 
+// quintrel.conf: a FIFO or directory in its place is named, never waited
+// on; a file that is missing reads as empty.
 std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    if (stands_as_other_kind(path)) raise_error(err::kPathFileAccessError, path);
+    return system_file_text(path);
 }
 
 }  // namespace
@@ -265,7 +266,7 @@ Config load_config(const std::string& data_root) {
 }
 
 std::int64_t load_clock_offset(const std::string& data_root) {
-    std::ifstream in(data_root + "/clock.offset");
+    std::istringstream in(system_file_text(data_root + "/clock.offset"));
     long long seconds = 0;
     in >> seconds;
     return seconds;

@@ -95,6 +95,11 @@ int read_system_file(const std::string& path, std::string& bytes) {
     return failure;
 }
 
+std::string system_file_text(const std::string& path) {
+    std::string bytes;
+    return read_system_file(path, bytes) == 0 ? bytes : std::string{};
+}
+
 int create_system_file(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kSystemFileMode);
     if (fd < 0) return errno == EEXIST ? 0 : errno;

@@ -29,6 +29,11 @@ int open_system_file_or_raise(const std::string& path, int flags);
 // Returns 0, or the errno of the failure.
 int read_system_file(const std::string& path, std::string& bytes);
 
+// The text of a system file kept as a note (settings, labels, marks): ""
+// when it is missing or cannot be read, a FIFO or device in its place
+// included.
+std::string system_file_text(const std::string& path);
+
 // Makes path an empty file (0600) when nothing stands there; what stands
 // there is left as it is. Returns 0, or the errno of the failure.
 int create_system_file(const std::string& path);

@@ -12,7 +12,7 @@ namespace dos {
 
 BackupCatalogue::BackupCatalogue(const std::string& data_root, char drive)
     : m_path(data_root + "/backup/" + std::string(1, drive) + ".catalogue") {
-    std::ifstream in(m_path);
+    std::istringstream in(qt::system_file_text(m_path));
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);

@@ -35,7 +35,7 @@ constexpr std::string_view kLabelRefused = "*?/\\|.,;:+=<>[]\"\t";
 
 Result<std::string> FileView::try_volume_label(char drive) const {
     if (m_config.data_root.empty()) return std::string{};
-    std::ifstream in(label_path(m_config, drive), std::ios::binary);
+    std::istringstream in(qt::system_file_text(label_path(m_config, drive)));
     std::string label;
     std::getline(in, label);
     return label.substr(0, 11);

@@ -13,7 +13,7 @@
 namespace dos {
 
 HiddenMarks::HiddenMarks(const std::string& data_root) : m_path(data_root + "/attrib/hidden.marks") {
-    std::ifstream in(m_path);
+    std::istringstream in(qt::system_file_text(m_path));
     std::string line;
     while (std::getline(in, line)) {
         if (line.size() < 3 || (line[0] != '+' && line[0] != '-') || line[1] != ' ') continue;

@@ -13,6 +13,9 @@
 #include "platform/devices/config.h"
 #include "platform/devices/data_root.h"
 #include "platform/dos/alias_store.h"
+#include "platform/dos/backup_catalog.h"
+#include "platform/dos/hidden_marks.h"
+#include "platform/devices/error.h"
 #include "platform/dos/host_dir.h"
 #include "platform/machine/record_file.h"
 #include "platform/devices/settings_check.h"
@@ -145,6 +148,28 @@ TEST_F(DataRoot, FilesOfAnotherKindInTheDataRootAreNeverWaitedOn) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status)) << "the listing waited on the FIFO";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+
+    // The notes of the data root, and quintrel.conf, which is named.
+    fs::create_directories(m_dir + "/attrib");
+    fs::create_directories(m_dir + "/backup");
+    for (const char* name : {"quintrel.conf", "clock.offset", "attrib/hidden.marks", "backup/C.catalogue"})
+        ASSERT_EQ(::mkfifo((m_dir + "/" + name).c_str(), 0600), 0) << name;
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        ::alarm(10);
+        int named = 0;
+        try {
+            qt::load_config(m_dir);
+        } catch (const qt::BasicError& e) {
+            named = e.number() == qt::err::kPathFileAccessError && e.detail() == m_dir + "/quintrel.conf";
+        }
+        const dos::HiddenMarks marks(m_dir);
+        const dos::BackupCatalogue catalogue(m_dir, 'C');
+        ::_exit(named && qt::load_clock_offset(m_dir) == 0 ? 0 : 1);
+    }
+    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFEXITED(status)) << "a note of the data root was waited on";
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
 }
 
