@@ -47,10 +47,9 @@ bool lies_within(const std::string& path, const std::string& root) {
 
 // A descriptor opened without waiting (a FIFO in the drive does not hang
 // the command) is given back its ordinary blocking reads and writes.
-void wait_again(int fd) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-}
+// open_flags: those it was opened with. F_SETFL sets only the status
+// flags among them (O_APPEND stays), so nothing needs asking for first.
+void wait_again(int fd, int open_flags) { ::fcntl(fd, F_SETFL, open_flags & ~O_NONBLOCK); }
 
 }  // namespace
 
@@ -74,7 +73,7 @@ Result<OpenFile> FileView::open_contained(char drive, const std::string& host_pa
     if (fd < 0) return host_error(errno, shown);
     OpenFile file(fd);
     if (!opened_inside(drive, fd, host_path)) return Error{qt::err::kPermissionDenied, std::string(shown)};
-    wait_again(fd);
+    wait_again(fd, flags);
     return file;
 }
 
@@ -103,7 +102,7 @@ Result<OpenFile> FileView::try_open_read(char drive, const DirEntry& entry) cons
     // drive; only a link needs the look at where it leads.
     const int fd = ::open(entry.host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
-        wait_again(fd);
+        wait_again(fd, O_RDONLY);
         return not_a_directory(OpenFile(fd), entry.name);
     }
     if (errno != ELOOP) return host_error(errno, entry.name);

@@ -118,8 +118,11 @@ void write_target(CopyJob& job, const std::vector<Source>& sources, const dos::R
     // under its name since (on the host, meanwhile) is not replaced.
     dos::StagedFile staged(target, resolved.exists ? dos::StagedFile::Target::Replace : dos::StagedFile::Target::New);
     if (staged.error()) return report(job, staged.error(), resolved.drive);
+    // One source gives the target its times and mode, taken from the file
+    // copied as it stands open.
+    std::optional<dos::OpenFile> single;
     for (const Source& s : sources) {
-        const dos::Result<dos::OpenFile> source = job.files.try_open_read(s.drive, s.entry);
+        dos::Result<dos::OpenFile> source = job.files.try_open_read(s.drive, s.entry);
         if (!source) {
             failed_file(job, source.error_number());
             job.ctx.err.line(message_for(source.error(), s.drive, msg::kFileNotFound));
@@ -127,9 +130,10 @@ void write_target(CopyJob& job, const std::vector<Source>& sources, const dos::R
         }
         if (const int rc = dos::append_data(source->fd(), staged.fd(), s.mode.value_or(job.mode)))
             return report(job, rc, resolved.drive);
+        if (sources.size() == 1) single = std::move(*source);
     }
     if (text_end && ::write(staged.fd(), "\x1a", 1) != 1) return report(job, errno, resolved.drive);
-    if (const int rc = staged.commit(sources.size() == 1 ? sources[0].host_path : std::string{})) {
+    if (const int rc = single ? staged.commit_from(single->fd()) : staged.commit()) {
         job.files.forget_listings();
         if (rc != EEXIST) return report(job, rc, resolved.drive);
         failed_file(job, qt::err::kFileAlreadyExists);

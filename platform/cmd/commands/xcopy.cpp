@@ -6,6 +6,8 @@
 // Every copy is staged beside its target and moved into place complete.
 // Links out of the drive, and directories met a second time through a
 // link, are not walked.
+#include <sys/stat.h>
+
 #include <optional>
 #include <set>
 #include <string>
@@ -40,15 +42,13 @@ struct XcopyJob {
     char drive = 'C';       // of the source
     int copied = 0;
     bool stop = false;
-    std::string target_dir_text{};         // the target directory last resolved
-    std::optional<dos::Result<dos::ResolvedPath>> target_dir{};
     std::set<std::string> walked{};        // source directories, canonical
     // The target directory of each level of the walk: the top one, then
     // one per source directory entered, made only when a file goes into it
     // (or at once with /E).
     struct Level {
         std::string host_name;  // the source directory's; empty for the top
-        std::string dos_text;   // "C:\\DEST\\SUB" once it exists
+        std::optional<dos::ResolvedPath> made{};  // once it exists
     };
     std::vector<Level> levels{};
 };
@@ -63,30 +63,20 @@ void report_errno(XcopyJob& job, int host_errno, char drive) {
     if (ends_the_copy(qt::basic_error_from_errno(host_errno))) job.stop = true;
 }
 
-// The target directory resolved once for all the files copied into it.
-dos::Result<dos::ResolvedPath> target_directory(XcopyJob& job, const std::string& target_dir) {
-    if (!job.target_dir || job.target_dir_text != target_dir) {
-        job.target_dir = job.files.try_resolve(target_dir);
-        job.target_dir_text = target_dir;
-    }
-    return *job.target_dir;
-}
-
 // Makes the target directories down to the deepest level now; false after
 // saying why one could not be made. One that is there under its source's
 // host name is taken as it is.
 bool make_levels(XcopyJob& job) {
     for (std::size_t i = 1; i < job.levels.size(); ++i) {
         XcopyJob::Level& level = job.levels[i];
-        if (!level.dos_text.empty()) continue;
-        const dos::Result<dos::ResolvedPath> parent = target_directory(job, job.levels[i - 1].dos_text);
-        const dos::Result<dos::ResolvedPath> made = parent ? job.files.try_make_directory_in(*parent, level.host_name) : parent.error();
+        if (level.made) continue;
+        const dos::Result<dos::ResolvedPath> made = job.files.try_make_directory_in(*job.levels[i - 1].made, level.host_name);
         if (!made) {
             job.ctx.err.line(kUnableToCreate);
             job.stop = true;
             return false;
         }
-        level.dos_text = dos::FileView::dos_text(*made);
+        level.made = *made;
     }
     return true;
 }
@@ -108,11 +98,12 @@ void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& sh
         return;
     }
     if (!make_levels(job)) return;
-    const std::string& target_dir = job.levels.back().dos_text;
-    const dos::Result<dos::ResolvedPath> dir = target_directory(job, target_dir);
-    const dos::Result<dos::ResolvedPath> t = !dir           ? dir.error()
-                                             : name.host_name ? job.files.try_resolve_host_name_in(*dir, name.text)
-                                                              : job.files.try_resolve_in(*dir, name.text);
+    // The directory as it was made or found: the view's calls below look in
+    // its listing again, so a directory gone meanwhile is still noticed.
+    const dos::ResolvedPath& dir = *job.levels.back().made;
+    const std::string target_dir = dos::FileView::dos_text(dir);
+    const dos::Result<dos::ResolvedPath> t = name.host_name ? job.files.try_resolve_host_name_in(dir, name.text)
+                                                            : job.files.try_resolve_in(dir, name.text);
     const std::string target_dos = t && name.host_name ? dos::FileView::dos_text(*t) : joined(target_dir, name.text);
     if (t && t->exists && dos::same_file(t->host_path, source.host_path)) {
         job.ctx.err.line(msg::kOntoItself);
@@ -120,7 +111,7 @@ void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& sh
     }
     const dos::Result<std::string> writable = t ? job.files.try_writable_file(*t, target_dos) : t.error();
     if (!writable) {
-        job.ctx.err.line(creation_message(writable.error(), dir ? dir->drive : job.drive, msg::kFileCreationError));
+        job.ctx.err.line(creation_message(writable.error(), dir.drive, msg::kFileCreationError));
         return;
     }
     const std::string& target = *writable;
@@ -149,35 +140,47 @@ void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& sh
     ++job.copied;
 }
 
-bool first_visit(XcopyJob& job, const std::string& host_path) {
-    const std::optional<std::string> real = job.files.real_path_within(job.drive, host_path);
-    return real && job.walked.insert(*real).second;
+// The real path of a source directory the first time the walk meets it
+// inside the drive; nothing when it lies outside or was walked already.
+// A directory that is no link lies where its parent's real path says.
+std::optional<std::string> first_visit(XcopyJob& job, const std::string& host_path,
+                                       const std::optional<std::string>& parent_real = {}) {
+    std::optional<std::string> real;
+    struct stat st {};
+    if (parent_real && ::lstat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        real = *parent_real + host_path.substr(host_path.rfind('/'));
+    else
+        real = job.files.real_path_within(job.drive, host_path);
+    if (!real || !job.walked.insert(*real).second) return std::nullopt;
+    return real;
 }
 
 // One source directory: its matching files, then (with /S) the directories
-// below it into the same names under the target.
-void copy_directory(XcopyJob& job, const std::string& source_dir, const std::string& pattern,
-                    const std::string& shown_prefix, int level) {
-    const dos::Result<std::vector<dos::DirEntry>> matching = job.files.try_list(source_dir, pattern);
-    if (!matching) return;  // gone meanwhile, or refused
-    for (const dos::DirEntry& e : *matching) {
+// below it into the same names under the target. real: its real path.
+void copy_directory(XcopyJob& job, const std::string& source_dir, const std::optional<std::string>& real,
+                    const std::string& pattern, const std::string& shown_prefix, int level) {
+    // One listing for both: the files are matched here.
+    const dos::Result<std::vector<dos::DirEntry>> entries = job.files.try_list(source_dir);
+    if (!entries) return;  // gone meanwhile, or refused
+    const std::string upper_pattern = dos::to_upper(pattern);
+    for (const dos::DirEntry& e : *entries) {
         if (job.stop) return;
         if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden | dos::attr::kVolume)) continue;
+        if (!dos::matches_pattern(e.name, upper_pattern)) continue;
         copy_file(job, e, shown_prefix + e.name, {e.host_name, true});
     }
     if (!job.subdirs || level >= kMostLevels) return;
-    const dos::Result<std::vector<dos::DirEntry>> entries = job.files.try_list(source_dir);
-    if (!entries) return;
     for (const dos::DirEntry& e : *entries) {
         if (job.stop) return;
         if (!(e.attributes & dos::attr::kDirectory) || e.name == "." || e.name == ".." ||
             (e.attributes & dos::attr::kHidden))
             continue;
-        if (!first_visit(job, e.host_path)) continue;
+        const std::optional<std::string> below = first_visit(job, e.host_path, real);
+        if (!below) continue;
         // A directory with nothing copied into it is not made (without /E).
         job.levels.push_back({e.host_name, {}});
         if (!job.empty || make_levels(job))
-            copy_directory(job, joined(source_dir, e.name), pattern, shown_prefix + e.name + "\\", level + 1);
+            copy_directory(job, joined(source_dir, e.name), below, pattern, shown_prefix + e.name + "\\", level + 1);
         job.levels.pop_back();
     }
 }
@@ -260,9 +263,9 @@ Status cmd_xcopy(Context& ctx, const Invocation& inv) {
         target = *directory;
     }
     ctx.out.line(kReading);
-    first_visit(job, source.directory.host_path);
+    const std::optional<std::string> real = first_visit(job, source.directory.host_path);
     const std::string source_dir = dos::FileView::dos_text(source.directory);
-    job.levels.push_back({{}, dos::FileView::dos_text(target)});
+    job.levels.push_back({{}, target});
     if (!target_name.empty()) {
         if (const dos::Result<std::vector<dos::DirEntry>> listed = files.try_list(source_dir, source.pattern)) {
             for (const dos::DirEntry& e : *listed)
@@ -270,7 +273,7 @@ Status cmd_xcopy(Context& ctx, const Invocation& inv) {
                     copy_file(job, e, source.typed_prefix + e.name, {target_name});
         }
     } else {
-        copy_directory(job, source_dir, source.pattern, source.typed_prefix, 0);
+        copy_directory(job, source_dir, real, source.pattern, source.typed_prefix, 0);
     }
     ctx.out.line(copied_line(static_cast<std::uint64_t>(job.copied)));
     return job.copied > 0 ? Status::Done : Status::Failed;
