@@ -67,12 +67,16 @@ TEST_F(SpoolerEndToEnd, ListSavedForLaterRunsWithS) {
     EXPECT_FALSE(fs::exists(drive_c() / "SPOOLED"));
 
     pty->type("S");
-    for (int i = 0; i < 100 && !fs::exists(drive_c() / "SPOOLED/DONE.TXT"); ++i) pty->pump(50ms);
+    // The file exists before its line is written: wait for the line.
+    auto first_line = [&] {
+        std::ifstream done(drive_c() / "SPOOLED/DONE.TXT", std::ios::binary);
+        std::string line;
+        std::getline(done, line);
+        return line;
+    };
+    for (int i = 0; i < 100 && first_line() != "done\r"; ++i) pty->pump(50ms);
     ASSERT_TRUE(fs::exists(drive_c() / "SPOOLED/DONE.TXT")) << pty->dump();
-    std::ifstream done(drive_c() / "SPOOLED/DONE.TXT", std::ios::binary);
-    std::string line;
-    std::getline(done, line);
-    EXPECT_EQ(line, "done\r");
+    EXPECT_EQ(first_line(), "done\r");
     // Back on the main screen, the list gone with its mark.
     ASSERT_TRUE(pty->wait_for_text("Only entry", 10s)) << pty->dump();
     pty->pump(300ms);
