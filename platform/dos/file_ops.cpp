@@ -60,7 +60,8 @@ Result<std::vector<DirEntry>> FileView::try_list(std::string_view dos_directory,
     struct stat dir_st {};
     if (::stat(dir.host_path.c_str(), &dir_st) == 0 && !host::mode_readable(dir_st))
         return Error{qt::err::kPermissionDenied, dir.dos_path};
-    std::vector<DirEntry> dots;
+    // The dots first, then the entries in place sorted by DOS name.
+    std::vector<DirEntry> entries;
     const std::string upper_pattern = to_upper(pattern);
     if (dir.dos_path != "\\") {
         for (const char* dot : {".", ".."}) {
@@ -68,20 +69,24 @@ Result<std::vector<DirEntry>> FileView::try_list(std::string_view dos_directory,
             DirEntry e = host::make_entry(dir.host_path, {dot, dot});
             e.host_path = dot == std::string_view("..") ? parent_of(dir.host_path) : dir.host_path;
             e.attributes = attr::kDirectory;
-            dots.push_back(e);
+            entries.push_back(e);
         }
     }
     const HiddenMarks hidden(m_config.data_root);
     const OpenDirectory open_dir(dir.host_path);
-    Result<std::vector<NamedEntry>> names = try_host_entries(dir.host_path);
+    // The kept listing is read where it lies: a large directory is not
+    // held twice while its entries are made.
+    std::vector<NamedEntry> read;
+    const Result<const std::vector<NamedEntry>*> names = try_host_entries_in_place(dir.host_path, read);
     if (!names) return names.error();
-    std::vector<DirEntry> entries;
-    for (host::NamedEntry& named : *names) {
-        if (!matches_pattern(named.dos_name, upper_pattern)) continue;
+    const std::size_t dots = entries.size();
+    entries.reserve(dots + (*names)->size());
+    for (const host::NamedEntry& named : **names) {
+        if (named.host_name.empty() || !matches_pattern(named.dos_name, upper_pattern)) continue;
         DirEntry entry;
         entry.host_path = host::join(dir.host_path, named.host_name);
-        entry.name = std::move(named.dos_name);
-        entry.host_name = std::move(named.host_name);
+        entry.name = named.dos_name;
+        entry.host_name = named.host_name;
         if (detail == ListDetail::Names) {
             // Hidden by its dot, unless it is a link out of the drive
             // (listed as the link itself, without attributes).
@@ -114,14 +119,28 @@ Result<std::vector<DirEntry>> FileView::try_list(std::string_view dos_directory,
         hidden.apply(entry);
         entries.push_back(std::move(entry));
     }
-    // By DOS name, sorting their places rather than moving whole entries.
-    std::vector<std::uint32_t> order(entries.size());
+    // By DOS name, sorting their places rather than moving whole entries,
+    // then moving each entry once to its place, in the same vector.
+    std::vector<std::uint32_t> order(entries.size() - dots);
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return entries[a].name < entries[b].name; });
-    std::vector<DirEntry> sorted = std::move(dots);
-    sorted.reserve(sorted.size() + entries.size());
-    for (std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
-    return sorted;
+    DirEntry* const listed = entries.data() + dots;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return listed[a].name < listed[b].name; });
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+        if (order[i] == i) continue;
+        // Follow the cycle through i: each place takes the entry that
+        // belongs there, the first one's last.
+        DirEntry first = std::move(listed[i]);
+        std::uint32_t at = i;
+        while (order[at] != i) {
+            const std::uint32_t from = order[at];
+            listed[at] = std::move(listed[from]);
+            order[at] = at;
+            at = from;
+        }
+        listed[at] = std::move(first);
+        order[at] = at;
+    }
+    return entries;
 }
 
 std::vector<DirEntry> FileView::list(std::string_view dos_directory, std::string_view pattern, ListDetail detail) const {

@@ -255,6 +255,10 @@ public:
     Result<void> try_empty_drive(char drive);
     Result<DriveSurvey> try_survey_drive(char drive) const;
     Result<std::vector<NamedEntry>> try_host_entries(const std::string& host_dir) const;
+    // The same to be read once in place: the kept listing's own entries
+    // when that needs no copy, else those read (or copied) into `read`.
+    Result<const std::vector<NamedEntry>*> try_host_entries_in_place(const std::string& host_dir,
+                                                                     std::vector<NamedEntry>& read) const;
     // For BACKUP, which acts on what its listings gave: the entries of a
     // listed directory (by the entry, not its name resolved again), an
     // entry's own host status (a link itself, not what it leads to), its

@@ -219,6 +219,19 @@ Result<std::vector<NamedEntry>> FileView::try_host_entries(const std::string& ho
     return (*listing)->entries();
 }
 
+Result<const std::vector<NamedEntry>*> FileView::try_host_entries_in_place(const std::string& host_dir,
+                                                                           std::vector<NamedEntry>& read) const {
+    if (keeps_listings()) {
+        const Result<const DirectoryListing*> listing = m_listings->listing(host_dir, m_aliases);
+        if (!listing) return listing.error();
+        if (const std::vector<NamedEntry>* whole = (*listing)->all_entries()) return whole;
+    }
+    Result<std::vector<NamedEntry>> entries = try_host_entries(host_dir);
+    if (!entries) return entries.error();
+    read = std::move(*entries);
+    return &read;
+}
+
 std::vector<NamedEntry> FileView::host_entries(const std::string& host_dir) const { return raised(try_host_entries(host_dir)); }
 
 Result<std::optional<NamedEntry>> FileView::find_entry(const std::string& host_dir, const std::string& component) const {

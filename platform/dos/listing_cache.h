@@ -37,6 +37,8 @@ public:
     const NamedEntry* with_host_name(const std::string& host_name) const;
     // The entries there are now, in host order (new ones last).
     std::vector<NamedEntry> entries() const;
+    // The same without a copy, while no entry has been removed; else null.
+    const std::vector<NamedEntry>* all_entries() const { return m_live == m_entries.size() ? &m_entries : nullptr; }
     bool empty() const { return m_live == 0; }
 
     // A file made under this host name. False when its DOS name is not

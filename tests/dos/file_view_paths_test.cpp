@@ -8,6 +8,7 @@
 
 #include "dos_fixture.h"
 #include "platform/dos/disk_info.h"
+#include "platform/dos/listing_cache.h"
 #include "platform/devices/error.h"
 
 namespace {
@@ -108,6 +109,35 @@ TEST_F(FileViewTest, ListsDotsFirstThenByDosNameWithAttributes) {
     // The root has no . and .. entries.
     EXPECT_EQ(files().list("C:\\").front().name, "QUINTREL");
     EXPECT_EQ(files().list("", "*.TXT").size(), 1u);
+}
+
+TEST_F(FileViewTest, ManyEntriesListSortedEachWithItsOwnDetails) {
+    // Names made in a shuffled order, each file as long as its number: the
+    // listing is in DOS name order and every entry keeps its own size and
+    // host name, read afresh, from a command's kept listing, and from one
+    // that has lost an entry.
+    std::vector<int> numbers(60);
+    for (int i = 0; i < 60; ++i) numbers[static_cast<std::size_t>(i)] = (i * 37) % 60;
+    for (int n : numbers) make_file(host('D', "M/N" + std::to_string(n) + ".DAT"), std::string(static_cast<std::size_t>(n), 'x'));
+    const auto check = [&](int expected) {
+        const auto entries = files().list("D:\\M");
+        ASSERT_EQ(entries.size(), static_cast<std::size_t>(expected) + 2);
+        for (std::size_t i = 2; i < entries.size(); ++i) {
+            const dos::DirEntry& e = entries[i];
+            if (i > 2) {
+                EXPECT_LT(entries[i - 1].name, e.name);
+            }
+            EXPECT_EQ(e.host_name, e.name);
+            EXPECT_EQ(e.host_path, host('D', "M/" + e.name));
+            EXPECT_EQ(std::to_string(e.size), e.name.substr(1, e.name.find('.') - 1));
+        }
+    };
+    check(60);
+    const dos::ListingScope command(files());
+    check(60);
+    check(60);
+    files().remove_file("D:\\M\\N7.DAT");
+    check(59);
 }
 
 TEST_F(FileViewTest, OddHostEntriesNeverBreakAListing) {
