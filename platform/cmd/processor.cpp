@@ -251,7 +251,12 @@ void Processor::execute_line(std::string_view line) {
             stage.out = std::make_unique<FileOutput>(std::move(*piped));
             stage.out_host_path = previous_pipe_host;
         }
-        if (segment.output && !open_output(machine, *segment.output, stage, err)) return;
+        if (segment.output && !open_output(machine, *segment.output, stage, err)) {
+            // The line fails as one whose write fails does; ERRORLEVEL stays.
+            machine.command.redirect_error = qt::err::kPathFileAccessError;
+            output_failed = true;
+            return;
+        }
         Streams io{stage.out ? *stage.out : static_cast<Output&>(out), stage.in ? *stage.in : static_cast<Input&>(in),
                    stage.in_host_path, stage.out_host_path};
         run_segment(segment.text, io);
@@ -261,6 +266,7 @@ void Processor::execute_line(std::string_view line) {
                 // The line ends here, failed, as a COPY to a full disk does.
                 err.line(msg::kInsufficientDiskSpace);
                 if (segment.output) take_back_output(machine, stage);
+                machine.command.redirect_error = qt::err::kDiskFull;
                 output_failed = true;
                 return;
             }

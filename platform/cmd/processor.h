@@ -63,7 +63,7 @@ public:
     Session session;
     std::string last_typed;  // for F3 at the prompt
     int errorlevel = 0;
-    // A line's redirected output could not be written whole (disk full).
+    // A line's redirected output could not be made or written whole.
     bool output_failed = false;
     ConsoleOutput out;
     ConsoleOutput err;

@@ -24,6 +24,11 @@ struct CommandState {
     // sets it to an error first, so a line that never reached COPY is no
     // copy made.
     int copy_error = 0;
+    // Set by a line whose output redirection failed: the DOS error (BASIC
+    // number), 61 when its write ran out of room, 75 when the target could
+    // not be made. Lines leave it alone otherwise: a program that runs a
+    // line into a file of its own clears it first.
+    int redirect_error = 0;
 
     // The console in this process: plain UTF-8 text on the host's standard
     // streams (qtcmd with its output not a terminal), typed lines copied

@@ -318,6 +318,31 @@ TEST_F(Qtcmd, ADosProgramRunsInDosboxWithItsExitCode) {
     }
 }
 
+// A redirection whose target cannot be made (its directory missing, a
+// directory of that name, a link out of the drives) says "File creation
+// error" and fails the line as a full disk does; ERRORLEVEL is left as it
+// was, so a batch file's IF ERRORLEVEL sees nothing of it.
+TEST_F(Qtcmd, ARedirectionThatCannotBeMadeFailsTheLine) {
+    ASSERT_EQ(run({"/C", "VER"}).status, 0);  // the first run makes the drives
+    const fs::path c = fs::path(root) / "drives/C";
+    fs::create_directories(c / "SUB");
+    fs::create_directories(fs::path(root) / "outside");
+    fs::create_symlink(fs::path(root) / "outside/OUT.TXT", c / "OUT.TXT");
+    for (const char* line : {"ECHO x >> C:\\NOSUCH\\F.TXT", "ECHO x > NOSUCH\\F.TXT", "ECHO x > SUB", "ECHO x > OUT.TXT"}) {
+        SCOPED_TRACE(line);
+        const Result r = run({"/C", line});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "File creation error\n");
+    }
+    EXPECT_FALSE(fs::exists(fs::path(root) / "outside/OUT.TXT"));
+    std::ofstream(c / "LEVEL.BAT") << "@ECHO OFF\r\nECHO x > NOSUCH\\F.TXT\r\nIF ERRORLEVEL 1 ECHO raised\r\nECHO done\r\n";
+    const Result batch = run({"/C", "LEVEL"});
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_EQ(batch.out.find("raised"), std::string::npos) << batch.out;
+    EXPECT_NE(batch.out.find("done"), std::string::npos) << "the batch file goes on";
+    EXPECT_EQ(run({"/C", "ECHO x > SUB\\NEW.TXT"}).status, 0);
+}
+
 // A redirection onto a really full disk (a small tmpfs in drive C:): the
 // line says "Insufficient disk space" on standard error and ends with a
 // failing status, and the target holds none of the failed output.
