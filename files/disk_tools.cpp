@@ -19,7 +19,7 @@ void report_flags(FilesState& s, bool on) {
 }
 
 void show_report(qt::Machine& m, FilesState& s, const std::string& command, const std::string& host_names = {}) {
-    run_dos(m, command + " > " + temp_file(s, "TMO"));
+    run_into_temp(m, command + " > " + temp_file(s, "TMO"));
     if (!host_names.empty()) add_host_name_matches(m, s, host_names);
     view_report(m, s);
     close_all_files(s);
@@ -50,7 +50,7 @@ Next disk_check(qt::Machine& m, FilesState& s) {
     } else {
         please_wait(m, s, 5, 7);
         put(m, 5, 22, "Checking all Files on this drive", c.names, c.background);
-        run_dos(m, "CHKDSK " + s.view_drive + "*.*/V > " + temp_file(s, "TMO"));
+        run_into_temp(m, "CHKDSK " + s.view_drive + "*.*/V > " + temp_file(s, "TMO"));
         view_report(m, s);
         close_all_files(s);
         delete_temp(m, s, "TMO");

@@ -34,6 +34,13 @@ void run_dos(qt::Machine& m, std::string_view line) {
     m.run_command(line);
 }
 
+void run_into_temp(qt::Machine& m, std::string_view line) {
+    m.command.redirect_error = 0;
+    run_dos(m, line);
+    // A listing that ran out of room is a full disk, not a missing file.
+    if (m.command.redirect_error == qt::err::kDiskFull) qt::raise_error(qt::err::kDiskFull, std::string(line));
+}
+
 namespace {
 
 // Name and extension as DIR shows them in columns 1-12.
@@ -140,7 +147,7 @@ Listing dir_into(qt::Machine& m, FilesState& s, std::string_view spec, std::stri
         s.kept_listings[std::string(temp_name)] = std::make_shared<const ListingLines>(std::move(*lines));
         return read_listing(m, s, temp_name);
     }
-    run_dos(m, "DIR " + std::string(spec) + " > " + temp_file(s, temp_name));
+    run_into_temp(m, "DIR " + std::string(spec) + " > " + temp_file(s, temp_name));
     return read_listing(m, s, temp_name);
 }
 

@@ -55,6 +55,9 @@ void print_pause(qt::Machine& m, int prints);
 std::string temp_file(const FilesState& s, std::string_view name);
 // Runs a command line with the cursor at row 23 column 6, cursor off.
 void run_dos(qt::Machine& m, std::string_view line);
+// run_dos for a line that writes one of the temporary files: a write that
+// ran out of room raises "Disk full" (61).
+void run_into_temp(qt::Machine& m, std::string_view line);
 // The listing "DIR [spec] > name" would give, kept under that name: from
 // the file view, or where DIR would answer with a message of its own, from
 // DIR run into the temporary file.

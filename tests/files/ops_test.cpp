@@ -5,6 +5,7 @@
 
 #include "files/qtfiles_flow.h"
 #include "files_fixture.h"
+#include "support/full_disk.h"
 
 namespace files_test {
 namespace {
@@ -473,6 +474,21 @@ TEST_F(FilesTest, ATaggedCopyIntoAFullDiskSaysDiskFull) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"F0085.LOG", "F0086.LOG"}));
     EXPECT_EQ(contents('D', "FULL/F0086.LOG").size(), std::size_t{400 << 10});
+}
+
+// A full data root: a listing qtfiles must write into \QUINTREL (DIR's own
+// answer for an empty root) is a full disk, said as "Disk full" with the
+// drive question, not the generic error that sends the user to the menu.
+TEST_F(FilesTest, AListingOnAFullDataRootSaysDiskFull) {
+    qt::test::FullDisk full(hm.quintrel_dir());
+    if (!full.mounted()) GTEST_SKIP() << full.why_not();
+    full.fill();
+    answer('D').wait_passes(3);
+    run();
+    EXPECT_EQ(message_row(), "Disk full") << hm.screen_dump();
+    EXPECT_TRUE(hm.screen_contains("Enter Drive To View")) << "the drive question";
+    EXPECT_EQ(menu_runs, 0) << "qtfiles did not go back to the menu";
+    EXPECT_TRUE(leftovers().empty());
 }
 
 }  // namespace
