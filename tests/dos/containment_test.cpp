@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -221,6 +222,38 @@ TEST_F(Containment, NoCommandMakesAHostFileUnderADeviceName) {
         EXPECT_FALSE(dos::FileView::names_a_device(name));
     }
     EXPECT_TRUE(exists("SRC.TXT"));
+}
+
+// Host files named like devices are copied whole under their DOS names
+// (the aliases they are listed by) where a copy takes its target's name
+// from its source, so none is refused and no device-named file is made.
+TEST_F(Containment, HostFilesNamedLikeDevicesAreCopiedUnderTheirAliases) {
+    const std::string src = hm.quintrel_dir() + "/SRC";
+    fs::create_directories(src + "/lpt1");
+    for (const char* name : {"prn", "nul", "aux.txt", "clock$", "com4.log", "plain.txt", "lpt1/in.txt"})
+        std::ofstream(src + "/" + name) << "data of " << name << "\r\n";
+    const std::vector<std::string> aliases{"AUX~1.TXT", "CLOCK$~1", "COM4~1.LOG", "NUL~1", "PRN~1", "plain.txt"};
+    fs::create_directories(hm.quintrel_dir() + "/CD");
+    run("COPY SRC\\*.* CD");
+    EXPECT_EQ(text_rows().back(), "        6 File(s) copied") << hm.screen_dump();
+    EXPECT_EQ(names_in(hm.quintrel_dir() + "/CD"), aliases);
+    EXPECT_EQ(read("CD/PRN~1"), "data of prn\r\n");
+    machine().console.cls();
+    run("XCOPY SRC XD\\ /S");
+    EXPECT_EQ(text_rows().back(), "        7 File(s) copied") << hm.screen_dump();
+    std::vector<std::string> with_directory = aliases;
+    with_directory.push_back("LPT1~1");
+    std::sort(with_directory.begin(), with_directory.end());
+    EXPECT_EQ(names_in(hm.quintrel_dir() + "/XD"), with_directory);
+    EXPECT_EQ(read("XD/LPT1~1/in.txt"), "data of lpt1/in.txt\r\n");
+    machine().console.cls();
+    fs::create_directories(hm.quintrel_dir() + "/T2");
+    run("COPY SRC\\*.TXT T2\\*.OLD");
+    EXPECT_EQ(names_in(hm.quintrel_dir() + "/T2"), (std::vector<std::string>{"AUX~1.OLD", "PLAIN.OLD"}));
+    // A device name typed as the target is refused as before.
+    machine().console.cls();
+    run("COPY SRC\\PRN~1 CD\\COM4.LOG");
+    EXPECT_EQ(text_rows(), (Lines{"File creation error", "        0 File(s) copied"}));
 }
 
 TEST_F(Containment, EachCommandSaysItsOwnTextForADeviceName) {

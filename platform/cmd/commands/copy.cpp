@@ -156,7 +156,8 @@ std::string target_in(const dos::FileSpec& dest, const std::string& name) {
 }
 
 // The name of a copy's target. Where it comes from the source (a target
-// that is a directory, "*.*") it is the source's host name whole; a
+// that is a directory, "*.*") it is the source's host name whole (its DOS
+// name where the host name is a device's); a
 // template acts on the DOS name of a file whose DOS name is its host name,
 // as DOS's own COPY does, and on the host name of every other (typed: the
 // template in the case it was typed in); a name typed without wildcards is
@@ -167,8 +168,11 @@ struct TargetName {
 };
 
 TargetName target_name(const Source& s, const std::string& pattern, const std::string& typed) {
-    if (pattern == "*.*") return {s.host_name, true};
-    if (!dos::has_wildcards(pattern) || dos::equal_ignoring_case(s.host_name, s.dos_name))
+    // A host name DOS keeps for a device (prn, aux.txt) is never made: such
+    // a source lends its target its DOS name (PRN~1) instead.
+    const bool device = dos::is_device_name(s.host_name);
+    if (pattern == "*.*" && !device) return {s.host_name, true};
+    if (!dos::has_wildcards(pattern) || device || dos::equal_ignoring_case(s.host_name, s.dos_name))
         return {dos::apply_template(s.dos_name, pattern)};
     return {dos::apply_host_template(s.host_name, typed), true};
 }

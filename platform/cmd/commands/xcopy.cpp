@@ -88,6 +88,13 @@ struct TargetName {
     bool host_name = false;
 };
 
+// The name a target takes from its source: the host name whole, or the
+// DOS name (PRN~1) where the host name is a device's, which is never made.
+TargetName name_from_source(const dos::DirEntry& source) {
+    if (dos::is_device_name(source.host_name)) return {source.name, true};
+    return {source.host_name, true};
+}
+
 void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& shown, const TargetName& name) {
     if (job.prompt && ask_yes_no(job.ctx, shown + " (Y/N)? ") == Answer::No) return;
     if (!job.prompt) job.ctx.out.line(shown);
@@ -167,7 +174,7 @@ void copy_directory(XcopyJob& job, const std::string& source_dir, const std::opt
         if (job.stop) return;
         if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden | dos::attr::kVolume)) continue;
         if (!dos::matches_pattern(e.name, upper_pattern)) continue;
-        copy_file(job, e, shown_prefix + e.name, {e.host_name, true});
+        copy_file(job, e, shown_prefix + e.name, name_from_source(e));
     }
     if (!job.subdirs || level >= kMostLevels) return;
     for (const dos::DirEntry& e : *entries) {
@@ -178,7 +185,7 @@ void copy_directory(XcopyJob& job, const std::string& source_dir, const std::opt
         const std::optional<std::string> below = first_visit(job, e.host_path, real);
         if (!below) continue;
         // A directory with nothing copied into it is not made (without /E).
-        job.levels.push_back({e.host_name, {}});
+        job.levels.push_back({name_from_source(e).text, {}});
         if (!job.empty || make_levels(job))
             copy_directory(job, joined(source_dir, e.name), below, pattern, shown_prefix + e.name + "\\", level + 1);
         job.levels.pop_back();
