@@ -148,6 +148,7 @@ void prepare_list_title(qt::Machine& m, FilesState& s) {
     colour(m, c.text, c.background);
     clear_rows(m, 10, 20, 6, 57);
     clear_rows(m, 5, 8, 6, 70);
+    s.message_end = 0;
 }
 
 }  // namespace

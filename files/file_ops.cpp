@@ -1,6 +1,8 @@
 // Deleting one file or the tagged files, renaming, the volume label and
 // running a program: each asks on the prompt row and hands a DOS command
 // line to the command processor in the current directory.
+#include <algorithm>
+
 #include "files/drive_probe.h"
 #include "files/qtfiles_flow.h"
 
@@ -28,7 +30,20 @@ void show_pending_message(qt::Machine& m, FilesState& s) {
     if (s.pending_message.empty()) return;
     put(m, 5, 6, std::string(70, ' '), s.colours.general, s.colours.background);
     put(m, 5, 6, s.pending_message, s.colours.general, s.colours.background);
+    s.message_end = 6 + static_cast<int>(s.pending_message.size());
     s.pending_message.clear();
+}
+
+void put_beside_message(qt::Machine& m, FilesState& s, int column, const std::string& text, int foreground) {
+    if (s.message_end == 0) {
+        put(m, 5, column, text, foreground, s.colours.background);
+        return;
+    }
+    const int at = std::max(column, s.message_end + 1);
+    const int end = at + static_cast<int>(text.size());
+    if (end > 76) return;  // no room beside the message: it stays alone
+    put(m, 5, at, text, foreground, s.colours.background);
+    s.message_end = end;
 }
 
 void delete_file(qt::Machine& m, FilesState& s) {

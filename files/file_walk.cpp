@@ -91,7 +91,7 @@ Next file_walk(qt::Machine& m, FilesState& s) {
     put(m, 7, 51, "Bytes     Date     Time ", c.names, c.background);
     s.listing = read_listing(m, s, "TM3");
     if (s.filter_on && !s.filter_label_suppressed)
-        put(m, 5, 27, "Only " + s.filter_text + " Files Shown", c.names, c.background);
+        put_beside_message(m, s, 27, "Only " + s.filter_text + " Files Shown", c.names);
     put(m, 23, 4, repeat_char(219, 1) + repeat_char(220, 32), c.border, c.background);
     return Next::FileWalkNext;
 }
@@ -107,7 +107,7 @@ Next file_walk_next(qt::Machine& m, FilesState& s) {
         const std::size_t at = s.listing.next++;
         const std::string& line = s.listing.lines()[at];
         if (qt::numeric_int(s.file_count_text) == s.selection)
-            put(m, 5, 6, " Last File ", c.names, c.background);
+            put_beside_message(m, s, 6, " Last File ", c.names);
         if (s.row == 20) {
             s.row = 9;
             ++s.group;
@@ -169,6 +169,7 @@ Next file_walk_key(qt::Machine& m, FilesState& s) {
     while (true) {
         const FilteredKey key = get_filtered_key(m, KeySet::FileWalk);
         put(m, 5, 6, std::string(60, ' '), c.text, c.background);
+        s.message_end = 0;
         s.field.clear();
         if (key.scan(kDown) || key.scan(kPgDn)) {
             ++s.selection;

@@ -181,6 +181,9 @@ bool change_label(qt::Machine& m, FilesState& s);
 // ENTER on a file: true when it was run (a program or batch file).
 bool run_program(qt::Machine& m, FilesState& s);
 void show_pending_message(qt::Machine& m, FilesState& s);
+// A text of the walk's own for row 5 at column; while a message of the last
+// operation is there, after it (or not at all where it would not fit).
+void put_beside_message(qt::Machine& m, FilesState& s, int column, const std::string& text, int foreground);
 
 // host_name_search.cpp
 // Adds to find file's report in TMO (CHKDSK/V through FIND, DOS names

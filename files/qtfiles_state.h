@@ -173,6 +173,9 @@ struct FilesState {
     // A message for row 5 that must outlast the redraw after an operation
     // (the files a tagged copy or delete left out).
     std::string pending_message;
+    // The column after that message (and what was put beside it) while it
+    // is on row 5; 0 once the row is cleared.
+    int message_end = 0;
 
     int exit_code = 0;
 };

@@ -35,6 +35,7 @@ Next root_scan(qt::Machine& m, FilesState& s) {
     const Colours& c = s.colours;
     colour(m, c.text, c.background);
     clear_rows(m, 5, 8, 6, 60);
+    s.message_end = 0;
     please_wait(m, s, 8, 7);
     put(m, 9, 26, "List of Directories", c.border, c.background);
     put(m, 9, 67, "Stats", c.text, c.background);
@@ -57,6 +58,7 @@ Next rescan(qt::Machine& m, FilesState& s) {
     s.byte_total = 0;
     colour(m, c.text, c.background);
     clear_rows(m, 5, 5, 6, 62);
+    s.message_end = 0;
     clear_rows(m, 7, 7, 6, 62);
     clear_rows(m, 10, 20, 6, 57);
     const Listing tee = dir_into(m, s, "", "TEE");

@@ -130,6 +130,22 @@ TEST_F(OpsTest, ATaggedCopyGoesOnPastAFileItCannotCopyAndNamesIt) {
     EXPECT_FALSE(exists('D', "DEST/B2.TXT")) << "nothing outside the drives is read";
 }
 
+// The file left out is the last of the list: the message stays readable,
+// the walk's " Last File " goes beside it.
+TEST_F(OpsTest, TheMessageOfALeftOutLastFileIsNotWrittenOver) {
+    const std::string outside = hm.root() + "/outside.txt";
+    std::ofstream(outside) << "not on any drive";
+    fs::create_symlink(outside, path('D', "WORK/Z.TXT"));
+    // C and Z (the last file) tagged; Z leads out of the drives.
+    at_first_file().extended(kDown).extended(kDown).type("t").extended(kDown).type("t");
+    host().type("cyd:\\dest\r").wait_passes(3);
+    run();
+    EXPECT_EQ(dest_files(), (std::vector<std::string>{"C.TXT"})) << hm.screen_dump();
+    const std::string row = trimmed(5, 6, 70);
+    EXPECT_EQ(row.rfind("Not copied: Z.TXT", 0), 0u) << hm.screen_dump();
+    EXPECT_NE(row.find("Last File"), std::string::npos) << row;
+}
+
 TEST_F(OpsTest, CopyAllFilesWithF1) {
     at_first_file().extended(kF1).wait_passes(2);
     run();
@@ -310,8 +326,7 @@ TEST_F(OpsTest, ATaggedFileSwappedOnTheHostIsLeftOutAndNamed) {
             file('D', "WORK/A.TXT", "a");
             file('D', "WORK/B.TXT", "b");
             file('D', "WORK/C.TXT", "c");
-            // The bar comes back to C.TXT, which is never the last file:
-            // the walk's " Last File " would write over the message.
+            // The bar comes back to C.TXT, which is never the last file.
             for (const char* more : {"WORK/D.TXT", "WORK/E.TXT", "WORK/F.TXT", "WORK/G.TXT"}) file('D', more, "d");
             bool swapped = false, asked_again = false, named = false;
             host().on_present = [&] {
