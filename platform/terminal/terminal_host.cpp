@@ -341,7 +341,8 @@ void TerminalHost::present_frame(bool force) {
     // A cursor that only moved is shown once it has stayed a moment: a
     // program that prints elsewhere and comes back to its prompt within a
     // pass or a beep sends nothing for it.
-    if (!force && only_the_cursor_moved()) {
+    const bool cursor_only = only_the_cursor_moved();
+    if (!force && cursor_only) {
         const auto now = SteadyClock::now();
         if (!m_cursor_pending) {
             m_cursor_pending = true;
@@ -354,7 +355,8 @@ void TerminalHost::present_frame(bool force) {
     // notice printed away from the prompt) stays where the terminal shows
     // it until it has stayed there a moment, as a cursor that only moved.
     ScreenState& state = *m_state;
-    const bool hold_cursor = !force && m_presented_once && state.terminal_frame_valid && state.cursor_visible &&
+    // (Only with cells to draw: a cursor alone that has stayed is shown now.)
+    const bool hold_cursor = !force && !cursor_only && m_presented_once && state.terminal_frame_valid && state.cursor_visible &&
                              state.terminal_cursor_visible && state.cursor_row != state.terminal_cursor_row;
     const int cursor_row = state.cursor_row, cursor_column = state.cursor_column;
     if (hold_cursor) {
