@@ -155,6 +155,18 @@ TEST_F(OpsTest, CopyAllFilesWithF1) {
     EXPECT_EQ(dest_files(), (std::vector<std::string>{"A.TXT", "B.TXT", "C.TXT"}));
 }
 
+// Host files named like devices are copied under the aliases they are
+// listed by, not refused.
+TEST_F(OpsTest, CopyAllTakesHostFilesNamedLikeDevicesUnderTheirAliases) {
+    file('D', "WORK/prn", "printer?");
+    file('D', "WORK/aux.txt", "aux?");
+    at_first_file().extended(kF1).type("y").type("d:\\dest\r").wait_passes(3);
+    run();
+    EXPECT_EQ(dest_files(), (std::vector<std::string>{"A.TXT", "AUX~1.TXT", "B.TXT", "C.TXT", "PRN~1"}))
+        << hm.screen_dump();
+    EXPECT_EQ(contents('D', "DEST/PRN~1"), "printer?");
+}
+
 TEST_F(OpsTest, DeleteOneFileOrTheTaggedFiles) {
     at_first_file().type("d").wait_passes(2);
     run();
