@@ -341,8 +341,7 @@ void TerminalHost::present_frame(bool force) {
     // A cursor that only moved is shown once it has stayed a moment: a
     // program that prints elsewhere and comes back to its prompt within a
     // pass or a beep sends nothing for it.
-    const bool cursor_only = only_the_cursor_moved();
-    if (!force && cursor_only) {
+    if (!force && only_the_cursor_moved()) {
         const auto now = SteadyClock::now();
         if (!m_cursor_pending) {
             m_cursor_pending = true;
@@ -351,25 +350,7 @@ void TerminalHost::present_frame(bool force) {
         if (m_delaying || now - m_cursor_since < kCursorSettle) return;
     }
     m_cursor_pending = false;
-    // A cursor that went to another row with the cells drawn there (a
-    // notice printed away from the prompt) stays where the terminal shows
-    // it until it has stayed there a moment, as a cursor that only moved.
-    ScreenState& state = *m_state;
-    // (Only with cells to draw: a cursor alone that has stayed is shown now.)
-    const bool hold_cursor = !force && !cursor_only && m_presented_once && state.terminal_frame_valid && state.cursor_visible &&
-                             state.terminal_cursor_visible && state.cursor_row != state.terminal_cursor_row;
-    const int cursor_row = state.cursor_row, cursor_column = state.cursor_column;
-    if (hold_cursor) {
-        state.cursor_row = state.terminal_cursor_row;
-        state.cursor_column = state.terminal_cursor_column;
-    }
-    std::string bytes = render::render_state(state, m_options.render);
-    if (hold_cursor) {
-        state.cursor_row = cursor_row;
-        state.cursor_column = cursor_column;
-        m_cursor_pending = true;
-        m_cursor_since = SteadyClock::now();
-    }
+    std::string bytes = render::render_state(*m_state, m_options.render);
     if (!bytes.empty()) terminal::write_all(bytes);
     m_presented_generation = m_state->generation;
     m_presented_once = true;
