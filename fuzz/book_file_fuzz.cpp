@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "fuzz/fuzz_installation.h"
 #include "platform/devices/config.h"
 #include "platform/dos/file_view.h"
 #include "rostavo/rostavo_flow.h"
@@ -25,28 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Installation {
-    std::string root;
-    qt::Config config;
-    dos::DosStateStore dos_state;
-    std::unique_ptr<dos::FileView> files;
-
-    Installation() {
-        char pattern[] = "/tmp/qt-fuzz-books-XXXXXX";
-        root = ::mkdtemp(pattern);
-        fs::create_directories(root + "/C/QUINTREL");
-        config = qt::parse_config(root, "[drives]\nC = " + root + "/C\n[system]\nhome = C\n");
-        files = std::make_unique<dos::FileView>(config, dos_state.record());
-        files->set_current_drive('C');
-        files->change_directory("\\QUINTREL");
-    }
-    ~Installation() {
-        files.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    std::string path(const char* name) const { return root + "/C/QUINTREL/" + name; }
-};
+using fuzzing::Installation;
 
 std::string read_host(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -139,7 +119,7 @@ void fuzz_zephrin(Installation& install, int op, std::size_t pick, const std::st
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Installation install;
+    static Installation install("books");
     if (size < 2) return 0;
     // The first byte chooses the book and the write (add, change, delete or
     // clear), the second the entry; the rest is the file.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/fuzz_installation.h"
 #include "platform/devices/config.h"
 #include "platform/dos/file_view.h"
 #include "platform/machine/record_file.h"
@@ -20,28 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One data root for the whole run, with C:\QUINTREL current.
-struct Installation {
-    std::string root;
-    qt::Config config;
-    dos::DosStateStore dos_state;
-    std::unique_ptr<dos::FileView> files;
-
-    Installation() {
-        char pattern[] = "/tmp/qt-fuzz-records-XXXXXX";
-        root = ::mkdtemp(pattern);
-        fs::create_directories(root + "/C/QUINTREL");
-        config = qt::parse_config(root, "[drives]\nC = " + root + "/C\n[system]\nhome = C\n");
-        files = std::make_unique<dos::FileView>(config, dos_state.record());
-        files->set_current_drive('C');
-        files->change_directory("\\QUINTREL");
-    }
-    ~Installation() {
-        files.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
+using fuzzing::Installation;
 
 const char* const kFiles[] = {"QTL.2", "QTL.5", "QTL.6", "MEMRES.QTL", "QTL.18", "QTL.14", "QTL.10",
                               "QTL.LOG", "QTL.0", "QTL.3", "QTL.7", "QTL.1", "ALARMS.QTL", "QTL.4"};
@@ -49,10 +29,10 @@ const char* const kFiles[] = {"QTL.2", "QTL.5", "QTL.6", "MEMRES.QTL", "QTL.18",
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Installation install;
+    static Installation install("records");
     std::string bytes(reinterpret_cast<const char*>(data), size);
     for (const char* name : kFiles) {
-        std::ofstream(install.root + "/C/QUINTREL/" + name, std::ios::binary | std::ios::trunc) << bytes;
+        std::ofstream(install.path(name), std::ios::binary | std::ios::trunc) << bytes;
     }
     dos::FileView& fv = *install.files;
     long entries = qt::files::menu_count_names(fv);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,6 +58,14 @@ protected:
     void make_executable(const std::string& name, const std::string& bytes = "#!/bin/sh\nexit 0\n") {
         write(name, bytes);
         ::chmod((hm.quintrel_dir() + "/" + name).c_str(), 0755);
+    }
+    // Every path under a host directory, relative ("SUB/" for a directory) and sorted.
+    static std::vector<std::string> paths_under(const std::string& host_dir) {
+        std::vector<std::string> paths;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(host_dir))
+            paths.push_back(std::filesystem::relative(e.path(), host_dir).string() + (e.is_directory() ? "/" : ""));
+        std::sort(paths.begin(), paths.end());
+        return paths;
     }
     std::vector<std::string> names_in(const std::string& host_dir) const {
         std::vector<std::string> names;

@@ -42,13 +42,7 @@ protected:
         return st.st_mtime;
     }
     // Every path under a host directory, relative and sorted.
-    Lines tree(const std::string& rel) {
-        Lines paths;
-        for (const auto& e : fs::recursive_directory_iterator(d(rel)))
-            paths.push_back(fs::relative(e.path(), d(rel)).string() + (e.is_directory() ? "/" : ""));
-        std::sort(paths.begin(), paths.end());
-        return paths;
-    }
+    Lines tree(const std::string& rel) { return paths_under(d(rel)); }
     void SetUp() override {
         file("SRC/report_number_0_final_version.txt", "report");
         file("SRC/holiday photo.txt", "photo");

@@ -17,17 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using qt::test::slurp;
 
-std::string pad(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
+using qt::test::pad;
 
 class BooksEndToEnd : public ::testing::Test {
 protected:

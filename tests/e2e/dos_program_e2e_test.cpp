@@ -19,10 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string pad(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
+using qt::test::pad;
 
 TEST(DosProgramEndToEnd, AMenuEntryRunsADosProgramInDosboxAndTheMenuComesBack) {
     if (::access("/usr/bin/dosbox", X_OK) != 0) GTEST_SKIP() << "DOSBox is not installed (Debian package dosbox)";

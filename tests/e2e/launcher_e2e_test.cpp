@@ -17,12 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using qt::test::slurp;
 
 class LauncherEndToEnd : public ::testing::Test {
 protected:
@@ -38,10 +33,7 @@ protected:
     const std::string& m_dir = m_run.dir();
 };
 
-std::string pad(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
+using qt::test::pad;
 
 // A host program that appends "ran" and then the terminal modes it found
 // that an ordinary terminal program would not expect (raw input, no echo,

@@ -25,12 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using qt::test::slurp;
 
 // The processes whose parent is pid (from /proc).
 std::vector<pid_t> children_of(pid_t pid) {

@@ -17,10 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string pad(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
+using qt::test::pad;
 
 class SpoolerEndToEnd : public ::testing::Test {
 protected:

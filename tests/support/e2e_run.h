@@ -20,6 +20,20 @@
 
 namespace qt::test {
 
+// A host file's bytes ("" when it cannot be read).
+inline std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// A record field: the text cut or padded with blanks to its width.
+inline std::string pad(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
 class ScratchRun {
 public:
     ScratchRun() {
@@ -62,21 +76,14 @@ public:
         std::filesystem::create_directories(quintrel_dir());
         std::ofstream(quintrel_dir() / name, std::ios::binary) << bytes;
     }
-    std::string read_record(const std::string& name) const {
-        std::ifstream in(quintrel_dir() / name, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
+    std::string read_record(const std::string& name) const { return slurp(quintrel_dir() / name); }
 
     // An installation whose return start goes straight to the main screen,
     // with one entry of the given name.
     void installed_with_entry(const std::string& entry_name) const {
-        std::string name = entry_name;
-        name.resize(25, ' ');
         write_record("QTL.14", "NN 1");
         write_record("QTL.0", "C:");
-        write_record("QTL.2", name);
+        write_record("QTL.2", pad(entry_name, 25));
     }
 
     static std::string bin_dir() { return QUINTREL_BIN_DIR; }
