@@ -245,7 +245,10 @@ INSTANTIATE_TEST_SUITE_P(Positions, CopySwitches,
                                            // A later switch leaves the names before it as they were.
                                            SwitchCase{"COPY MIXED.TXT /A + B.TXT /B OUT.TXT", "abbbb"},
                                            SwitchCase{"COPY /B MIXED.TXT + B.TXT /A OUT.TXT", "ab\x1a" "cdbbb\x1a"},
-                                           SwitchCase{"COPY B.TXT /B + MIXED.TXT /A OUT.TXT /B", "bbbab"}));
+                                           SwitchCase{"COPY B.TXT /B + MIXED.TXT /A OUT.TXT /B", "bbbab"},
+                                           // Written right after the names they follow.
+                                           SwitchCase{"COPY MIXED.TXT/A+B.TXT/B OUT.TXT", "abbbb"},
+                                           SwitchCase{"COPY B.TXT/B+MIXED.TXT/A OUT.TXT/B", "bbbab"}));
 
 TEST_F(CopyTest, PlusCommaCommaGivesTheFileTheHostsTime) {
     const std::time_t before = mtime(q("a.txt"));

@@ -152,6 +152,9 @@ TEST(CmdParser, SwitchesAndArgumentsOfATail) {
         {" /C \"a b/c\" FILE.TXT", {"\"a b/c\"", "FILE.TXT"}, {"C"}},
         {" \"say \"\"hi\"\"\"", {"\"say \"\"hi\"\"\""}, {}},
         {" A: /1 /8", {"A:"}, {"1", "8"}},
+        // A switch ends at a "+" that joins the next name to it.
+        {" A.TXT/A+B.TXT/B C.TXT", {"A.TXT", "+B.TXT", "C.TXT"}, {"A", "B"}},
+        {" /+5 /R", {}, {"+5", "R"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tail);
