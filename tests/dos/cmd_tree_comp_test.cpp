@@ -10,6 +10,9 @@ namespace {
 using Lines = std::vector<std::string>;
 namespace fs = std::filesystem;
 
+// COMP's last question as an ended input leaves it.
+constexpr const char* kMore = "Compare more files (Y/N)? ";
+
 class TreeComp : public cmdtest::CmdFixture {
 protected:
     std::string d(const std::string& rel) { return hm.drive_dir('D') + "/" + rel; }
@@ -83,19 +86,21 @@ TEST_F(TreeComp, CompOfEqualDifferentAndUnequalSizedFiles) {
     file("C.TXT", "jello wOrld");
     file("D.TXT", "short");
     run("D:");
-    EXPECT_EQ(output_of("COMP A.TXT B.TXT"), (Lines{"A.TXT and B.TXT", "", "Files compare ok", ""}));
-    EXPECT_EQ(output_of("COMP A.TXT C.TXT"),
+    EXPECT_EQ(output_of("COMP A.TXT B.TXT < NUL"),
+              (Lines{"A.TXT and B.TXT", "", "Files compare ok", "", kMore}));
+    EXPECT_EQ(output_of("COMP A.TXT C.TXT < NUL"),
               (Lines{"A.TXT and C.TXT", "", "Compare error at OFFSET 0", "file1 = 68", "file2 = 6A", "",
-                     "Compare error at OFFSET 7", "file1 = 6F", "file2 = 4F", ""}));
-    EXPECT_EQ(output_of("COMP A.TXT D.TXT"), (Lines{"A.TXT and D.TXT", "", "Files are different sizes", ""}));
+                     "Compare error at OFFSET 7", "file1 = 6F", "file2 = 4F", "", kMore}));
+    EXPECT_EQ(output_of("COMP A.TXT D.TXT < NUL"),
+              (Lines{"A.TXT and D.TXT", "", "Files are different sizes", "", kMore}));
 }
 
 TEST_F(TreeComp, CompStopsAfterTenMismatches) {
     file("A.BIN", std::string(20, 'a'));
     file("B.BIN", std::string(20, 'b'));
-    const Lines lines = output_of("COMP D:A.BIN D:B.BIN");
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "10 Mismatches - ending compare");
+    const Lines lines = output_of("COMP D:A.BIN D:B.BIN < NUL");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "10 Mismatches - ending compare");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "file2 = 62"), 10);
 }
 
@@ -106,27 +111,28 @@ TEST_F(TreeComp, CompOfSetsAgainstADirectoryAndATemplate) {
     file("BAK/TWO.TXT", "x");
     file("ONE.BAK", "1");
     run("D:");
-    Lines lines = output_of("COMP *.TXT BAK");
+    Lines lines = output_of("COMP *.TXT BAK < NUL");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "ONE.TXT and BAK\\ONE.TXT"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "TWO.TXT and BAK\\TWO.TXT"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Files compare ok"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "file2 = 78"), lines.end());
-    EXPECT_EQ(output_of("COMP ONE.TXT *.BAK"), (Lines{"ONE.TXT and ONE.BAK", "", "Files compare ok", ""}));
+    EXPECT_EQ(output_of("COMP ONE.TXT *.BAK < NUL"),
+              (Lines{"ONE.TXT and ONE.BAK", "", "Files compare ok", "", kMore}));
 }
 
 TEST_F(TreeComp, CompMissingFilesAndCounts) {
     file("A.TXT", "a");
     run("D:");
-    run("COMP NOSUCH.TXT A.TXT");
-    run("COMP A.TXT B.TXT C.TXT");
-    run("COMP A.TXT GONE.TXT > NUL");
-    EXPECT_EQ(text_rows(), (Lines{"NOSUCH.TXT - File not found", "Invalid number of parameters",
+    run("COMP NOSUCH.TXT A.TXT < NUL");
+    run("COMP A.TXT B.TXT C.TXT < NUL");
+    run("COMP A.TXT GONE.TXT > NUL < NUL");
+    EXPECT_EQ(text_rows(), (Lines{"NOSUCH.TXT - File not found", "Compare more files (Y/N)?", "Invalid number of parameters",
                                   "GONE.TXT - File not found"}));
 }
 
-// A name not given is asked for, typed or from redirected input, and the
-// comparison ends with the question whether to compare more; an ended
-// input ends it quietly.
+// A name not given is asked for, typed or from redirected input, and every
+// comparison, of names given or asked for, ends with the question whether
+// to compare more; an ended input answers N.
 TEST_F(TreeComp, CompAsksForAMissingNameAndWhetherToCompareMore) {
     file("A.TXT", "same");
     file("B.TXT", "same");
@@ -143,6 +149,19 @@ TEST_F(TreeComp, CompAsksForAMissingNameAndWhetherToCompareMore) {
               (Lines{"", "Enter 2nd file name or drive id", "B.TXT", "", "A.TXT and B.TXT", "", "Files compare ok", "",
                      "Compare more files (Y/N)? N"}));
     EXPECT_EQ(output_of("COMP"), (Lines{"", "Enter primary file name"}));
+}
+
+TEST_F(TreeComp, CompOfTwoNamesAsksWhetherToCompareMore) {
+    file("A.TXT", "same");
+    file("B.TXT", "same");
+    file("C.TXT", "dame");
+    run("D:");
+    type("Y\rC.TXT\rB.TXT\rN\r");
+    run("COMP A.TXT B.TXT");
+    EXPECT_EQ(text_rows(), (Lines{"A.TXT and B.TXT", "Files compare ok", "Compare more files (Y/N)? Y",
+                                  "Enter primary file name", "C.TXT", "Enter 2nd file name or drive id", "B.TXT",
+                                  "C.TXT and B.TXT", "Compare error at OFFSET 0", "file1 = 64", "file2 = 73",
+                                  "Compare more files (Y/N)? N"}));
 }
 
 TEST_F(TreeComp, VolShowsTheLabelOfADrive) {

@@ -242,6 +242,17 @@ TEST_F(Qtcmd, ABatchFileRunsWholeWithStandardInputAtItsEnd) {
     EXPECT_NE(r.out.find("two\n"), std::string::npos) << r.out;
 }
 
+// COMP asks whether to compare more files even with both names given; a
+// standard input at its end answers N, and the line ends.
+TEST_F(Qtcmd, CompsLastQuestionEndsWithStandardInputAtItsEnd) {
+    fs::create_directories(root + "/drives/C");
+    std::ofstream(root + "/drives/C/A.TXT", std::ios::binary) << "same";
+    std::ofstream(root + "/drives/C/B.TXT", std::ios::binary) << "same";
+    const Result r = run({"/C", "COMP C:\\A.TXT C:\\B.TXT"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "C:\\A.TXT and C:\\B.TXT\n\nFiles compare ok\n\nCompare more files (Y/N)? \n");
+}
+
 TEST_F(Qtcmd, ABlankOneLineDoesNothingAndCrLfIsOneLineEnd) {
     const Result blank = run({"/C", "   "});
     EXPECT_EQ(blank.status, 0);

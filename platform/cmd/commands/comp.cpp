@@ -2,8 +2,8 @@
 // (wildcards in the first; the second a directory, a drive or a name
 // template). Each pair is named, then "Files compare ok", "Files are
 // different sizes", or up to ten "Compare error at OFFSET" reports. With a
-// name missing it asks for it, and after the comparison whether to compare
-// more files.
+// name missing it asks for it, and after every comparison (both names given
+// or not) whether to compare more files; an ended input answers N.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,8 +167,9 @@ std::optional<std::string> ask_name(Context& ctx, std::string_view question) {
 }  // namespace
 
 Status cmd_comp(Context& ctx, const Invocation& inv) {
-    if (inv.args.size() == 2) return compare_sets(ctx, inv.args[0], inv.args[1]);
     std::string first = inv.args.empty() ? std::string{} : inv.args[0];
+    std::optional<std::string> second;
+    if (inv.args.size() == 2) second = inv.args[1];
     Status status = Status::Done;
     while (true) {
         if (first.empty()) {
@@ -176,12 +177,15 @@ Status cmd_comp(Context& ctx, const Invocation& inv) {
             if (!typed || typed->empty()) return status;
             first = *typed;
         }
-        const std::optional<std::string> second = ask_name(ctx, kEnterSecond);
-        if (!second) return status;
-        ctx.out.line();
+        if (!second) {
+            second = ask_name(ctx, kEnterSecond);
+            if (!second) return status;
+            ctx.out.line();
+        }
         if (compare_sets(ctx, first, *second) == Status::Failed) status = Status::Failed;
         if (ask_yes_no(ctx, kCompareMore) == Answer::No) return status;
         first.clear();
+        second.reset();
     }
 }
 
