@@ -35,7 +35,8 @@ constexpr std::array kBuiltins = {
     Builtin{"ECHO", cmd_echo},
     Builtin{"ERASE", cmd_erase, takes("", 1, 1)},
     Builtin{"EXIT", cmd_exit},
-    Builtin{"FIND", cmd_find, takes("VCN", 1, Syntax::kAny, msg::kFindBadCount).with_bad_switch(msg::kFindBadSwitch)},
+    Builtin{"FIND", cmd_find,
+            takes("VCN", 1, Syntax::kAny, msg::kFindBadCount).with_bad_switch(msg::kFindBadSwitch).with_switches_first()},
     Builtin{"FOR", cmd_for},
     Builtin{"FORMAT", cmd_format, takes("S18VB4", 0, Syntax::kAny)},
     Builtin{"GOTO", cmd_goto},
@@ -105,9 +106,11 @@ const Builtin* find_builtin(std::string_view upper_word) {
 std::optional<std::string_view> syntax_problem(const Syntax& syntax, const Invocation& inv) {
     if (!syntax.checked) return std::nullopt;
     const int count = static_cast<int>(inv.args.size());
-    if (count < syntax.min_args) return syntax.too_few;
+    bool unknown_switch = false;
     for (const std::string& sw : inv.switches)
-        if (!known_switch(syntax, sw)) return syntax.bad_switch;
+        if (!known_switch(syntax, sw)) unknown_switch = true;
+    if (count < syntax.min_args && !(unknown_switch && syntax.switches_first)) return syntax.too_few;
+    if (unknown_switch) return syntax.bad_switch;
     if (count > syntax.max_args) return syntax.too_many;
     return std::nullopt;
 }

@@ -27,6 +27,9 @@ struct Syntax {
     std::string_view too_few;
     std::string_view too_many;
     std::string_view bad_switch = msg::kInvalidParameter;
+    // A program that reads its line from the left (FIND) reports a switch
+    // it does not know before an argument missing after it.
+    bool switches_first = false;
 
     constexpr Syntax with_valued(std::string_view letters) const {
         Syntax s = *this;
@@ -36,6 +39,11 @@ struct Syntax {
     constexpr Syntax with_bad_switch(std::string_view text) const {
         Syntax s = *this;
         s.bad_switch = text;
+        return s;
+    }
+    constexpr Syntax with_switches_first() const {
+        Syntax s = *this;
+        s.switches_first = true;
         return s;
     }
 };

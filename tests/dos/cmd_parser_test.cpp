@@ -119,6 +119,9 @@ TEST(CmdParser, TheTableChecksSwitchesWithAndWithoutAValueAndCounts) {
         {"FIND", "/V /C \"x\" A.TXT B.TXT", std::nullopt},
         {"FIND", "/X \"x\"", "FIND: Invalid parameter"},
         {"FIND", "/V", "FIND: Invalid number of parameters"},
+        // FIND reads its line from the left: the unknown switch comes first.
+        {"FIND", "/X", "FIND: Invalid parameter"},
+        {"FIND", "/V/Q", "FIND: Invalid parameter"},
         {"ATTRIB", "+R -A *.TXT /S", std::nullopt},
         {"ATTRIB", "/Q", "Invalid parameter"},
         {"TYPE", "", "Invalid number of parameters"},
