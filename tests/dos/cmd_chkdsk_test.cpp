@@ -124,6 +124,37 @@ TEST_F(ChkdskTest, LinkLoopsAndUnreadableDirectoriesEndTheWalk) {
     EXPECT_NE(r.out.find("      D:\\LOOP"), std::string::npos);
 }
 
+TEST_F(ChkdskTest, LargeTreeWalksWholeInOrderWithoutLeavingTheDrive) {
+    // More lines than go out at once, made in the reverse of DOS order.
+    for (int i = 399; i >= 0; --i) make_file(host('D', "many/n" + std::to_string(1000 + i).substr(1) + ".txt"));
+    const std::string outside = hm.root() + "/outside";
+    make_file(outside + "/inner/deep.txt", "outside");
+    ::symlink(outside.c_str(), host('D', "out").c_str());
+    ::symlink((outside + "/inner/deep.txt").c_str(), host('D', "far.txt").c_str());
+    ::symlink("nowhere", host('D', "gone").c_str());
+
+    std::vector<std::string> expected = {
+        "Directory D:\\",
+        "Directory D:\\DOS",
+        "      D:\\DOS\\FORMAT.COM",
+        "Directory D:\\DOS\\SUB",
+        "      D:\\DOS\\SUB\\X.EXE",
+        "      D:\\FAR.TXT",
+        "      D:\\GONE",
+        "      D:\\HIDDEN~1",
+        "Directory D:\\MANY",
+    };
+    for (int i = 0; i < 400; ++i) expected.push_back("      D:\\MANY\\N" + std::to_string(1000 + i).substr(1) + ".TXT");
+    // OUT leads out of the drive: counted as a directory, never entered.
+    expected.insert(expected.end(), {"      D:\\README.TXT", "      D:\\ZED.TXT", ""});
+    const auto lines = run_lines({}, {"V"});
+    ASSERT_GT(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(expected.size())), expected);
+    bool four_directories = false;
+    for (const auto& l : lines) four_directories = four_directories || l.find(" bytes in 4 directories") != std::string::npos;
+    EXPECT_TRUE(four_directories);
+}
+
 TEST_F(ChkdskTest, Errors) {
     EXPECT_EQ(run(cmd::cmd_chkdsk, "CHKDSK", {"Q:"}).err, "Invalid drive specification\r\n");
     EXPECT_EQ(run(cmd::cmd_chkdsk, "CHKDSK", {}, {"X"}).err, "Invalid parameter\r\n");

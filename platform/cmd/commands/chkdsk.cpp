@@ -52,73 +52,113 @@ struct Tally {
     std::uint64_t user_files = 0, user_bytes = 0;
 };
 
+// The lines of /V are gathered here and handed to the console a block at a
+// time: one write per line would ask the clock and look for Ctrl-C a
+// hundred thousand times on a large tree.
+class Lines {
+public:
+    explicit Lines(Output& out) : m_out(out) {}
+    ~Lines() { flush(); }
+    Lines(const Lines&) = delete;
+    Lines& operator=(const Lines&) = delete;
+    void line(std::string_view a, std::string_view b = {}, std::string_view c = {}) {
+        m_held.append(a).append(b).append(c).append("\r\n");
+        if (m_held.size() >= kBlock) flush();
+    }
+    void flush() {
+        if (m_held.empty()) return;
+        m_out.write(m_held);
+        m_held.clear();
+    }
+
+private:
+    static constexpr std::size_t kBlock = 4096;
+    Output& m_out;
+    std::string m_held;
+};
+
 struct Walk {
     Context& ctx;
     bool verbose;
+    Lines lines;
     Tally tally;
     std::set<std::pair<dev_t, ino_t>> seen;
 };
 
 std::uint64_t allocated(const struct stat& st) { return static_cast<std::uint64_t>(st.st_blocks) * 512; }
 
-struct WalkEntry {
-    std::string dos_name;
-    std::string host_path;
+// One entry as the walk found it: what the report counts of it, and for a
+// directory the host name it is entered by.
+struct Found {
+    std::string dos_name;  // 8.3 at most: held in the string itself
+    std::string host_name;
+    mode_t mode = 0;
+    std::uint64_t bytes = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
     bool hidden = false;  // a host dot-file
-    struct stat st {};
     bool is_link = false;
 };
 
 // Depth-first in DOS name order; a subdirectory is entered where its entry
 // is met, so the parent's remaining files follow without a new heading.
 void walk(Walk& w, const std::string& host_dir, const std::string& dos_dir, int depth) {
-    if (w.verbose) w.ctx.out.line(std::string(kDirectoryLine) + dos_dir);
-    dos::Result<std::vector<dos::NamedEntry>> listed = w.ctx.machine.files.try_host_entries(host_dir);
+    if (w.verbose) w.lines.line(kDirectoryLine, dos_dir);
+    std::vector<dos::NamedEntry> read;
+    const dos::Result<const std::vector<dos::NamedEntry>*> listed = w.ctx.machine.files.try_host_entries_in_place(host_dir, read);
     if (!listed) {
+        w.lines.flush();  // the message among the lines, where it happened
         w.ctx.err.line(std::string(kUnreadable) + dos_dir);
         return;
     }
-    std::vector<dos::NamedEntry>& names = *listed;
-    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.dos_name < b.dos_name; });
     // The entries are looked at within the directory listed, not by their
     // full paths walked again; a subdirectory that became a link since its
-    // parent was read is not entered.
+    // parent was read is not entered. They are looked at in the order the
+    // host listed them, which is the order it keeps them in, and sorted
+    // after.
     const dos::OpenDirectory dir(host_dir, depth > 0 ? dos::OpenDirectory::Link::Refuse : dos::OpenDirectory::Link::Follow);
-    std::vector<WalkEntry> entries;
-    entries.reserve(names.size());
-    for (const auto& n : names) {
-        WalkEntry e;
-        e.dos_name = n.dos_name;
-        e.host_path = dos::host::join(host_dir, n.host_name);
-        e.hidden = n.host_name.front() == '.';
-        if (!dir.status(n.host_name, e.st, false)) continue;
-        e.is_link = S_ISLNK(e.st.st_mode);
+    std::vector<Found> entries;
+    entries.reserve((*listed)->size());
+    for (const dos::NamedEntry& n : **listed) {
+        struct stat st {};
+        if (!dir.status(n.host_name, st, false)) continue;
+        Found e;
+        e.is_link = S_ISLNK(st.st_mode);
         if (e.is_link) {
             struct stat target {};
-            if (dir.status(n.host_name, target, true)) e.st = target;
+            if (dir.status(n.host_name, target, true)) st = target;
         }
+        e.dos_name = n.dos_name;
+        if (S_ISDIR(st.st_mode)) e.host_name = n.host_name;
+        e.mode = st.st_mode;
+        // A link that leads nowhere still has its own metadata in st.
+        e.bytes = S_ISLNK(st.st_mode) ? 0 : allocated(st);
+        e.device = st.st_dev;
+        e.inode = st.st_ino;
+        e.hidden = n.host_name.front() == '.';
         entries.push_back(std::move(e));
     }
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return entries[a].dos_name < entries[b].dos_name; });
     const std::string prefix = dos_dir.back() == '\\' ? dos_dir : dos_dir + "\\";
-    for (const WalkEntry& e : entries) {
-        const std::string path = prefix + e.dos_name;
-        if (S_ISDIR(e.st.st_mode)) {
+    for (const std::uint32_t at : order) {
+        const Found& e = entries[at];
+        if (S_ISDIR(e.mode)) {
             ++w.tally.directories;
-            w.tally.directory_bytes += allocated(e.st);
+            w.tally.directory_bytes += e.bytes;
             // Links are not followed, and no directory is walked twice.
-            if (e.is_link || depth >= kMaxDepth || !w.seen.insert({e.st.st_dev, e.st.st_ino}).second) continue;
-            walk(w, e.host_path, path, depth + 1);
+            if (e.is_link || depth >= kMaxDepth || !w.seen.insert({e.device, e.inode}).second) continue;
+            walk(w, dos::host::join(host_dir, e.host_name), prefix + e.dos_name, depth + 1);
             continue;
         }
-        if (w.verbose) w.ctx.out.line(std::string(kFileIndent) + path);
-        // A link that leads nowhere still has its own metadata in st.
-        const std::uint64_t bytes = S_ISLNK(e.st.st_mode) ? 0 : allocated(e.st);
+        if (w.verbose) w.lines.line(kFileIndent, prefix, e.dos_name);
         if (e.hidden) {
             ++w.tally.hidden_files;
-            w.tally.hidden_bytes += bytes;
+            w.tally.hidden_bytes += e.bytes;
         } else {
             ++w.tally.user_files;
-            w.tally.user_bytes += bytes;
+            w.tally.user_bytes += e.bytes;
         }
     }
 }
@@ -208,9 +248,10 @@ Status cmd_chkdsk(Context& ctx, const Invocation& inv) {
     if (has_spec) {
         if (const auto spec = files.try_parse_file_spec(arg); !spec) return failed(spec.error());
     }
-    Walk w{ctx, inv.has_switch("V"), {}, {}};
+    Walk w{ctx, inv.has_switch("V"), Lines(ctx.out), {}, {}};
     if (const dos::Result<struct stat> st = files.try_status(*root)) w.seen.insert({st->st_dev, st->st_ino});
     walk(w, *root, std::string(1, drive) + ":\\", 0);
+    w.lines.flush();
     if (const dos::Result<void> reported = report(ctx, files, drive, w.tally); !reported) return failed(reported.error());
     if (has_spec) {
         if (const dos::Result<void> shown = fragmentation(ctx, files, arg); !shown) return failed(shown.error());
