@@ -120,6 +120,7 @@ bool open_input(qt::Machine& machine, const std::string& target, StageStreams& s
     dos::Result<dos::OpenFile> file = machine.files.try_open_read(target);
     if (!file) {
         err.line(message_for(file.error(), machine.files.drive_of(target), msg::kFileNotFound));
+        machine.command.redirect_error = file.error_number();
         return false;
     }
     stage.in = std::make_unique<FileInput>(std::move(*file));
@@ -239,7 +240,11 @@ void Processor::execute_line(std::string_view line) {
             stage.in = std::make_unique<FileInput>(std::move(*piped));
             stage.in_host_path = previous_pipe_host;
         }
-        if (segment.input && !open_input(machine, *segment.input, stage, err)) return;
+        if (segment.input && !open_input(machine, *segment.input, stage, err)) {
+            // As an output that cannot be made: the line fails, ERRORLEVEL stays.
+            redirection_failed = true;
+            return;
+        }
         if (i + 1 < parsed.segments.size()) {
             std::optional<dos::OpenFile> piped = pipes.create();
             if (!piped) {
@@ -254,7 +259,7 @@ void Processor::execute_line(std::string_view line) {
         if (segment.output && !open_output(machine, *segment.output, stage, err)) {
             // The line fails as one whose write fails does; ERRORLEVEL stays.
             machine.command.redirect_error = qt::err::kPathFileAccessError;
-            output_failed = true;
+            redirection_failed = true;
             return;
         }
         Streams io{stage.out ? *stage.out : static_cast<Output&>(out), stage.in ? *stage.in : static_cast<Input&>(in),
@@ -267,7 +272,7 @@ void Processor::execute_line(std::string_view line) {
                 err.line(msg::kInsufficientDiskSpace);
                 if (segment.output) take_back_output(machine, stage);
                 machine.command.redirect_error = qt::err::kDiskFull;
-                output_failed = true;
+                redirection_failed = true;
                 return;
             }
         }
@@ -385,12 +390,12 @@ int run_line(qt::Machine& machine, std::string_view line) {
 }
 
 int run_line_status(qt::Machine& machine, std::string_view line) {
-    bool output_failed = false;
-    const int errorlevel = run_guarded(machine, [line, &output_failed](Processor& processor) {
+    bool redirection_failed = false;
+    const int errorlevel = run_guarded(machine, [line, &redirection_failed](Processor& processor) {
         processor.execute_line(line);
-        output_failed = processor.output_failed;
+        redirection_failed = processor.redirection_failed;
     });
-    return errorlevel == 0 && output_failed ? 1 : errorlevel;
+    return errorlevel == 0 && redirection_failed ? 1 : errorlevel;
 }
 
 int interactive(qt::Machine& machine) {

@@ -63,8 +63,9 @@ public:
     Session session;
     std::string last_typed;  // for F3 at the prompt
     int errorlevel = 0;
-    // A line's redirected output could not be made or written whole.
-    bool output_failed = false;
+    // A line's redirected input could not be opened, or its redirected
+    // output could not be made or written whole.
+    bool redirection_failed = false;
     ConsoleOutput out;
     ConsoleOutput err;
     ConsoleInput in;

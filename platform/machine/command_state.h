@@ -24,10 +24,11 @@ struct CommandState {
     // sets it to an error first, so a line that never reached COPY is no
     // copy made.
     int copy_error = 0;
-    // Set by a line whose output redirection failed: the DOS error (BASIC
-    // number), 61 when its write ran out of room, 75 when the target could
-    // not be made. Lines leave it alone otherwise: a program that runs a
-    // line into a file of its own clears it first.
+    // Set by a line whose redirection failed: the DOS error (BASIC number),
+    // 61 when its output ran out of room, 75 when the output could not be
+    // made, the input's own (53 when missing) when it could not be opened.
+    // Lines leave it alone otherwise: a program that runs a line into a
+    // file of its own clears it first.
     int redirect_error = 0;
 
     // The console in this process: plain UTF-8 text on the host's standard

@@ -354,6 +354,41 @@ TEST_F(Qtcmd, ARedirectionThatCannotBeMadeFailsTheLine) {
     EXPECT_EQ(run({"/C", "ECHO x > SUB\\NEW.TXT"}).status, 0);
 }
 
+// An input redirection that cannot be opened fails the line the same way,
+// with its own message; ERRORLEVEL is left as it was.
+TEST_F(Qtcmd, AnInputThatCannotBeOpenedFailsTheLine) {
+    ASSERT_EQ(run({"/C", "VER"}).status, 0);  // the first run makes the drives
+    const fs::path c = fs::path(root) / "drives/C";
+    // Outside every drive (the data root is D:, the home directory, here).
+    char pattern[] = "/tmp/qt-outside-XXXXXX";
+    const fs::path outside = ::mkdtemp(pattern);
+    std::ofstream(outside / "IN.TXT") << "secret\r\n";
+    fs::create_symlink(outside / "IN.TXT", c / "IN.TXT");
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"SORT < MISSING.TXT", "File not found\n"},
+        {"TYPE NUL | SORT < C:\\NOSUCH\\F.TXT", "File not found\n"},
+        {"SORT < IN.TXT", "Access denied\n"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.line);
+        const Result r = run({"/C", k.line});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, k.message);
+        EXPECT_EQ(r.out, "");
+    }
+    std::ofstream(c / "LEVEL.BAT") << "@ECHO OFF\r\nSORT < MISSING.TXT\r\nIF ERRORLEVEL 1 ECHO raised\r\nECHO done\r\n";
+    const Result batch = run({"/C", "LEVEL"});
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_EQ(batch.out.find("raised"), std::string::npos) << batch.out;
+    EXPECT_NE(batch.out.find("done"), std::string::npos) << "the batch file goes on";
+    std::ofstream(c / "THERE.TXT") << "b\r\na\r\n";
+    EXPECT_EQ(run({"/C", "SORT < THERE.TXT"}).status, 0);
+    fs::remove_all(outside);
+}
+
 // A redirection onto a really full disk (a small tmpfs in drive C:): the
 // line says "Insufficient disk space" on standard error and ends with a
 // failing status, and the target holds none of the failed output.
