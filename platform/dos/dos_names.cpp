@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <functional>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -58,6 +60,10 @@ int digits(int n) {
     return d;
 }
 
+// Only ASCII letters change case, as toupper changes them in the C locale
+// the process keeps, without a library call for each character.
+char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 }  // namespace
 
 bool is_dos_name_char(char c) {
@@ -66,15 +72,14 @@ bool is_dos_name_char(char c) {
 
 std::string to_upper(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : out) c = ascii_upper(c);
     return out;
 }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
+        if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
     }
     return true;
 }
@@ -110,25 +115,44 @@ std::string cut_dos_name(std::string_view name, Wildcards wildcards) {
 }
 
 bool is_device_name(std::string_view name) {
-    const std::string base = to_upper(name.substr(0, name.find('.')));
+    const std::string_view base = name.substr(0, name.find('.'));
+    // Every device's name has three, four or six characters.
+    if (base.size() != 3 && base.size() != 4 && base.size() != 6) return false;
     for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CLOCK$", "LPT1", "LPT2", "LPT3", "COM1", "COM2",
                                     "COM3", "COM4"})
-        if (base == device) return true;
+        if (equal_ignoring_case(base, device)) return true;
     return false;
 }
 
 std::vector<std::string> plain_dos_names(const std::vector<std::string>& host_names) {
-    std::vector<std::size_t> order(host_names.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return host_names[a] < host_names[b]; });
     std::vector<std::string> names(host_names.size());
-    std::unordered_set<std::string> taken;
-    taken.reserve(host_names.size() * 2);
-    for (std::size_t i : order) {
+    // The names given so far, by the index of the host name that has each,
+    // in a table of open slots: of host names equal but for case, the
+    // first in byte order takes the name, whatever the order they came in.
+    constexpr std::size_t kFree = SIZE_MAX;
+    std::size_t slots = 16;
+    while (slots < 2 * host_names.size()) slots *= 2;
+    std::vector<std::size_t> table(slots, kFree);
+    const std::hash<std::string> hash;
+    for (std::size_t i = 0; i < host_names.size(); ++i) {
         const std::string& host = host_names[i];
-        if (host.front() == '.' || !is_valid_83_name(host) || is_device_name(host)) continue;
+        if (host.empty() || host.front() == '.' || !is_valid_83_name(host) || is_device_name(host)) continue;
         std::string upper = to_upper(host);
-        if (taken.insert(upper).second) names[i] = std::move(upper);
+        for (std::size_t slot = hash(upper) & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
+            const std::size_t holder = table[slot];
+            if (holder == kFree) {
+                table[slot] = i;
+                names[i] = std::move(upper);
+                break;
+            }
+            if (names[holder] != upper) continue;
+            if (host < host_names[holder]) {
+                names[i] = std::move(names[holder]);
+                names[holder].clear();
+                table[slot] = i;
+            }
+            break;
+        }
     }
     return names;
 }

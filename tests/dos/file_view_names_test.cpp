@@ -38,6 +38,16 @@ TEST(DosNames, CaseTwinsAndNumberingAreStableInAnyReadOrder) {
         EXPECT_EQ(alias_of(names, "longfilename1.txt"), "LONGFI~2.TXT");
         EXPECT_EQ(alias_of(names, "longfilename2.txt"), "LONGFI~3.TXT");
     }
+    // Of three twins the first in byte order keeps the name, whichever
+    // came first.
+    std::vector<std::string> three = {"readme.txt", "ReadMe.txt", "README.TXT", "other.txt"};
+    for (int round = 0; round < 4; ++round) {
+        std::rotate(three.begin(), three.begin() + 1, three.end());
+        EXPECT_EQ(alias_of(three, "README.TXT"), "README.TXT");
+        EXPECT_EQ(alias_of(three, "ReadMe.txt"), "README~1.TXT");
+        EXPECT_EQ(alias_of(three, "readme.txt"), "README~2.TXT");
+        EXPECT_EQ(alias_of(three, "other.txt"), "OTHER.TXT");
+    }
 }
 
 TEST(DosNames, TenthAliasShortensThePrefix) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "platform/cmd/commands/commands.h"
@@ -100,6 +101,36 @@ struct Found {
     bool is_link = false;
 };
 
+// The entries' indexes in the order of their DOS names. A name of 8.3 fits
+// in sixteen bytes, which compare as two numbers (the bytes in their order,
+// a shorter name padded with zeros before a longer one it begins).
+std::vector<std::size_t> dos_name_order(const std::vector<Found>& entries) {
+    struct Key {
+        std::uint64_t high, low;
+        std::size_t at;
+    };
+    std::vector<Key> keys(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string& name = entries[i].dos_name;
+        unsigned char bytes[16] = {};
+        std::memcpy(bytes, name.data(), std::min(name.size(), sizeof bytes));
+        std::uint64_t high = 0, low = 0;
+        for (int b = 0; b < 8; ++b) {
+            high = high << 8 | bytes[b];
+            low = low << 8 | bytes[8 + b];
+        }
+        keys[i] = {high, low, i};
+    }
+    const bool fits = std::all_of(entries.begin(), entries.end(), [](const Found& e) { return e.dos_name.size() <= 16; });
+    if (fits)
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.high != b.high ? a.high < b.high : a.low < b.low; });
+    else
+        std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) { return entries[a.at].dos_name < entries[b.at].dos_name; });
+    std::vector<std::size_t> order(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].at;
+    return order;
+}
+
 // Depth-first in DOS name order; a subdirectory is entered where its entry
 // is met, so the parent's remaining files follow without a new heading.
 void walk(Walk& w, const std::string& host_dir, const std::string& dos_dir, int depth) {
@@ -138,11 +169,9 @@ void walk(Walk& w, const std::string& host_dir, const std::string& dos_dir, int 
         e.hidden = n.host_name.front() == '.';
         entries.push_back(std::move(e));
     }
-    std::vector<std::uint32_t> order(entries.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return entries[a].dos_name < entries[b].dos_name; });
+    const std::vector<std::size_t> order = dos_name_order(entries);
     const std::string prefix = dos_dir.back() == '\\' ? dos_dir : dos_dir + "\\";
-    for (const std::uint32_t at : order) {
+    for (const std::size_t at : order) {
         const Found& e = entries[at];
         if (S_ISDIR(e.mode)) {
             ++w.tally.directories;
