@@ -115,6 +115,8 @@ void file_pass(qt::Machine& m, FilesState& s, const Listing& tm3) {
 }
 
 Next listing_passes(qt::Machine& m, FilesState& s) {
+    // Every listing, a re-list too, walks its files from the first again.
+    s.selection = 1;
     const Listing tm3 = read_listing(m, s, "TM3");
     s.row = 9;
     s.column = 7;

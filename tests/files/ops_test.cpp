@@ -116,6 +116,23 @@ TEST_F(OpsTest, TaggedFilesGoToTheTaggedDirectory) {
     EXPECT_EQ(dest_files(), (std::vector<std::string>{"A.TXT", "C.TXT"}));
 }
 
+// The re-list after a tagged copy starts the walk again from its first
+// file: the selection counter from 1, no " Last File " on the first file.
+TEST_F(OpsTest, TheWalkAfterATaggedCopyCountsFromTheFirstFile) {
+    at_first_file().type("t").extended(kDown).extended(kDown).type("t");
+    host().type("cyd:\\dest\r").wait_passes(3);
+    run();
+    EXPECT_EQ(dest_files(), (std::vector<std::string>{"A.TXT", "C.TXT"}));
+    EXPECT_EQ(message_row(), "") << hm.screen_dump();
+    EXPECT_EQ(text(10, 7, 12), "A        TXT") << "the bar is on the first file again";
+
+    at_first_file().type("t").extended(kDown).extended(kDown).type("t");
+    host().type("cyd:\\dest\r").wait_passes(3).extended(kDown).wait_passes(2);
+    run();
+    EXPECT_EQ(trim_copy(text(22, 57, 6)), "2") << hm.screen_dump();
+    EXPECT_EQ(message_row(), "");
+}
+
 TEST_F(OpsTest, ATaggedCopyGoesOnPastAFileItCannotCopyAndNamesIt) {
     const std::string outside = hm.root() + "/outside.txt";
     std::ofstream(outside) << "not on any drive";
@@ -130,17 +147,18 @@ TEST_F(OpsTest, ATaggedCopyGoesOnPastAFileItCannotCopyAndNamesIt) {
     EXPECT_FALSE(exists('D', "DEST/B2.TXT")) << "nothing outside the drives is read";
 }
 
-// The file left out is the last of the list: the message stays readable,
-// the walk's " Last File " goes beside it.
+// The file left out is the last of the list, where the walk starts again:
+// the message stays readable, the walk's " Last File " goes beside it.
 TEST_F(OpsTest, TheMessageOfALeftOutLastFileIsNotWrittenOver) {
+    for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) fs::remove(path('D', std::string("WORK/") + name));
     const std::string outside = hm.root() + "/outside.txt";
     std::ofstream(outside) << "not on any drive";
     fs::create_symlink(outside, path('D', "WORK/Z.TXT"));
-    // C and Z (the last file) tagged; Z leads out of the drives.
-    at_first_file().extended(kDown).extended(kDown).type("t").extended(kDown).type("t");
+    // Z, the only file, tagged; it leads out of the drives.
+    at_first_file().type("t");
     host().type("cyd:\\dest\r").wait_passes(3);
     run();
-    EXPECT_EQ(dest_files(), (std::vector<std::string>{"C.TXT"})) << hm.screen_dump();
+    EXPECT_TRUE(dest_files().empty()) << hm.screen_dump();
     const std::string row = trimmed(5, 6, 70);
     EXPECT_EQ(row.rfind("Not copied: Z.TXT", 0), 0u) << hm.screen_dump();
     EXPECT_NE(row.find("Last File"), std::string::npos) << row;
