@@ -155,6 +155,17 @@ TEST_F(ChkdskTest, LargeTreeWalksWholeInOrderWithoutLeavingTheDrive) {
     EXPECT_TRUE(four_directories);
 }
 
+TEST_F(ChkdskTest, CtrlCStopsTheWalkOnTheConsole) {
+    for (int i = 0; i < 2000; ++i) make_file(host('D', "many/n" + std::to_string(i) + ".txt"));
+    // The Ctrl-C has reached the machine before the walk begins.
+    hm.host().type("\x03");
+    hm.host().wait(std::chrono::microseconds(1));
+    run_line("CHKDSK /V");
+    EXPECT_TRUE(hm.screen_contains("^C"));
+    EXPECT_FALSE(hm.screen_contains("bytes free"));
+    EXPECT_FALSE(hm.screen_contains("D:\\ZED.TXT"));
+}
+
 TEST_F(ChkdskTest, Errors) {
     EXPECT_EQ(run(cmd::cmd_chkdsk, "CHKDSK", {"Q:"}).err, "Invalid drive specification\r\n");
     EXPECT_EQ(run(cmd::cmd_chkdsk, "CHKDSK", {}, {"X"}).err, "Invalid parameter\r\n");

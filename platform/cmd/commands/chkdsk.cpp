@@ -55,11 +55,11 @@ struct Tally {
 
 // The lines of /V are gathered here and handed to the console a block at a
 // time: one write per line would ask the clock and look for Ctrl-C a
-// hundred thousand times on a large tree.
+// hundred thousand times on a large tree. What is held when Ctrl-C stops
+// the command is dropped, as the rest of the walk is.
 class Lines {
 public:
     explicit Lines(Output& out) : m_out(out) {}
-    ~Lines() { flush(); }
     Lines(const Lines&) = delete;
     Lines& operator=(const Lines&) = delete;
     void line(std::string_view a, std::string_view b = {}, std::string_view c = {}) {
