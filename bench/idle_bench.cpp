@@ -1,12 +1,14 @@
 // What the waiting screens cost on a real terminal: wake-ups a second,
 // processor time and the bytes sent to the terminal by the real programs
-// left alone in a pseudo-terminal (the idle main screen, an armed
-// description, the title, qthelp's page and batch builder, qtfiles, the
-// memo pad, the qtcmd prompt), beside a bare process that sleeps one pass
-// step (5 ms) in a loop. Wake-ups are the context switches of every process
-// of the terminal's session; processor time is their user and system time.
-// The window is a full minute by default, so that the clock's minute
-// change falls inside it. Build in release for real figures:
+// left alone in a pseudo-terminal (the idle main screen of a fresh
+// installation, whose memo alarm rings, and again once the memo pad has
+// been opened, which switches the alarm off; an armed description, the
+// title, qthelp's page and batch builder, qtfiles, the memo pad, the qtcmd
+// prompt), beside a bare process that sleeps one pass step (5 ms) in a
+// loop. Wake-ups are the context switches of every process of the
+// terminal's session; processor time is their user and system time. The
+// window is a full minute by default, so that the clock's minute change
+// falls inside it. Build in release for real figures:
 //
 //     build-rel/bin/idle_bench [seconds per screen, default 60]
 #include <pty.h>
@@ -231,7 +233,13 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(3s);
         print_figures("title (the stars twinkle)", t.measure_for(window), seconds);
         t.send(" ");
-        print_figures("idle main screen", t.measure_for(window), seconds);
+        // A fresh installation's memo alarm rings until the memo pad has
+        // been opened once: "Memo Alarm" goes with the labels' redraw and
+        // comes again with the clock's, and its tones ring each time.
+        print_figures("idle main screen, memo alarm ringing", t.measure_for(window), seconds);
+        t.send("m", 2500ms);
+        t.send("\x1b", 2500ms);
+        print_figures("idle main screen, memo alarm off", t.measure_for(window), seconds);
         // A description stays armed for 2800 passes (14 s).
         t.send(kF5, 300ms);
         const double armed = std::min(seconds, 12.0);

@@ -2,7 +2,9 @@
 // of 80x25: the first screen (from the start to the end of the frame that
 // draws the title's version line),
 // a refused key on the main screen (Backspace on an empty prompt, with the
-// sound on the terminal bell), and PgDn in the manual viewer beside less
+// sound on the terminal bell: the loop head it goes back to rings the memo
+// alarm of an installation whose memo pad was never opened, and nothing
+// once it has been), and PgDn in the manual viewer beside less
 // turning to the same page of the same lines. The idle main screen over a
 // minute is idle_bench's; the return to the main screen, menu_bench's.
 //
@@ -51,6 +53,19 @@ double bytes_of_key(Pty& pty, const std::string& key, std::string* sent = nullpt
     return static_cast<double>(pty.bytes() - before);
 }
 
+// Backspace on the main screen of an installation whose memo alarm rings
+// or has been switched off as the memo pad leaves it.
+double refused_key(const std::string& bin, const std::string& drive_d, bool memo_alarm_off, std::string* sent) {
+    Scratch scratch(drive_d, "bell");
+    if (memo_alarm_off)
+        std::ofstream(scratch.dir + "/root/drives/C/QUINTREL/QTL.4", std::ios::binary) << "13-31-200099:99:99D";
+    Pty pty({bin + "/quintrel"}, scratch.environment());
+    if (!pty.wait_for("Add or Launch Program")) return -1;
+    // Past the main screen's own first redraws (its clock at pass 400).
+    std::this_thread::sleep_for(3s);
+    return bytes_of_key(pty, "\x7f", sent);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,17 +94,17 @@ int main(int argc, char** argv) {
         }
     }
 
-    Figures title, refused, pgdn_ours, pgdn_less;
-    std::string refused_bytes;
+    Figures title, refused, refused_quiet, pgdn_ours, pgdn_less;
+    std::string refused_bytes, refused_quiet_bytes;
     for (int i = 0; i < runs; ++i) {
         title.runs.push_back(first_screen());
+        refused.runs.push_back(refused_key(bin, dir, false, &refused_bytes));
+        refused_quiet.runs.push_back(refused_key(bin, dir, true, &refused_quiet_bytes));
         {
             Scratch scratch(dir, "bell");
             Pty pty({bin + "/quintrel"}, scratch.environment());
             if (!pty.wait_for("Add or Launch Program")) return 1;
-            // Past the main screen's own first redraws (its clock at pass 400).
             std::this_thread::sleep_for(3s);
-            refused.runs.push_back(bytes_of_key(pty, "\x7f", &refused_bytes));
             pty.send(kF1);
             pty.send("\r");
             if (!pty.wait_for("Page  1")) {
@@ -108,11 +123,15 @@ int main(int argc, char** argv) {
     std::printf("bytes to the terminal, %d runs each\n", runs);
     Figures goal_title{{4096}}, goal_refused{{10}};
     print_row("the first screen (title)", title, "goal 4 KB", goal_title, "B");
-    print_row("a refused key (Backspace, empty prompt)", refused, "goal 10 B", goal_refused, "B");
+    print_row("a refused key, memo alarm ringing", refused, "goal 10 B", goal_refused, "B");
+    print_row("a refused key, memo alarm off", refused_quiet, "goal 10 B", goal_refused, "B");
     print_row("PgDn in the manual viewer, page 1 to 2", pgdn_ours, "less", pgdn_less, "B");
-    std::printf("a refused key sent:");
-    for (unsigned char c : refused_bytes) std::printf(c >= 0x20 && c < 0x7f ? "%c" : "\\x%02x", c);
-    std::printf("\n");
+    for (const auto& [what, bytes] : {std::pair<const char*, const std::string&>{"ringing", refused_bytes},
+                                      {"off", refused_quiet_bytes}}) {
+        std::printf("a refused key sent, memo alarm %s: \"", what);
+        for (unsigned char c : bytes) std::printf(c >= 0x20 && c < 0x7f ? "%c" : "\\x%02x", c);
+        std::printf("\"\n");
+    }
     fs::remove_all(dir);
     return 0;
 }

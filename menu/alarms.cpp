@@ -5,6 +5,7 @@
 #include "menu/main_screen.h"
 #include "menu/qtmenu_state.h"
 #include "menu/quiet_passes.h"
+#include "menu/screen_util.h"
 #include "menu/services.h"
 #include "platform/devices/date_text.h"
 #include "platform/machine/machine.h"
@@ -27,6 +28,7 @@ bool alarm_sound_off(const QtMenu& s) { return qt::numeric_int(s.preferences.ala
 int beep_threshold(const QtMenu& s) { return s.at_class ? 1425 : 500; }
 
 void show_announcement(qt::Machine& m, QtMenu& s) {
+    const CursorKept cursor(m);
     on_background(m, s, s.colours.names);
     m.console.print_at(8, 6, qt::number_text(s.clock.announced_hour) + " " + "O'Clock appointment alarm ");
 }
@@ -46,9 +48,12 @@ void announce_appointment(qt::Machine& m, QtMenu& s) {
 }
 
 void memo_alarm_signal(qt::Machine& m, QtMenu& s) {
-    m.console.color(30, m.console.background());
-    m.console.print_at(8, 55, "Memo Alarm");
-    m.console.color_foreground(s.colours.names);
+    {
+        const CursorKept cursor(m);
+        m.console.color(30, m.console.background());
+        m.console.print_at(8, 55, "Memo Alarm");
+        m.console.color_foreground(s.colours.names);
+    }
     if (!alarm_sound_off(s)) {
         m.tone(100, 1);
         m.tone(251, 1);
@@ -82,8 +87,8 @@ void count_appointment_quiet_passes(qt::Machine& m, QtMenu& s, long passes) {
     if (s.clock.announced_per_pass == 0) return;
     s.clock.beep_counter += static_cast<float>(passes * s.clock.announced_per_pass);
     // Each quiet pass wrote the same announcements again, the last one
-    // last: the cells are as they were, the cursor and the colour are where
-    // that one leaves them.
+    // last: the cells are as they were, the colour is where that one leaves
+    // it.
     show_announcement(m, s);
 }
 

@@ -25,12 +25,10 @@ const char* capnum_mark(qt::Machine& m) {
 }
 
 // Whether the screen already shows what the display would leave: the mark,
-// and the cursor after it, unless the announcement of an appointment alarm,
-// written after the mark in every pass, moves the cursor on anyway.
+// and the cursor after it.
 bool capnum_mark_shown(qt::Machine& m, const QtMenu& s) {
     const qt::ScreenState& screen = m.video.state();
-    const bool cursor_after_mark = screen.cursor_row == kCapNumRow && screen.cursor_column == kCapNumColumn + 8;
-    if (!cursor_after_mark && s.clock.announced_per_pass == 0) return false;
+    if (screen.cursor_row != kCapNumRow || screen.cursor_column != kCapNumColumn + 8) return false;
     const int foreground = m.console.foreground(), background = m.console.background();
     on_background(m, s, s.colours.general);
     const std::uint8_t attr = m.console.attribute();

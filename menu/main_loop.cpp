@@ -67,6 +67,7 @@ Next idle_pass(qt::Machine& m, QtMenu& s) {
     }
     if (s.pass_counter >= s.pass_limit) {
         s.pass_counter = 0;
+        const CursorKept cursor(m);
         redraw_help_box(m, s);
         redraw_function_labels(m, s);
     }
@@ -76,7 +77,10 @@ Next idle_pass(qt::Machine& m, QtMenu& s) {
         if (auto next = appointment_alarm_check(m, s)) return *next;
     }
     if (s.pass_counter == 400 || s.pass_counter == 401) {
-        draw_clock_and_date(m, s);
+        {
+            const CursorKept cursor(m);
+            draw_clock_and_date(m, s);
+        }
         // The key of this pass waits for the next one instead of being lost,
         // still ahead of any key typed after it.
         s.held_key = s.key;

@@ -32,6 +32,11 @@ void setup_pointer(qt::Machine& machine) {
     machine.mouse.call(4, 0, 464, 170);
 }
 
+CursorKept::CursorKept(qt::Machine& machine)
+    : m_machine(machine), m_row(machine.console.row()), m_column(machine.console.column()) {}
+
+CursorKept::~CursorKept() { m_machine.console.locate(m_row, m_column); }
+
 void mouse_delay_loop(qt::Machine& machine, const QtMenu& s) { machine.clock.count_loop(s.mouse_delay); }
 
 }  // namespace qtmenu

@@ -406,5 +406,67 @@ TEST_F(MainLoopTest, ShiftF4TwiceFromTheCeilingWrapsTo100) {
     EXPECT_EQ(qt::rtrim(hm.read_file("MSPD.QTL")), " 100");
 }
 
+
+// The idle main screen's services draw on the message line, in the clock
+// and on the date while the cursor rests after the Cap/Num mark, and a
+// refused key is answered at the loop head by the memo alarm: every screen
+// the terminal is shown from the first rest on has the cursor there, so
+// none of them sends the terminal a cursor move, whatever cells changed.
+struct RestingCursorCase {
+    const char* what;
+    const char* memo_alarm;    // QTL.4
+    const char* appointments;  // ALARMS.QTL
+    const char* key;           // typed after a second, or nothing
+    int memo_signals;          // tones of the memo alarm signal at 100 Hz
+    const char* message;       // on the message line at some screen shown
+};
+
+TEST(RestingCursor, StaysPutWhileTheIdleScreenDrawsElsewhere) {
+    const RestingCursorCase cases[] = {
+        {"memo alarm off: labels redrawn, clock and minute refreshed", kMemoAlarmOff, "", "", 0, ""},
+        {"a memo alarm ringing, cleared with the labels and written again", "", "", "", 6, "Memo Alarm"},
+        {"an appointment announced on every pass", kMemoAlarmOff, "NNYNNNNNNNN", "", 0, "O'Clock appointment"},
+        {"Backspace refused with the memo alarm ringing", "", "", "\b", 8, "Memo Alarm"},
+        {"Backspace refused with the memo alarm off", kMemoAlarmOff, "", "\b", 0, ""},
+    };
+    for (const RestingCursorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MenuMachine m;
+        m.host().grace = std::chrono::milliseconds(1);
+        m.write_file("QTL.14", "NN 0");
+        m.write_file("QTL.4", c.memo_alarm);
+        if (*c.appointments) m.write_file("ALARMS.QTL", c.appointments);
+        qt::files::write_menu_entry(m.machine().files, 1, {"ONE", "C:CD\\", "ONE.EXE", "1"});
+        // The minute turns at the clock refresh of the second cycle.
+        m.host().set_time(2026, 5, 4, 10, 30, 50);
+        m.host().wait_seconds(1);
+        if (*c.key) m.host().type(c.key);
+        m.host().wait_seconds(16);  // past the pass limit and the next refresh
+        bool at_rest = false;
+        std::vector<std::string> moves, screens;
+        m.host().on_present = [&] {
+            const qt::ScreenState& s = m.machine().video.state();
+            const bool rest = s.cursor_row == 22 && s.cursor_column == 64 && s.cursor_visible;
+            if (at_rest && !rest) moves.push_back(std::to_string(s.cursor_row) + "," + std::to_string(s.cursor_column));
+            at_rest = at_rest || rest;
+            const std::string message = qt::rtrim(m.row_text(8, 6, 60));
+            if (screens.empty() || screens.back() != message) screens.push_back(message);
+        };
+        m.run("QTMENU.EXE");
+        EXPECT_TRUE(at_rest);
+        EXPECT_TRUE(moves.empty()) << "the cursor went to " << moves.front() << " (" << moves.size() << " times)";
+        int signals = 0;
+        for (const qt::Tone& t : m.speaker().tones) signals += t.frequency == 100 ? 1 : 0;
+        EXPECT_EQ(signals, c.memo_signals);
+        bool shown = false, cleared = false;
+        for (const std::string& message : screens) {
+            shown = shown || message.find(c.message) != std::string::npos;
+            cleared = cleared || message.empty();
+        }
+        EXPECT_TRUE(shown && cleared) << "the message line never showed '" << c.message << "' and was cleared";
+        EXPECT_EQ(m.row_text(11, 67, 7), " 10:31a");
+    }
+}
+
 }  // namespace
 }  // namespace menu_test
