@@ -81,9 +81,17 @@ bool proc_fd_links() {
     return available;
 }
 
-// Makes a new file ".qtcopy-" and six letters or digits in dir, as
-// mkostemp would, but with the mode given; its path goes to path.
-int open_staging_file(const std::string& dir, mode_t mode, std::string& path) {
+// True while the kernel links an unnamed file by its descriptor alone
+// (linkat with AT_EMPTY_PATH): it lets the process that opened the file do
+// so, and one with CAP_DAC_READ_SEARCH. An older kernel refuses others, as
+// a newer one does when the credentials have changed since the open
+// (ENOENT); then the /proc/self/fd name is used, from then on.
+bool g_links_by_descriptor = true;
+
+// Makes a new file ".qtcopy-" and six letters or digits in the directory
+// at (its path dir, ending in "/", when at is AT_FDCWD), as mkostemp would,
+// but with the mode given; its name (for at) goes to name.
+int open_staging_file(int at, const std::string& dir, mode_t mode, std::string& name) {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::uint64_t state = [] {
         std::uint64_t seed = 0;
@@ -96,11 +104,11 @@ int open_staging_file(const std::string& dir, mode_t mode, std::string& path) {
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         z ^= z >> 31;
-        std::string name = dir + "/.qtcopy-";
-        for (int i = 0; i < 6; ++i, z /= 62) name.push_back(letters[z % 62]);
-        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        std::string tried = dir + ".qtcopy-";
+        for (int i = 0; i < 6; ++i, z /= 62) tried.push_back(letters[z % 62]);
+        const int fd = ::openat(at, tried.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
-            path = std::move(name);
+            name = std::move(tried);
             return fd;
         }
         if (errno != EEXIST) return -1;
@@ -109,14 +117,15 @@ int open_staging_file(const std::string& dir, mode_t mode, std::string& path) {
     return -1;
 }
 
-// Moves a file to a name where nothing may stand: the kernel refuses a
-// file there (EEXIST). A file system without RENAME_NOREPLACE gets a hard
-// link, which refuses it too. Returns 0 or the errno.
-int move_without_replacing(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+// Moves a file to a name where nothing may stand, both in the directory
+// at: the kernel refuses a file there (EEXIST). A file system without
+// RENAME_NOREPLACE gets a hard link, which refuses it too. Returns 0 or
+// the errno.
+int move_without_replacing(int at, const std::string& from, const char* to) {
+    if (::renameat2(at, from.c_str(), at, to, RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
-    if (::link(from.c_str(), to.c_str()) != 0) return errno;
-    ::unlink(from.c_str());
+    if (::linkat(at, from.c_str(), at, to, 0) != 0) return errno;
+    ::unlinkat(at, from.c_str(), 0);
     return 0;
 }
 
@@ -139,42 +148,61 @@ int append_data(int in, int out_fd, CopyMode mode) {
     return rc;
 }
 
-StagedFile::StagedFile(std::string target, Target kind) : m_target(std::move(target)), m_kind(kind) {
+mode_t StagedFile::target_mode(mode_t source_mode) {
+    return source_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID);
+}
+
+StagedFile::StagedFile(std::string target, Target kind, int directory, std::optional<mode_t> mode, std::optional<mode_t> mask)
+    : m_target(std::move(target)), m_kind(kind), m_directory(directory), m_mask(mask) {
     const auto slash = m_target.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : m_target.substr(0, slash);
+    // The staging file's name, as the target's is named: in the handle's
+    // directory, or by a path in the target's directory.
+    const std::string prefix = m_directory >= 0 ? std::string() : dir + "/";
     if (kind == Target::New) {
+        // Asked for with its permissions when they are plain ones, so that
+        // the kernel makes it with them (less the mask).
+        if (mode && (*mode & 0777) == *mode) m_mode = *mode;
+        const mode_t asked = m_mode.value_or(0666);
         // A file without a name, given one at commit: nothing shows in the
         // directory until the copy is whole, and the directory changes once.
         // The kernel gives it the mode a new file gets (umask, default ACL).
         if (proc_fd_links()) {
-            m_fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            m_fd = m_directory >= 0 ? ::openat(m_directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, asked)
+                                    : ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, asked);
             m_unnamed = m_fd >= 0;
             if (m_unnamed) return;
         }
-        m_fd = open_staging_file(dir, 0666, m_temp);
+        m_fd = open_staging_file(at(), prefix, asked, m_temp);
         if (m_fd < 0) m_error = errno;
         return;
     }
-    m_fd = open_staging_file(dir, 0600, m_temp);
+    m_fd = open_staging_file(at(), prefix, 0600, m_temp);
     if (m_fd < 0) {
         m_error = errno;
         return;
     }
     struct stat st {};
-    mode_t mode = 0;
-    if (::stat(m_target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
+    mode_t kept = 0;
+    if (::fstatat(at(), name_in_directory(), &st, 0) == 0) {
+        kept = st.st_mode & 07777;
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        const mode_t umask = ::umask(0);
+        ::umask(umask);
+        kept = 0666 & ~umask;
     }
-    ::fchmod(m_fd, mode);
+    ::fchmod(m_fd, kept);
+}
+
+const char* StagedFile::name_in_directory() const {
+    if (m_directory < 0) return m_target.c_str();
+    const auto slash = m_target.rfind('/');
+    return m_target.c_str() + (slash == std::string::npos ? 0 : slash + 1);
 }
 
 StagedFile::~StagedFile() {
     if (m_fd >= 0) ::close(m_fd);
-    if (!m_temp.empty()) ::unlink(m_temp.c_str());
+    if (!m_temp.empty()) ::unlinkat(at(), m_temp.c_str(), 0);
 }
 
 int StagedFile::commit_from(int source_fd) {
@@ -194,8 +222,13 @@ int StagedFile::commit_with(const struct stat* source) {
         ::futimens(m_fd, times);
         // A new target is made with its source's permissions (a read-only
         // file stays read-only, a script executable); the set-id bits are
-        // never carried over.
-        if (m_kind == Target::New) ::fchmod(m_fd, source->st_mode & 07777 & ~static_cast<mode_t>(S_ISUID | S_ISGID));
+        // never carried over. The file has them already when it was made
+        // with them and the mask took none of them away.
+        if (m_kind == Target::New) {
+            const mode_t wanted = target_mode(source->st_mode);
+            const bool as_made = m_mode == wanted && m_mask && (wanted & *m_mask) == 0;
+            if (!as_made) ::fchmod(m_fd, wanted);
+        }
     }
     if (m_unnamed) return link_unnamed();
     if (::close(m_fd) != 0) {
@@ -204,8 +237,8 @@ int StagedFile::commit_with(const struct stat* source) {
     }
     m_fd = -1;
     if (m_kind == Target::New) {
-        if (const int rc = move_without_replacing(m_temp, m_target)) return rc;
-    } else if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        if (const int rc = move_without_replacing(at(), m_temp, name_in_directory())) return rc;
+    } else if (::renameat(at(), m_temp.c_str(), at(), name_in_directory()) != 0) {
         return errno;
     }
     m_temp.clear();
@@ -214,15 +247,27 @@ int StagedFile::commit_with(const struct stat* source) {
 
 // Gives the unnamed file its name; linkat never replaces a file there.
 int StagedFile::link_unnamed() {
-    char fd_path[32];
-    std::snprintf(fd_path, sizeof fd_path, "/proc/self/fd/%d", m_fd);
-    if (::linkat(AT_FDCWD, fd_path, AT_FDCWD, m_target.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+    const char* const name = name_in_directory();
+    bool linked = false;
+    bool refused = false;
+    if (g_links_by_descriptor) {
+        linked = ::linkat(m_fd, "", at(), name, AT_EMPTY_PATH) == 0;
+        if (!linked && errno != ENOENT) return errno;
+        refused = !linked;
+    }
+    if (!linked) {
+        char fd_path[32];
+        std::snprintf(fd_path, sizeof fd_path, "/proc/self/fd/%d", m_fd);
+        if (::linkat(AT_FDCWD, fd_path, at(), name, AT_SYMLINK_FOLLOW) != 0) return errno;
+        // The name was there to be made: what refused it was the descriptor.
+        if (refused) g_links_by_descriptor = false;
+    }
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) {
         // What reached the disk is not known to be whole: the new file goes.
         const int rc = errno;
-        ::unlink(m_target.c_str());
+        ::unlinkat(at(), name, 0);
         return rc;
     }
     return 0;

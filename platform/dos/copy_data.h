@@ -2,7 +2,10 @@
 // sendfile, then plain reads), and writing a file under its final name only
 // when all of it is there.
 #pragma once
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <optional>
 #include <string>
 
 namespace dos {
@@ -23,8 +26,17 @@ public:
     // fails with EEXIST).
     enum class Target { Replace, New };
     // target: host path of the file to (re)place; keeps the mode of an
-    // existing target.
-    explicit StagedFile(std::string target, Target kind = Target::Replace);
+    // existing target. directory: a handle of the target's directory (as
+    // the command's listing of it holds it) in which the file is made and
+    // named, whatever the host has put at the directory's path since; -1
+    // walks the target's path. mode: for a new target, the mode it is to
+    // have (its source's, less the set-id bits), asked for when the file
+    // is made so that the commit need not set it again. mask: what the
+    // kernel takes away from the mode asked for in that directory (the
+    // umask) when that is all it does there (FileView::new_file_place);
+    // unknown, the commit sets the mode.
+    explicit StagedFile(std::string target, Target kind = Target::Replace, int directory = -1,
+                        std::optional<mode_t> mode = std::nullopt, std::optional<mode_t> mask = std::nullopt);
     ~StagedFile();  // removes the staging file unless committed
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
@@ -36,18 +48,27 @@ public:
     // the source's mode less its set-id bits, then moves it into place.
     // Returns 0 or the errno.
     int commit(const std::string& source_path = {});
-    // The same with the source's time and mode from the source opened for
-    // the copy (no walk of its path again).
+    // The same with the source's status as the caller has it from the
+    // source opened for the copy (no walk of its path again).
     int commit_from(int source_fd);
+    int commit_with(const struct stat* source);
+
+    // The mode a new target of a source of this mode gets.
+    static mode_t target_mode(mode_t source_mode);
 
 private:
-    int commit_with(const struct stat* source);
     int link_unnamed();
+    // The directory's entry for a name: (handle, name) or (AT_FDCWD, path).
+    int at() const { return m_directory >= 0 ? m_directory : AT_FDCWD; }
+    const char* name_in_directory() const;
 
     std::string m_target;
     Target m_kind;
+    int m_directory = -1;
+    std::optional<mode_t> m_mode;  // asked for at creation (Target::New)
+    std::optional<mode_t> m_mask;
     bool m_unnamed = false;  // an O_TMPFILE file, linked at commit
-    std::string m_temp;
+    std::string m_temp;      // the named staging file, by the same rule as the target
     int m_fd = -1;
     int m_error = 0;
 };

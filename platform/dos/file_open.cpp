@@ -95,18 +95,32 @@ Result<OpenFile> FileView::try_open_read(std::string_view dos_path) const {
     return not_a_directory(open_contained(drive_of(dos_path), *host_path, O_RDONLY, dos_path), dos_path);
 }
 
-Result<OpenFile> FileView::try_open_read(char drive, const DirEntry& entry) const {
+Result<OpenFile> FileView::try_open_read(char drive, const DirEntry& entry, struct stat* status) const {
     if (entry.outside_link) return Error{qt::err::kPermissionDenied, entry.name};
     if (entry.attributes & attr::kDirectory) return Error{qt::err::kPathFileAccessError, entry.name};
     // A file that is no link lies in the directory listed, inside the
-    // drive; only a link needs the look at where it leads.
-    const int fd = ::open(entry.host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // drive; only a link needs the look at where it leads. It is opened by
+    // its name in the listing's handle of the directory where one is kept.
+    const std::string::size_type slash = entry.host_path.rfind('/');
+    const int at = slash == std::string::npos ? -1 : kept_handle(slash == 0 ? "/" : entry.host_path.substr(0, slash));
+    const char* const name = at >= 0 ? entry.host_path.c_str() + slash + 1 : entry.host_path.c_str();
+    const int fd = ::openat(at >= 0 ? at : AT_FDCWD, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    Result<OpenFile> file = Error{qt::err::kFileNotFound, entry.name};
     if (fd >= 0) {
-        wait_again(fd, O_RDONLY);
-        return not_a_directory(OpenFile(fd), entry.name);
+        file = OpenFile(fd);
+    } else {
+        if (errno != ELOOP) return host_error(errno, entry.name);
+        file = open_contained(drive, entry.host_path, O_RDONLY, entry.name);
+        if (!file) return file;
     }
-    if (errno != ELOOP) return host_error(errno, entry.name);
-    return not_a_directory(open_contained(drive, entry.host_path, O_RDONLY, entry.name), entry.name);
+    struct stat st {};
+    if (::fstat(file->fd(), &st) != 0) return host_error(errno, entry.name);
+    if (S_ISDIR(st.st_mode)) return Error{qt::err::kPathFileAccessError, entry.name};
+    // A regular file reads alike either way; anything else (a FIFO) is
+    // given back its blocking reads.
+    if (fd >= 0 && !S_ISREG(st.st_mode)) wait_again(fd, O_RDONLY);
+    if (status) *status = st;
+    return file;
 }
 
 Result<OpenFile> FileView::try_open_host_file(char drive, const std::string& host_path) const {

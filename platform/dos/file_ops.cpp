@@ -14,6 +14,7 @@
 #include "platform/dos/file_view.h"
 #include "platform/dos/hidden_marks.h"
 #include "platform/dos/host_dir.h"
+#include "platform/dos/listing_cache.h"
 #include "platform/dos/one_file_system.h"
 #include "platform/dos/open_directory.h"
 #include "platform/devices/error.h"
@@ -55,10 +56,24 @@ Result<std::vector<DirEntry>> FileView::try_list(std::string_view dos_directory,
                                                  ListDetail detail) const {
     const Result<ResolvedPath> resolved = try_resolve_directory(dos_directory.empty() ? std::string_view(".") : dos_directory);
     if (!resolved) return resolved.error();
-    const ResolvedPath& dir = *resolved;
-    // Sizes and dates of a directory that may not be read are not made up.
+    return try_list_in(*resolved, pattern, detail);
+}
+
+Result<std::vector<DirEntry>> FileView::try_list_in(const ResolvedPath& dir, std::string_view pattern, ListDetail detail) const {
+    if (dir.outside_link) return Error{qt::err::kPermissionDenied, dir.dos_path};
+    if (!dir.exists || !dir.is_directory) return Error{qt::err::kPathNotFound, dir.dos_path};
+    // The kept listing is read where it lies: a large directory is not
+    // held twice while its entries are made. Its status and handle are the
+    // directory's as it was read.
+    std::vector<NamedEntry> read;
+    const Result<const std::vector<NamedEntry>*> names = try_host_entries_in_place(dir.host_path, read);
+    if (!names) return names.error();
     struct stat dir_st {};
-    if (::stat(dir.host_path.c_str(), &dir_st) == 0 && !host::mode_readable(dir_st))
+    const struct stat* kept = kept_status(dir.host_path);
+    const bool dir_known = kept ? (dir_st = *kept, true) : ::stat(dir.host_path.c_str(), &dir_st) == 0;
+    // A directory that may not be entered is not listed; nor are sizes and
+    // dates of one that may not be read made up.
+    if (dir_known && (!host::mode_searchable(dir_st) || !host::mode_readable(dir_st)))
         return Error{qt::err::kPermissionDenied, dir.dos_path};
     // The dots first, then the entries in place sorted by DOS name.
     std::vector<DirEntry> entries;
@@ -66,19 +81,24 @@ Result<std::vector<DirEntry>> FileView::try_list(std::string_view dos_directory,
     if (dir.dos_path != "\\") {
         for (const char* dot : {".", ".."}) {
             if (!matches_pattern(dot, upper_pattern)) continue;
-            DirEntry e = host::make_entry(dir.host_path, {dot, dot});
+            DirEntry e;
+            e.name = e.host_name = dot;
             e.host_path = dot == std::string_view("..") ? parent_of(dir.host_path) : dir.host_path;
             e.attributes = attr::kDirectory;
+            // "." is the directory listed; ".." its parent, as it stands.
+            struct stat st {};
+            if (dot == std::string_view(".") && dir_known) st = dir_st;
+            else if (::stat(e.host_path.c_str(), &st) != 0) st.st_mtime = 0;
+            e.modified = st.st_mtime;
             entries.push_back(e);
         }
     }
     const HiddenMarks hidden(m_config.data_root);
-    const OpenDirectory open_dir(dir.host_path);
-    // The kept listing is read where it lies: a large directory is not
-    // held twice while its entries are made.
-    std::vector<NamedEntry> read;
-    const Result<const std::vector<NamedEntry>*> names = try_host_entries_in_place(dir.host_path, read);
-    if (!names) return names.error();
+    // The entries are looked at in the directory read: by the listing's
+    // handle, else by one opened now.
+    const int handle = kept_handle(dir.host_path);
+    const std::optional<OpenDirectory> opened =
+        handle >= 0 ? std::nullopt : std::optional<OpenDirectory>(std::in_place, dir.host_path);
     const std::size_t dots = entries.size();
     entries.reserve(dots + (*names)->size());
     for (const host::NamedEntry& named : **names) {
@@ -97,15 +117,19 @@ Result<std::vector<DirEntry>> FileView::try_list(std::string_view dos_directory,
             continue;
         }
         // The link itself first: only a link needs a second look.
+        const auto status = [&](struct stat& st, bool follow) {
+            if (opened) return opened->status(entry.host_name, st, follow);
+            return ::fstatat(handle, entry.host_name.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+        };
         struct stat st {};
-        bool known = open_dir.status(entry.host_name, st, false);
+        bool known = status(st, false);
         if (known && S_ISLNK(st.st_mode)) {
             if (leads_outside(dir.drive, entry.host_path)) {
                 // Listed as the link itself: nothing is read from outside.
                 entry.modified = st.st_mtime;
                 entry.outside_link = true;
                 known = false;
-            } else if (struct stat target {}; open_dir.status(entry.host_name, target, true)) {
+            } else if (struct stat target {}; status(target, true)) {
                 st = target;
             } else {
                 st.st_size = 0;  // a link that leads nowhere shows as an empty file
@@ -344,12 +368,24 @@ Result<ResolvedPath> FileView::try_make_directory_in(const ResolvedPath& parent,
     }
     if (const Result<void> writable = require_writable_directory(parent.host_path, kept_status(parent.host_path)); !writable)
         return writable.error();
-    if (::mkdir(path->host_path.c_str(), 0777) != 0) {
+    // Made in the parent as its listing holds it, and held open itself:
+    // the command's files go into the directory made, and it is known to
+    // be empty without being read.
+    const int at = kept_handle(parent.host_path);
+    const std::string& made = path->host_path;
+    const char* const name = at >= 0 ? made.c_str() + made.rfind('/') + 1 : made.c_str();
+    if (::mkdirat(at >= 0 ? at : AT_FDCWD, name, 0777) != 0) {
         const int host_errno = errno;
         forget_listings();  // the host is not as the listing says
-        return host::errno_error(host_errno, path->host_path);
+        return host::errno_error(host_errno, made);
     }
-    note_created(path->host_path);
+    note_created(made);
+    if (keeps_listings()) {
+        const int handle = ::openat(at >= 0 ? at : AT_FDCWD, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (handle >= 0 && ::fstat(handle, &st) == 0) m_listings->made_empty(made, handle, st);
+        else if (handle >= 0) ::close(handle);
+    }
     return try_resolve_host_name_in(parent, host_name);  // with the DOS name it has now
 }
 

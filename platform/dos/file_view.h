@@ -144,6 +144,10 @@ public:
     enum class ListDetail { Full, Names };
     std::vector<DirEntry> list(std::string_view dos_directory, std::string_view pattern = {},
                                ListDetail detail = ListDetail::Full) const;
+    // The same for a directory already resolved (a walk going down a tree
+    // by resolve_in), without its path walked from the root again.
+    Result<std::vector<DirEntry>> try_list_in(const ResolvedPath& directory, std::string_view pattern = {},
+                                              ListDetail detail = ListDetail::Full) const;
 
     // The DOS short name of a host name in its directory (NAME~N.EXT when it
     // is not a valid 8.3 name).
@@ -284,8 +288,9 @@ public:
     // link out, 75 for a directory, the errors of resolve on the way.
     Result<OpenFile> try_open_read(std::string_view dos_path) const;
     // A file a listing of the drive gave, for reading (a link inside the
-    // drives is read as its target).
-    Result<OpenFile> try_open_read(char drive, const DirEntry& entry) const;
+    // drives is read as its target), opened in the directory the command's
+    // listing holds. status: where given, the file's host status as opened.
+    Result<OpenFile> try_open_read(char drive, const DirEntry& entry, struct stat* status = nullptr) const;
     // A host path the view gave for a file of the drive (a batch file the
     // program lookup found), for reading.
     Result<OpenFile> try_open_host_file(char drive, const std::string& host_path) const;
@@ -346,6 +351,17 @@ public:
     ~FileView();
     void note_created(const std::string& host_path) const;
     void forget_listings() const;
+    // Where the command makes a new file at a host path writable_file gave:
+    // the kept listing's handle of its directory (the directory listed,
+    // whatever the host has put at its path since; -1 when none is kept:
+    // the path is walked), good until the next directory is read, and what
+    // the kernel takes away from a new file's mode there when the umask is
+    // all it does (no default ACL), for dos::StagedFile.
+    struct NewFilePlace {
+        int directory = -1;
+        std::optional<mode_t> mask;
+    };
+    NewFilePlace new_file_place(const std::string& host_path) const;
     // writable_file for a path already resolved (shown: the path as typed).
     std::string writable_file(const ResolvedPath& path, std::string_view shown) const;
     // A name in a directory already resolved, as resolve of the directory's

@@ -28,21 +28,52 @@ void raise_errno(int host_errno, const std::string& path) { qt::raise_error(erro
 
 Error errno_error(int host_errno, const std::string& path) { return Error{error_number(host_errno), path}; }
 
+namespace {
+
+Result<std::vector<NamedEntry>> named(const std::string& host_dir, std::vector<std::string> names, const AliasStore* aliases) {
+    const std::vector<std::string> dos_names = aliases ? aliases->names_for(host_dir, names) : assign_dos_names(names);
+    std::vector<NamedEntry> entries;
+    entries.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) entries.push_back({std::move(names[i]), dos_names[i]});
+    return entries;
+}
+
+bool is_dot(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
+
+}  // namespace
+
 Result<std::vector<NamedEntry>> read_directory(const std::string& host_dir, const AliasStore* aliases) {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(host_dir.c_str()), ::closedir);
     if (!dir) return errno_error(errno, host_dir);
     std::vector<std::string> names;
     errno = 0;
     while (const dirent* d = ::readdir(dir.get())) {
-        const std::string name = d->d_name;
-        if (name != "." && name != "..") names.push_back(name);
+        if (!is_dot(d->d_name)) names.emplace_back(d->d_name);
     }
     if (errno != 0) return errno_error(errno, host_dir);
-    const std::vector<std::string> dos_names = aliases ? aliases->names_for(host_dir, names) : assign_dos_names(names);
-    std::vector<NamedEntry> entries;
-    entries.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) entries.push_back({names[i], dos_names[i]});
-    return entries;
+    return named(host_dir, std::move(names), aliases);
+}
+
+Result<std::vector<NamedEntry>> read_directory_at(int fd, const std::string& host_dir, const AliasStore* aliases) {
+    // The descriptor is the handle its caller keeps: the entries are read
+    // from it straight, without a stream that would own it.
+    if (::lseek(fd, 0, SEEK_SET) < 0) return errno_error(errno, host_dir);
+    std::vector<std::string> names;
+    alignas(dirent64) char buffer[32768];
+    for (;;) {
+        const ssize_t n = ::getdents64(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno_error(errno, host_dir);
+        }
+        if (n == 0) break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* d = reinterpret_cast<const dirent64*>(buffer + at);
+            if (!is_dot(d->d_name)) names.emplace_back(d->d_name);
+            at += d->d_reclen;
+        }
+    }
+    return named(host_dir, std::move(names), aliases);
 }
 
 std::optional<NamedEntry> find(const std::vector<NamedEntry>& entries, const std::string& component) {

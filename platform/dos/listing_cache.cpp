@@ -4,9 +4,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/dos/dos_names.h"
 #include "platform/dos/host_dir.h"
@@ -35,6 +37,27 @@ DirectoryListing::DirectoryListing(std::vector<NamedEntry> entries, const struct
 
 DirectoryListing::~DirectoryListing() {
     if (m_handle >= 0) ::close(m_handle);
+}
+
+void DirectoryListing::drop_handle() {
+    if (m_handle >= 0) ::close(m_handle);
+    m_handle = -1;
+}
+
+std::optional<bool> DirectoryListing::default_acl(const std::string& host_dir) const {
+    if (!m_default_acl) {
+        // Asked of the directory the handle holds, where there is one.
+        char proc[40];
+        std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", m_handle);
+        const std::string path = m_handle >= 0 ? std::string(proc) : host_dir;
+        if (::getxattr(path.c_str(), "system.posix_acl_default", nullptr, 0) >= 0)
+            m_default_acl = std::optional<bool>(true);
+        else if (errno == ENODATA || errno == ENOTSUP)
+            m_default_acl = std::optional<bool>(false);
+        else
+            m_default_acl = std::optional<bool>();
+    }
+    return *m_default_acl;
 }
 
 void DirectoryListing::make_indexes() const {
@@ -115,24 +138,50 @@ void DirectoryListing::remove(const std::string& host_name) {
 
 Result<const DirectoryListing*> ListingCache::listing(const std::string& host_dir, const AliasStore& aliases) {
     if (const auto it = m_listings.find(host_dir); it != m_listings.end()) return &it->second;
-    // A few directories at a time keep a handle (a command over a whole
-    // tree must not run out of descriptors); the others go by path.
-    int handle = -1;
-    if (m_handles < kMostHandles) handle = ::open(host_dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // The directory is read from the handle it keeps, so that its entries
+    // and its status are those of the one directory opened.
+    make_room();
+    const int handle = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return host::errno_error(errno, host_dir);
     struct stat st {};
-    if (handle >= 0 ? ::fstat(handle, &st) != 0 : ::stat(host_dir.c_str(), &st) != 0) {
+    if (::fstat(handle, &st) != 0) {
         const int host_errno = errno;
-        if (handle >= 0) ::close(handle);
+        ::close(handle);
         return host::errno_error(host_errno, host_dir);
     }
-    Result<std::vector<NamedEntry>> entries = host::read_directory(host_dir, &aliases);
+    Result<std::vector<NamedEntry>> entries = host::read_directory_at(handle, host_dir, &aliases);
     if (!entries) {
-        if (handle >= 0) ::close(handle);
+        ::close(handle);
         return entries.error();
     }
-    if (handle >= 0) ++m_handles;
+    m_with_handles.push_back(host_dir);
     m_paths_of[{st.st_dev, st.st_ino}].push_back(host_dir);
     return &m_listings.try_emplace(host_dir, std::move(*entries), st, handle).first->second;
+}
+
+void ListingCache::made_empty(const std::string& host_dir, int handle, const struct stat& status) {
+    if (const auto it = m_listings.find(host_dir); it != m_listings.end()) erase(it);
+    if (handle >= 0) {
+        make_room();
+        m_with_handles.push_back(host_dir);
+    }
+    m_paths_of[{status.st_dev, status.st_ino}].push_back(host_dir);
+    m_listings.try_emplace(host_dir, std::vector<NamedEntry>{}, status, handle);
+}
+
+void ListingCache::make_room() {
+    while (m_with_handles.size() >= kMostHandles) {
+        if (DirectoryListing* oldest = kept(m_with_handles.front())) oldest->drop_handle();
+        m_with_handles.pop_front();
+    }
+}
+
+mode_t ListingCache::umask() {
+    if (!m_umask) {
+        m_umask = ::umask(0);
+        ::umask(*m_umask);
+    }
+    return *m_umask;
 }
 
 DirectoryListing* ListingCache::kept(const std::string& host_dir) {
@@ -159,7 +208,7 @@ void ListingCache::drop_other_paths(const std::string& host_dir) {
 }
 
 void ListingCache::erase(Listings::iterator it) {
-    if (it->second.handle() >= 0) --m_handles;
+    if (it->second.handle() >= 0) std::erase(m_with_handles, it->first);
     const auto paths = m_paths_of.find({it->second.device(), it->second.inode()});
     if (paths != m_paths_of.end()) {
         std::erase(paths->second, it->first);
@@ -171,7 +220,8 @@ void ListingCache::erase(Listings::iterator it) {
 void ListingCache::clear() {
     m_listings.clear();
     m_paths_of.clear();
-    m_handles = 0;
+    m_with_handles.clear();
+    m_umask.reset();
 }
 
 void ListingCache::created(const std::string& host_dir, const std::string& host_name) {
@@ -271,6 +321,17 @@ int FileView::kept_handle(const std::string& host_dir) const {
     if (!keeps_listings()) return -1;
     const DirectoryListing* listing = m_listings->kept(host_dir);
     return listing ? listing->handle() : -1;
+}
+
+FileView::NewFilePlace FileView::new_file_place(const std::string& host_path) const {
+    if (!keeps_listings()) return {};
+    const std::string host_dir = parent_of(host_path);
+    const DirectoryListing* listing = m_listings->kept(host_dir);
+    if (!listing) return {};
+    NewFilePlace place;
+    place.directory = listing->handle();
+    if (listing->default_acl(host_dir) == false) place.mask = m_listings->umask();
+    return place;
 }
 
 const struct stat* FileView::kept_status(const std::string& host_dir) const {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,8 +22,8 @@ namespace dos {
 // One host directory as a command read it.
 class DirectoryListing {
 public:
-    // status: the directory's own, when it was read; handle: an O_PATH
-    // descriptor of it (or -1), which the listing closes.
+    // status: the directory's own, when it was read; handle: a descriptor
+    // of it open for reading (or -1), which the listing closes.
     DirectoryListing(std::vector<NamedEntry> entries, const struct stat& status, int handle);
     ~DirectoryListing();
     DirectoryListing(const DirectoryListing&) = delete;
@@ -54,6 +55,12 @@ public:
     // it stays the directory listed even if the host renames it or puts a
     // link in its place meanwhile. -1 when none is kept.
     int handle() const { return m_handle; }
+    // Closes the handle (the listing goes on by path).
+    void drop_handle();
+    // True when the directory has a default ACL (asked once), which the
+    // kernel applies to new files in place of the umask; false when it has
+    // none; unknown when it cannot be asked.
+    std::optional<bool> default_acl(const std::string& host_dir) const;
 
 private:
     // The indexes are made at the first lookup: a directory only walked
@@ -68,6 +75,7 @@ private:
     std::size_t m_live = 0;
     struct stat m_status;
     int m_handle = -1;
+    mutable std::optional<std::optional<bool>> m_default_acl;
 };
 
 // The listings of the directories of one command, by host path.
@@ -78,6 +86,11 @@ public:
     Result<const DirectoryListing*> listing(const std::string& host_dir, const AliasStore& aliases);
     // The kept listing, or nullptr.
     DirectoryListing* kept(const std::string& host_dir);
+    // A directory the command has just made (empty, its handle given, or
+    // -1): kept without being read.
+    void made_empty(const std::string& host_dir, int handle, const struct stat& status);
+    // The process's umask, asked once for the command.
+    mode_t umask();
 
     // A change made in a host directory: the listing under this path is
     // changed in place; any other path to the same directory (a link, two
@@ -89,17 +102,23 @@ public:
     void clear();
 
 private:
-    static constexpr int kMostHandles = 64;
+    // The listings read last keep a handle (a command over a whole tree
+    // must not run out of descriptors): the oldest handle is closed for a
+    // new one. A handle given out stays open until the next listing is read.
+    static constexpr std::size_t kMostHandles = 64;
     using Listings = std::unordered_map<std::string, DirectoryListing>;
     using Identity = std::pair<dev_t, ino_t>;
     void drop_other_paths(const std::string& host_dir);
     void erase(Listings::iterator it);
+    // Room for one more handle.
+    void make_room();
 
     Listings m_listings;
     // The paths kept of each directory, so that a change finds the other
     // paths to its directory without a walk of every listing.
     std::map<Identity, std::vector<std::string>> m_paths_of;
-    int m_handles = 0;  // listings holding a descriptor
+    std::deque<std::string> m_with_handles;  // paths of the listings holding one, oldest first
+    std::optional<mode_t> m_umask;
 };
 
 // Keeps the listings of one command while it runs: made by the command

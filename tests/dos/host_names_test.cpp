@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/xattr.h>
 
 #include "cmd_fixture.h"
 #include "platform/dos/dos_names.h"
@@ -154,6 +155,40 @@ TEST_F(HostNames, ATemplateNeverReplacesAFile) {
     EXPECT_EQ(content("SRC/holiday photo.txt"), "photo");
     EXPECT_EQ(content("SRC/Holiday Photo.BAK"), "older");
     EXPECT_NE(hm.screen_dump().find("Duplicate file name or File not found"), std::string::npos);
+}
+
+// A copy gets its source's mode whatever a new file would get in the
+// target directory: the umask takes nothing from it, nor does a directory's
+// default ACL (which the kernel applies in the umask's place).
+TEST_F(HostNames, ACopysModeIsItsSourcesWhateverTheUmaskOrADefaultAclGive) {
+    file("MODES/shared.txt", "shared", 0666);
+    file("MODES/private.txt", "private", 0600);
+    file("MODES/tool", "#!/bin/sh\n", 0751);
+    fs::create_directories(d("ACL"));
+    // default: user::rwx, group::---, other::--- (the kernel's xattr form)
+    const struct {
+        std::uint32_t version = 2;
+        struct {
+            std::uint16_t tag, perm;
+            std::uint32_t id;
+        } entries[3] = {{0x01, 7, ~0u}, {0x04, 0, ~0u}, {0x20, 0, ~0u}};
+    } acl;
+    const bool with_acl = ::setxattr(d("ACL").c_str(), "system.posix_acl_default", &acl, sizeof acl, 0) == 0;
+    const mode_t umask_before = ::umask(022);
+    for (const char* target : {"PLAIN", "ACL"}) {
+        if (std::string(target) == "ACL" && !with_acl) continue;
+        for (const std::string command : {"COPY MODES\\*.* ", "XCOPY MODES "}) {
+            SCOPED_TRACE(command + target);
+            fs::create_directories(d(target));
+            run(command + target + "\\");
+            EXPECT_EQ(mode_of(std::string(target) + "/shared.txt"), 0666u);
+            EXPECT_EQ(mode_of(std::string(target) + "/private.txt"), 0600u);
+            EXPECT_EQ(mode_of(std::string(target) + "/tool"), 0751u);
+            for (const char* name : {"shared.txt", "private.txt", "tool"}) fs::remove(d(std::string(target) + "/" + name));
+        }
+    }
+    ::umask(umask_before);
+    if (!with_acl) GTEST_SKIP() << "no default ACL on this file system: only the umask was tried";
 }
 
 // A real full file system: the copy that does not fit fails with its own

@@ -114,26 +114,35 @@ void write_target(CopyJob& job, const std::vector<Source>& sources, const dos::R
         return;
     }
     const std::string& target = *writable;
+    const auto open_source = [&](const Source& s, struct stat* status) -> std::optional<dos::OpenFile> {
+        dos::Result<dos::OpenFile> source = job.files.try_open_read(s.drive, s.entry, status);
+        if (source) return std::move(*source);
+        failed_file(job, source.error_number());
+        job.ctx.err.line(message_for(source.error(), s.drive, msg::kFileNotFound));
+        return std::nullopt;
+    };
+    // One source gives the target its times and mode, taken from the file
+    // copied as it stands open; the target is made with that mode.
+    struct stat single_status {};
+    std::optional<dos::OpenFile> single;
+    if (sources.size() == 1 && !(single = open_source(sources[0], &single_status))) return;
     // A target that was not there is made new: a file that has appeared
     // under its name since (on the host, meanwhile) is not replaced.
-    dos::StagedFile staged(target, resolved.exists ? dos::StagedFile::Target::Replace : dos::StagedFile::Target::New);
+    const dos::FileView::NewFilePlace place = job.files.new_file_place(target);
+    dos::StagedFile staged(target, resolved.exists ? dos::StagedFile::Target::Replace : dos::StagedFile::Target::New,
+                           place.directory,
+                           single ? std::optional<mode_t>(dos::StagedFile::target_mode(single_status.st_mode)) : std::nullopt,
+                           place.mask);
     if (staged.error()) return report(job, staged.error(), resolved.drive);
-    // One source gives the target its times and mode, taken from the file
-    // copied as it stands open.
-    std::optional<dos::OpenFile> single;
     for (const Source& s : sources) {
-        dos::Result<dos::OpenFile> source = job.files.try_open_read(s.drive, s.entry);
-        if (!source) {
-            failed_file(job, source.error_number());
-            job.ctx.err.line(message_for(source.error(), s.drive, msg::kFileNotFound));
-            return;
-        }
-        if (const int rc = dos::append_data(source->fd(), staged.fd(), s.mode.value_or(job.mode)))
+        std::optional<dos::OpenFile> opened;
+        if (!single && !(opened = open_source(s, nullptr))) return;
+        const dos::OpenFile& source = single ? *single : *opened;
+        if (const int rc = dos::append_data(source.fd(), staged.fd(), s.mode.value_or(job.mode)))
             return report(job, rc, resolved.drive);
-        if (sources.size() == 1) single = std::move(*source);
     }
     if (text_end && ::write(staged.fd(), "\x1a", 1) != 1) return report(job, errno, resolved.drive);
-    if (const int rc = single ? staged.commit_from(single->fd()) : staged.commit()) {
+    if (const int rc = single ? staged.commit_with(&single_status) : staged.commit()) {
         job.files.forget_listings();
         if (rc != EEXIST) return report(job, rc, resolved.drive);
         failed_file(job, qt::err::kFileAlreadyExists);

@@ -99,7 +99,8 @@ void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& sh
     if (job.prompt && ask_yes_no(job.ctx, shown + " (Y/N)? ") == Answer::No) return;
     if (!job.prompt) job.ctx.out.line(shown);
     // The view opens the source and refuses one that leads out of the drives.
-    const dos::Result<dos::OpenFile> data = job.files.try_open_read(job.drive, source);
+    struct stat source_status {};
+    const dos::Result<dos::OpenFile> data = job.files.try_open_read(job.drive, source, &source_status);
     if (!data) {
         job.ctx.err.line(message_for(data.error(), job.drive, msg::kFileNotFound));
         return;
@@ -125,12 +126,14 @@ void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& sh
     const bool existed = t->exists;
     // A file that has appeared on the host under a new target's name since
     // it was resolved is not replaced.
-    dos::StagedFile staged(target, existed ? dos::StagedFile::Target::Replace : dos::StagedFile::Target::New);
+    const dos::FileView::NewFilePlace place = job.files.new_file_place(target);
+    dos::StagedFile staged(target, existed ? dos::StagedFile::Target::Replace : dos::StagedFile::Target::New,
+                           place.directory, dos::StagedFile::target_mode(source_status.st_mode), place.mask);
     const char target_drive = t->drive;
     if (staged.error()) return report_errno(job, staged.error(), target_drive);
     if (const int rc = dos::append_data(data->fd(), staged.fd(), dos::CopyMode::Binary))
         return report_errno(job, rc, target_drive);
-    if (const int rc = staged.commit_from(data->fd())) {
+    if (const int rc = staged.commit_with(&source_status)) {
         job.files.forget_listings();
         if (rc != EEXIST) return report_errno(job, rc, target_drive);
         job.ctx.err.line(target_taken_line(target_dos));
