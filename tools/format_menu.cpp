@@ -121,6 +121,20 @@ void format_frame(qt::Machine& m) {
     m.console.print_at(25, 67, "Ctrl-C = Abort");
 }
 
+// Runs a command that writes in FORMAT's part of the screen, rows 4 to 25
+// of columns 1 to 36: its long lines wrap there and it scrolls only there,
+// the frame and the special formats menu beside it left whole.
+int run_in_pane(qt::Machine& m, std::string_view line) {
+    auto& window = m.command.console.window;
+    struct Restore {
+        qt::CommandState::Console::Window& window;
+        qt::CommandState::Console::Window saved;
+        ~Restore() { window = saved; }
+    } restore{window, window};
+    window = {4, 1, 25, 36};
+    return m.run_command(line);
+}
+
 }  // namespace
 
 std::string format_command_line(int drive, int option) {
@@ -202,7 +216,7 @@ Next format_disk(qt::Machine& m, QtTools& s) {
     m.console.locate(4, 1);
     // FORMAT's refusal (a drive not mapped or not removable) or failure
     // stays on the screen until a key, as a failed backup does.
-    if (m.run_command(format_command_line(s.format_drive, s.format_option)) != 0) wait_key(m);
+    if (run_in_pane(m, format_command_line(s.format_drive, s.format_option)) != 0) wait_key(m);
     return Next::MenuExit;
 }
 

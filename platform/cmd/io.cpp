@@ -171,35 +171,41 @@ void flush_plain_console(const qt::Machine& machine) {
 }
 
 // The BIOS teletype: a character at the cursor, then the cursor moves on,
-// wrapping at once after column 80 and scrolling after row 25.
+// wrapping at once after the window's right edge (column 80) and scrolling
+// the window after its bottom row (row 25).
 void ConsoleOutput::put_screen(std::string_view text) {
     qt::Console& console = m_machine.console;
     qt::VideoMemory& video = m_machine.video;
+    const auto& window = m_machine.command.console.window;
+    const int top = std::clamp(window.top, 1, qt::kScreenRows);
+    const int bottom = std::clamp(window.bottom, top, qt::kScreenRows);
+    const int left = std::clamp(window.left, 1, qt::kScreenColumns);
+    const int right = std::clamp(window.right, left, qt::kScreenColumns);
     int row = console.row(), column = console.column();
-    if (row < 1 || row > qt::kScreenRows) row = qt::kScreenRows;
-    if (column < 1 || column > qt::kScreenColumns) column = 1;
+    row = std::clamp(row, top, bottom);
+    if (column < left || column > right) column = left;
     const std::uint8_t attribute = console.attribute();
     const bool bright = console.bright_background();
     auto line_feed = [&] {
-        if (row < qt::kScreenRows)
+        if (row < bottom)
             ++row;
         else
-            console.scroll_up();
+            console.scroll_up(top, bottom, left, right);
     };
     auto put = [&](unsigned char ch) {
         video.put(row, column, ch, attribute, bright);
-        if (++column > qt::kScreenColumns) {
-            column = 1;
+        if (++column > right) {
+            column = left;
             line_feed();
         }
     };
     for (char c : text) {
         unsigned char ch = static_cast<unsigned char>(c);
         switch (ch) {
-        case '\r': column = 1; break;
+        case '\r': column = left; break;
         case '\n': line_feed(); break;
         case '\b':
-            if (column > 1) --column;
+            if (column > left) --column;
             break;
         case '\a':
             console.locate(row, column);
@@ -207,7 +213,7 @@ void ConsoleOutput::put_screen(std::string_view text) {
             break;
         case '\t':
             do put(' ');
-            while ((column - 1) % 8 != 0);
+            while ((column - left) % 8 != 0);
             break;
         default: put(ch); break;
         }

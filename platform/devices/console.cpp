@@ -47,19 +47,23 @@ void Console::cursor(bool visible) {
 int Console::row() const { return m_video.state().cursor_row; }
 int Console::column() const { return m_video.state().cursor_column; }
 
-void Console::scroll_up(int top, int bottom) {
+void Console::scroll_up(int top, int bottom, int left, int right) {
     top = std::max(top, 1);
     bottom = std::min(bottom, kScreenRows);
-    if (top > bottom) return;
+    left = std::max(left, 1);
+    right = std::min(right, kScreenColumns);
+    if (top > bottom || left > right) return;
     std::uint8_t* page = m_video.page();
     std::uint8_t* bright = page + kBrightPlaneOffset;
     const std::size_t row_bytes = kScreenColumns * 2;
+    const std::size_t width = static_cast<std::size_t>(right - left + 1);
+    const std::size_t from = static_cast<std::size_t>(left - 1);
     for (int r = top; r < bottom; ++r) {
-        std::memcpy(page + (r - 1) * row_bytes, page + r * row_bytes, row_bytes);
-        std::memcpy(bright + (r - 1) * kScreenColumns, bright + r * kScreenColumns, kScreenColumns);
+        std::memcpy(page + (r - 1) * row_bytes + from * 2, page + r * row_bytes + from * 2, width * 2);
+        std::memcpy(bright + (r - 1) * kScreenColumns + from, bright + r * kScreenColumns + from, width);
     }
     std::uint8_t blank_attr = attribute();
-    for (int c = 1; c <= kScreenColumns; ++c) m_video.put(bottom, c, ' ', blank_attr, bright_background());
+    for (int c = left; c <= right; ++c) m_video.put(bottom, c, ' ', blank_attr, bright_background());
     m_video.touch();
 }
 

@@ -40,8 +40,9 @@ public:
     void print_at(int row, int column, std::string_view text);
     void blanks(int count);
     void cls();
-    // Scrolls rows top..bottom up one row in the current colours.
-    void scroll_up(int top = 1, int bottom = kScreenRows);
+    // Scrolls rows top..bottom, columns left..right, up one row; the row
+    // freed at the bottom is blank in the current colours.
+    void scroll_up(int top = 1, int bottom = kScreenRows, int left = 1, int right = kScreenColumns);
 
     // SCREEN(row, column): the character code at a cell.
     int screen_char(int row, int column) const { return m_video.char_at(row, column); }

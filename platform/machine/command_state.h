@@ -49,6 +49,14 @@ struct CommandState {
         // screen itself, so the echo of typed keys goes there too.
         bool line = false;
         std::chrono::steady_clock::time_point last_shown{};
+        // The part of the screen that commands write in (rows and columns
+        // 1-based, inclusive): a line wraps at its right edge to its left
+        // edge and scrolls only it. The whole screen unless a program shows
+        // a command's output in a pane of its own screen while it runs.
+        struct Window {
+            int top = 1, left = 1, bottom = 25, right = 80;
+        };
+        Window window;
     };
     Console console;
 };

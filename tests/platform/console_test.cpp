@@ -192,4 +192,30 @@ TEST(ConsoleBrightBackground, CommandOutputMarksItsCellsToo) {
     EXPECT_TRUE(m.video.bright_at(5, 2));
 }
 
+// A command writing in a window of the screen (a program's pane): lines
+// wrap at its right edge to its left, CR and a tab count from its left
+// edge, and a line end on its bottom row scrolls the window alone.
+TEST(ConsoleWindow, CommandOutputWrapsAndScrollsInsideTheWindow) {
+    qt::HeadlessMachine hm;
+    qt::Machine& m = hm.machine();
+    for (int row = 1; row <= qt::kScreenRows; ++row) m.console.print_at(row, 1, std::string(80, '#'));
+    for (int row = 3; row <= 5; ++row) m.console.print_at(row, 11, std::string(10, ' '));
+    m.command.console.window = {3, 11, 5, 20};
+    m.console.locate(3, 11);
+    cmd::ConsoleOutput out(m, cmd::ConsoleOutput::Stream::Out);
+    out.write("0123456789ab\r\nx\ty\r\nline 3\r\nlast");
+    const auto row = [&](int r) { return m.video.row_text(r); };
+    // "0123456789" and "ab" wrapped, then scrolled away by the lines after.
+    EXPECT_EQ(row(3).substr(10, 10), "x       y ");
+    EXPECT_EQ(row(4).substr(10, 10), "line 3    ");
+    EXPECT_EQ(row(5).substr(10, 10), "last      ");
+    EXPECT_EQ(m.console.row(), 5);
+    EXPECT_EQ(m.console.column(), 15);
+    for (int r : {1, 2, 6, 25}) EXPECT_EQ(row(r), std::string(80, '#')) << r;
+    for (int r = 3; r <= 5; ++r) {
+        EXPECT_EQ(row(r).substr(0, 10), std::string(10, '#')) << r;
+        EXPECT_EQ(row(r).substr(20), std::string(60, '#')) << r;
+    }
+}
+
 }  // namespace

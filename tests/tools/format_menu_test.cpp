@@ -2,8 +2,10 @@
 // and by mouse button, the warning, the special formats, and qtmenu run in
 // qttools' place however the menu is left.
 #include <filesystem>
+#include <optional>
 #include <vector>
 
+#include "support/scratch_mount.h"
 #include "tools/qttools.h"
 #include "tools/qttools_flow.h"
 #include "tools_fixture.h"
@@ -99,16 +101,28 @@ TEST_F(FormatMenuTest, SpecialFormatKeepsTheMenuOnTheRight) {
     EXPECT_NE(screen_at_menu.find("Choose Letter"), std::string::npos);
 }
 
+// FORMAT's part of the screen, rows 4 to 25 of columns 1 to 36, as one
+// text: a line wrapped at the pane's edge reads on unbroken.
+std::string pane_text(const ToolsMachine& machine) {
+    std::string text;
+    for (int row = 4; row <= 25; ++row) text += machine.text(row, 1, 36);
+    return text;
+}
+
 // On a new installation B: is not mapped: FORMAT's refusal stays on the
-// screen until a key, and only then does the menu come back.
+// screen until a key, and only then does the menu come back. A refusal
+// wider than the pane wraps in it, the pane's border and the screen to
+// its right left as they were.
 TEST_F(FormatMenuTest, FormatsRefusalStaysUntilAKey) {
+    enum class Drive { BNotMapped, BNotRemovable, AWithAMount };
     const struct {
         const char* name;
-        bool mapped;
+        Drive drive;
         const char* message;
     } cases[] = {
-        {"B: not mapped", false, "Invalid drive specification"},
-        {"B: not removable", true, "Drive B: is not a removable drive - not formatted"},
+        {"B: not mapped", Drive::BNotMapped, "Invalid drive specification"},
+        {"B: not removable", Drive::BNotRemovable, "Drive B: is not a removable drive - not formatted"},
+        {"A: holds a mount point", Drive::AWithAMount, "Drive A: holds a mount point, A:\\SUB\\MNT - not formatted"},
     };
     for (const auto& c : cases) {
         for (const bool key_after : {false, true}) {
@@ -117,20 +131,35 @@ TEST_F(FormatMenuTest, FormatsRefusalStaysUntilAKey) {
             machine.mode("F");
             machine.write_file("QTMENU.EXE", "");
             int runs = 0;
-            std::string screen;
+            std::string pane, right_of_pane;
+            std::vector<int> border;
+            auto look = [&] {
+                pane = pane_text(machine);
+                right_of_pane.clear();
+                border.clear();
+                for (int row = 4; row <= 23; ++row) right_of_pane += qt::rtrim(machine.text(row, 38, 43));
+                for (int row = 3; row <= 25; ++row) border.push_back(machine.console().screen_char(row, 37));
+            };
             machine.machine().register_program("QTMENU.EXE", [&](qt::Machine&) {
                 ++runs;
-                screen = machine.screen_dump();
+                look();
                 return 0;
             });
-            if (c.mapped) machine.machine().config.drives[1].host_directory = machine.drive_dir('D');
+            std::optional<testsupport::ScratchMount> mount;
+            if (c.drive == Drive::BNotRemovable) machine.machine().config.drives[1].host_directory = machine.drive_dir('D');
+            if (c.drive == Drive::AWithAMount) {
+                mount.emplace(testsupport::ScratchMount::Kind::Tmpfs, machine.drive_dir('A') + "/SUB/MNT");
+                if (!mount->mounted()) GTEST_SKIP() << mount->why();
+            }
             machine.keys().wait_seconds(1);
-            machine.type_slowly("by");
+            machine.type_slowly(c.drive == Drive::AWithAMount ? "ay\rn" : "by");  // A: asks for the disk first
             if (key_after) machine.keys().wait_seconds(5).type("x");
             machine.run_tools();
             EXPECT_EQ(runs, key_after ? 1 : 0) << machine.screen_dump();
-            EXPECT_NE((key_after ? screen : machine.screen_dump()).find(c.message), std::string::npos)
-                << machine.screen_dump();
+            if (!key_after) look();
+            EXPECT_NE(pane.find(c.message), std::string::npos) << machine.screen_dump();
+            EXPECT_EQ(right_of_pane, "") << machine.screen_dump();
+            EXPECT_EQ(border, std::vector<int>(23, 219));
         }
     }
 }
