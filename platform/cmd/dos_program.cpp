@@ -25,6 +25,7 @@
 
 #include "platform/cmd/builtins.h"
 #include "platform/cmd/command_processor.h"
+#include "platform/cmd/io.h"
 #include "platform/cmd/messages.h"
 #include "platform/cmd/parser.h"
 #include "platform/cmd/processor.h"
@@ -187,11 +188,13 @@ std::string dos_lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// RUN.BAT: the current drive and directory, the program, and its exit code
-// into Y:\RC.TXT, tried from the highest level down.
-std::string run_batch_text(const std::string& current, const std::string& program, const std::string& tail) {
+// RUN.BAT: the current drive and directory, the program (its standard
+// streams redirected as given: " >Y:\OUT.TXT"), and its exit code into
+// Y:\RC.TXT, tried from the highest level down.
+std::string run_batch_text(const std::string& current, const std::string& program, const std::string& tail,
+                           const std::string& redirection) {
     std::vector<std::string> lines = {"@ECHO OFF", current.substr(0, 2), "CD " + current.substr(2), "CLS"};
-    lines.push_back(tail.empty() ? program : program + " " + tail);
+    lines.push_back((tail.empty() ? program : program + " " + tail) + redirection);
     for (int level = 255; level >= 0; --level)
         lines.push_back("IF ERRORLEVEL " + std::to_string(level) + " GOTO L" + std::to_string(level));
     for (int level = 255; level >= 0; --level) {
@@ -227,6 +230,31 @@ std::optional<std::string> dosbox_config_text(const qt::Config& config, const st
     text << "MOUNT " << kScratchDrive << " " << *own << "\n";
     text << "CALL " << kScratchDrive << ":\\RUN.BAT\nEXIT\n";
     return text.str();
+}
+
+// The command's redirected input as the program's input file: the bytes of
+// the file it opened (never read again by its name, which a link may have
+// taken meanwhile), or the lines another input gives.
+bool write_input(const Streams& io, const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (auto* file = dynamic_cast<FileInput*>(&io.in)) {
+        for (std::string_view held = file->whole_lines(); !held.empty(); held = file->whole_lines()) {
+            out.write(held.data(), static_cast<std::streamsize>(held.size()));
+            file->skip(held.size());
+        }
+    } else {
+        while (std::optional<std::string> line = io.in.read_line()) out << *line << "\r\n";
+    }
+    out.close();
+    return static_cast<bool>(out);
+}
+
+// What the program wrote to its standard output, to the command's output.
+void pass_output(const std::string& path, Output& out) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> block(64 * 1024);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+        out.write(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
 }
 
 std::optional<int> read_exit_code(const std::string& path) {
@@ -282,7 +310,7 @@ std::string dos_emulator_problem(const qt::Config& config, std::string* emulator
 }
 
 std::optional<int> run_dos_program(qt::Machine& machine, const std::string& dos_path, std::string_view tail,
-                                   std::string& problem) {
+                                   std::string& problem, const Streams* io) {
     std::string emulator;
     problem = dos_emulator_problem(machine.config, &emulator);
     if (!problem.empty()) return std::nullopt;
@@ -314,8 +342,16 @@ std::optional<int> run_dos_program(qt::Machine& machine, const std::string& dos_
     const std::optional<std::string> conf = dosbox_config_text(machine.config, scratch.path(), problem);
     if (!conf) return std::nullopt;
     const std::string conf_path = scratch.path() + "/QUINTREL.CNF";
+    const std::string scratch_drive = std::string(1, kScratchDrive) + ":\\";
+    const bool output_redirected = io && !io->out.is_console();
+    const bool input_redirected = io && !io->in.is_console();
+    std::string redirection;
+    if (input_redirected) redirection += " <" + scratch_drive + "IN.TXT";
+    if (output_redirected) redirection += " >" + scratch_drive + "OUT.TXT";
     if (!write_text(conf_path, *conf) ||
-        !write_text(scratch.path() + "/RUN.BAT", run_batch_text(*current_path, *program_path, *arguments))) {
+        !write_text(scratch.path() + "/RUN.BAT",
+                    run_batch_text(*current_path, *program_path, *arguments, redirection)) ||
+        (input_redirected && !write_input(*io, scratch.path() + "/IN.TXT"))) {
         problem = "No room for DOSBox's files in " + scratch.path();
         return std::nullopt;
     }
@@ -334,6 +370,7 @@ std::optional<int> run_dos_program(qt::Machine& machine, const std::string& dos_
         return std::nullopt;
     }
     const std::optional<int> code = read_exit_code(scratch.path() + "/RC.TXT");
+    if (output_redirected) pass_output(scratch.path() + "/OUT.TXT", io->out);
     if (!code) problem = "DOSBox ended before the DOS program did";
     return code;
 }

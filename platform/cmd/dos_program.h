@@ -24,11 +24,16 @@ bool is_dos_executable(const std::string& host_path, std::string_view dos_name);
 // The emulator's path, when it is found, goes into emulator.
 std::string dos_emulator_problem(const qt::Config& config, std::string* emulator = nullptr);
 
+struct Streams;
+
 // Runs a DOS program found at dos_path (its full DOS path, "C:\GAMES\DIG.EXE")
 // with the command tail. Returns its exit code, or nothing with the reason
-// in problem when it was not started or did not end by itself.
+// in problem when it was not started or did not end by itself. With io,
+// a redirected standard output or input of the command is the program's
+// too: inside DOSBox it writes to and reads from files of its scratch
+// drive, and what it wrote goes to the command's output when it ends.
 std::optional<int> run_dos_program(qt::Machine& machine, const std::string& dos_path, std::string_view tail,
-                                   std::string& problem);
+                                   std::string& problem, const Streams* io = nullptr);
 
 // The problem a menu entry's command would meet: its program, looked up in
 // the entry's location (as the launch will), is a DOS program that cannot

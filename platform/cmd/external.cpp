@@ -219,7 +219,7 @@ void Processor::run_program(std::string_view word, std::string_view tail, Stream
     if (found->kind == FoundProgram::Kind::DosProgram) {
         flush_plain_console(machine);
         std::string problem;
-        const std::optional<int> code = run_dos_program(machine, found->dos_path, tail, problem);
+        const std::optional<int> code = run_dos_program(machine, found->dos_path, tail, problem, &io);
         if (!code) {
             err.line(problem);
             return;

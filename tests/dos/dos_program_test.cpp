@@ -1,8 +1,9 @@
 // DOS programs: which files are DOS programs, their runs in DOSBox on the
 // same drives (a tiny .COM program that makes a file through DOS and ends
-// with exit code 3, one that writes its command tail), the exit code as
-// ERRORLEVEL, the names DOSBox and the DOS view agree on, and the one-line
-// reasons when no DOS program can start.
+// with exit code 3, one that writes its command tail, two that write to
+// and copy their standard streams), the exit code as ERRORLEVEL, redirected
+// output and input, the names DOSBox and the DOS view agree on, and the
+// one-line reasons when no DOS program can start.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -34,6 +35,15 @@ const std::string kWriteTail(
     "\xB4\x3C\x31\xC9\xBA\x21\x01\xCD\x21\x89\xC3\xB4\x40\x30\xED\x8A\x0E\x80\x00\xBA\x81\x00\xCD\x21\xB4"
     "\x3E\xCD\x21\xB8\x00\x4C\xCD\x21TAIL.TXT\x00",
     42);
+
+// Writes "HELLO FROM DOS" and a line end to standard output (DOS function
+// 09h); exit code 0.
+const std::string kHello("\xB4\x09\xBA\x0C\x01\xCD\x21\xB8\x00\x4C\xCD\x21HELLO FROM DOS\r\n$", 29);
+// Copies up to 256 bytes of standard input to standard output; exit code 0.
+const std::string kCat(
+    "\xB4\x3F\x31\xDB\xB9\x00\x01\xBA\x00\x02\xCD\x21\x89\xC1\xB4\x40\xBB\x01\x00\xCD\x21\xB8\x00\x4C"
+    "\xCD\x21",
+    26);
 
 bool dosbox_installed() { return ::access("/usr/bin/dosbox", X_OK) == 0; }
 
@@ -134,6 +144,46 @@ TEST_F(DosProgram, RunsInDosboxInTheCurrentDirectoryWithItsExitCode) {
         EXPECT_EQ(run("D:\\GAMES\\MK.COM"), 3);
     }
     EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+// A DOS program's standard output and input redirected, to and from
+// files, through pipes on either side, and to NUL: what it writes through
+// DOS reaches the command's output, as a host program's does.
+TEST_F(DosProgram, RedirectedOutputAndInputAreTheProgramsToo) {
+    if (!dosbox_installed()) GTEST_SKIP() << "DOSBox is not installed (Debian package dosbox)";
+    const std::string own_tmp = hm.root() + "/tmp";
+    fs::create_directories(own_tmp);
+    ScopedEnv tmpdir{"TMPDIR", own_tmp.c_str()};
+    put(hm.quintrel_dir() + "/HELLO.COM", kHello);
+    put(hm.quintrel_dir() + "/CAT.COM", kCat);
+    write("IN.TXT", "line one\r\nline two\r\n");
+    write("RAW.TXT", "a\rb\tc");
+    struct Case {
+        const char* line;
+        const char* file;  // what the line leaves in OUT.TXT
+    };
+    const Case cases[] = {
+        {"HELLO > OUT.TXT", "HELLO FROM DOS\r\n"},
+        {"ECHO first> OUT.TXT\nHELLO >> OUT.TXT", "first\r\nHELLO FROM DOS\r\n"},
+        {"CAT < IN.TXT > OUT.TXT", "line one\r\nline two\r\n"},
+        {"CAT < RAW.TXT > OUT.TXT", "a\rb\tc"},  // byte for byte, no line end added
+        {"TYPE IN.TXT | CAT | SORT /R > OUT.TXT", "line two\r\nline one\r\n"},
+        {"HELLO | FIND \"FROM\" > OUT.TXT", "HELLO FROM DOS\r\n"},
+        {"CAT < NUL > OUT.TXT", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        fs::remove(hm.quintrel_dir() + "/OUT.TXT");
+        std::string lines = c.line;
+        for (std::size_t nl; (nl = lines.find('\n')) != std::string::npos; lines.erase(0, nl + 1))
+            run(lines.substr(0, nl));
+        EXPECT_EQ(run(lines), 0);
+        EXPECT_EQ(read("OUT.TXT"), c.file);
+    }
+    machine().console.cls();
+    EXPECT_EQ(run("HELLO > NUL"), 0);
+    EXPECT_TRUE(text_rows().empty()) << hm.screen_dump();
+    EXPECT_TRUE(fs::is_empty(own_tmp)) << "the run's files are gone";
 }
 
 TEST_F(DosProgram, ArgumentsAndDirectoriesGoByNamesBothAgreeOn) {
