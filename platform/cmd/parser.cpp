@@ -150,10 +150,10 @@ std::optional<std::string> Invocation::switch_value(char letter) const {
 }
 
 // Arguments end at a separator or a "/" outside quotes; a switch is "/"
-// and what follows up to the next separator, "/" or "+" ("A.TXT/A+B.TXT"
-// is a name, /A and "+B.TXT"; SORT's "/+5" keeps its leading "+"). Quotes
-// stay in the argument so that a command such as FIND can tell a quoted
-// string.
+// and what follows up to the next separator, "/", "+" or quote
+// ("A.TXT/A+B.TXT" is a name, /A and "+B.TXT"; FIND's /V"x" is /V and
+// "x"; SORT's "/+5" keeps its leading "+"). Quotes stay in the argument
+// so that a command such as FIND can tell a quoted string.
 Invocation parse_invocation(std::string_view name, std::string_view tail) {
     Invocation inv;
     inv.name = upper(name);
@@ -171,9 +171,9 @@ Invocation parse_invocation(std::string_view name, std::string_view tail) {
         bool quoted = false;
         while (i < tail.size()) {
             char t = tail[i];
+            if (is_switch && (t == '+' || t == '"') && !token.empty()) break;
             if (t == '"') quoted = !quoted;
             if (!quoted && (is_separator(t) || t == '/')) break;
-            if (is_switch && t == '+' && !token.empty()) break;
             token.push_back(t);
             ++i;
         }

@@ -155,8 +155,9 @@ TEST(CmdParser, SwitchesAndArgumentsOfATail) {
         {" /C \"a b/c\" FILE.TXT", {"\"a b/c\"", "FILE.TXT"}, {"C"}},
         {" \"say \"\"hi\"\"\"", {"\"say \"\"hi\"\"\""}, {}},
         {" A: /1 /8", {"A:"}, {"1", "8"}},
-        // A switch ends at a "+" that joins the next name to it.
+        // A switch ends at a "+" that joins the next name to it, or a quote.
         {" A.TXT/A+B.TXT/B C.TXT", {"A.TXT", "+B.TXT", "C.TXT"}, {"A", "B"}},
+        {"/V\"a b\" F.TXT", {"\"a b\"", "F.TXT"}, {"V"}},
         {" /+5 /R", {}, {"+5", "R"}},
     };
     for (const Case& c : cases) {
