@@ -9,16 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
-#include <numeric>
+#include <optional>
 #include <set>
-#include <sstream>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "platform/dos/dos_names.h"
+#include "platform/dos/name_set.h"
 #include "platform/devices/system_file.h"
 
 namespace dos {
@@ -70,38 +69,11 @@ std::string unescape(std::string_view text) {
     return out;
 }
 
-struct Stored {
-    std::map<std::string, std::string> alias_of;  // host name -> alias
-    std::set<std::string> freed;                  // freed in this session
-};
-
-Stored parse(const std::string& text, const std::string& host_dir, const std::string& session) {
-    Stored stored;
-    std::istringstream in(text);
-    std::string line;
-    if (!std::getline(in, line) || line != kMagic) return stored;
-    if (!std::getline(in, line) || line != "D " + escape(host_dir)) return stored;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string kind, alias, rest;
-        fields >> kind >> alias >> rest;
-        if (kind == "A" && !alias.empty() && !rest.empty()) stored.alias_of[unescape(rest)] = alias;
-        else if (kind == "F" && !alias.empty() && unescape(rest) == session) stored.freed.insert(alias);
-    }
-    return stored;
-}
-
-std::string format(const Stored& stored, const std::string& host_dir, const std::string& session) {
-    std::string out(kMagic);
-    out += "\nD " + escape(host_dir) + "\n";
-    for (const auto& [host, alias] : stored.alias_of) out += "A " + alias + " " + escape(host) + "\n";
-    for (const std::string& alias : stored.freed) out += "F " + alias + " " + escape(session) + "\n";
-    return out;
-}
-
 std::string read_fd(int fd) {
     std::string text;
-    char buf[8192];
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
     ssize_t got;
     while ((got = ::pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()))) > 0)
         text.append(buf, static_cast<std::size_t>(got));
@@ -119,53 +91,146 @@ bool write_fd(int fd, const std::string& text) {
     return true;
 }
 
-// Brings the assignments up to date with the host names the directory
-// holds now; names[i] is filled for every long name. True when the stored
-// text must change.
-bool assign(Stored& stored, const std::vector<std::string>& host_names, std::vector<std::string>& names) {
-    bool changed = false;
-    std::unordered_set<std::string> present(host_names.begin(), host_names.end());
-    for (auto it = stored.alias_of.begin(); it != stored.alias_of.end();) {
-        if (present.count(it->first)) {
-            ++it;
+// The whitespace-separated fields of a stored line (the host names in it
+// are escaped, so they hold none).
+std::vector<std::string_view> fields_of(std::string_view line, std::size_t most) {
+    std::vector<std::string_view> fields;
+    std::size_t at = 0;
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (fields.size() < most) {
+        while (at < line.size() && blank(line[at])) ++at;
+        if (at == line.size()) break;
+        const std::size_t from = at;
+        while (at < line.size() && !blank(line[at])) ++at;
+        fields.push_back(line.substr(from, at - from));
+    }
+    return fields;
+}
+
+// The stored text written again, compared as it is made: the new text is
+// only built once it differs from the old one.
+class Rewrite {
+public:
+    explicit Rewrite(const std::string& old) : m_old(old) {}
+    void add(std::string_view piece) {
+        if (!m_differs && m_old.compare(m_at, piece.size(), piece) == 0) {
+            m_at += piece.size();
+            return;
+        }
+        if (!m_differs) {
+            m_differs = true;
+            m_new.reserve(m_old.size() + piece.size());
+            m_new.assign(m_old, 0, m_at);
+        }
+        m_new += piece;
+    }
+    bool changed() const { return m_differs || m_at != m_old.size(); }
+    // Only when changed().
+    const std::string& text() {
+        if (!m_differs) m_new.assign(m_old, 0, m_at);
+        return m_new;
+    }
+
+private:
+    const std::string& m_old;
+    std::size_t m_at = 0;
+    bool m_differs = false;
+    std::string m_new;
+};
+
+// The stored assignments brought up to date with the entries the directory
+// holds now, and every long name given its alias; the text to store again
+// (or nothing when it stays as it is).
+std::optional<std::string> assign(std::vector<NamedEntry>& entries, const std::string& text, const std::string& host_dir,
+                                  const std::string& session) {
+    // The entries by host name, to find those the stored lines name.
+    std::vector<std::uint32_t> by_host(entries.size());
+    for (std::uint32_t i = 0; i < by_host.size(); ++i) by_host[i] = i;
+    std::sort(by_host.begin(), by_host.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return entries[a].host_name < entries[b].host_name; });
+    const auto present = [&](const std::string& host) -> std::optional<std::uint32_t> {
+        const auto it = std::lower_bound(by_host.begin(), by_host.end(), host,
+                                         [&](std::uint32_t i, const std::string& h) { return entries[i].host_name < h; });
+        if (it == by_host.end() || entries[*it].host_name != host) return std::nullopt;
+        return *it;
+    };
+    std::vector<bool> is_long(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) is_long[i] = entries[i].dos_name.empty();
+
+    // The stored lines: a long name's alias goes to its entry for now, one
+    // kept for a name that is plain now stays aside (it is written back), and
+    // the alias of a file that is gone (removed or renamed on the host) is
+    // freed, but no other file gets it in this session. A later line for a
+    // name stands over an earlier one.
+    std::set<std::string> freed;
+    std::map<std::uint32_t, std::string> kept_aside;
+    std::map<std::string, std::string> gone;  // host name -> alias
+    // Text that is not the store of this directory is written over whole.
+    std::size_t at = 0;
+    for (int line_number = 0; at < text.size(); ++line_number) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view line(text.data() + at, end - at);
+        at = end + 1;
+        if (line_number == 0) {
+            if (line != kMagic) break;
             continue;
         }
-        // The file is gone (removed or renamed on the host): its alias is
-        // freed, but no other file gets it in this session.
-        stored.freed.insert(it->second);
-        it = stored.alias_of.erase(it);
-        changed = true;
-    }
-    std::unordered_set<std::string> taken(stored.freed.begin(), stored.freed.end());
-    for (const std::string& n : names)
-        if (!n.empty()) taken.insert(n);
-    std::vector<std::size_t> fresh;
-    for (std::size_t i = 0; i < host_names.size(); ++i) {
-        if (!names[i].empty()) continue;
-        auto kept = stored.alias_of.find(host_names[i]);
-        // A kept alias gives way only to a host file that has it as its own name.
-        if (kept != stored.alias_of.end() && taken.insert(kept->second).second) {
-            names[i] = kept->second;
-        } else {
-            fresh.push_back(i);
+        if (line_number == 1) {
+            if (line != "D " + escape(host_dir)) break;
+            continue;
         }
-    }
-    std::sort(fresh.begin(), fresh.end(), [&](std::size_t a, std::size_t b) { return host_names[a] < host_names[b]; });
-    std::unordered_map<std::string, int> next_number;
-    for (std::size_t i : fresh) {
-        int& start = next_number[alias_key(host_names[i])];
-        for (int n = std::max(start, 1);; ++n) {
-            std::string alias = numbered_alias(host_names[i], n);
-            if (taken.insert(alias).second) {
-                start = n + 1;
-                stored.alias_of[host_names[i]] = alias;
-                names[i] = std::move(alias);
-                changed = true;
-                break;
+        const std::vector<std::string_view> fields = fields_of(line, 3);
+        if (fields.size() < 3) continue;
+        if (fields[0] == "A") {
+            std::string host = unescape(fields[2]);
+            if (const std::optional<std::uint32_t> i = present(host)) {
+                if (is_long[*i]) entries[*i].dos_name = std::string(fields[1]);
+                else kept_aside[*i] = std::string(fields[1]);
+            } else {
+                gone[std::move(host)] = std::string(fields[1]);
             }
+        } else if (fields[0] == "F" && unescape(fields[2]) == session) {
+            freed.insert(std::string(fields[1]));
         }
     }
-    return changed;
+    for (const auto& [host, alias] : gone) freed.insert(alias);
+    gone.clear();
+
+    // The plain names are taken; a kept alias stays with its file unless a
+    // host file has it as its own name (or a file before it kept it).
+    EntryNameSet taken(entries);
+    for (std::uint32_t i = 0; i < entries.size(); ++i)
+        if (!is_long[i]) taken.insert(i);
+    std::vector<std::uint32_t> fresh;
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+        if (!is_long[i]) continue;
+        NamedEntry& e = entries[i];
+        if (!e.dos_name.empty() && !freed.count(e.dos_name) && taken.insert(i)) continue;
+        e.dos_name.clear();
+        fresh.push_back(i);
+    }
+    number_aliases(entries, std::move(fresh), taken, freed);
+
+    Rewrite out(text);
+    out.add(kMagic);
+    out.add("\nD " + escape(host_dir) + "\n");
+    std::string line;
+    for (std::uint32_t i : by_host) {
+        const std::string* alias = nullptr;
+        if (is_long[i]) alias = &entries[i].dos_name;
+        else if (const auto it = kept_aside.find(i); it != kept_aside.end()) alias = &it->second;
+        if (!alias) continue;
+        line = "A " + *alias + " " + escape(entries[i].host_name) + "\n";
+        out.add(line);
+    }
+    const std::string session_text = escape(session);
+    for (const std::string& alias : freed) {
+        line = "F " + alias + " " + session_text + "\n";
+        out.add(line);
+    }
+    if (!out.changed()) return std::nullopt;
+    return out.text();
 }
 
 }  // namespace
@@ -180,11 +245,10 @@ AliasStore::AliasStore(std::string data_root) {
     m_dir = data_root + "/names";
 }
 
-std::vector<std::string> AliasStore::names_for(const std::string& host_dir,
-                                               const std::vector<std::string>& host_names) const {
-    std::vector<std::string> names = plain_dos_names(host_names);
-    const bool has_long = std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.empty(); });
-    if (!has_long) return names;
+void AliasStore::assign_names(const std::string& host_dir, std::vector<NamedEntry>& entries) const {
+    give_plain_names(entries);
+    const bool has_long = std::any_of(entries.begin(), entries.end(), [](const NamedEntry& e) { return e.dos_name.empty(); });
+    if (!has_long) return;
     int fd = -1;
     if (!m_dir.empty()) {
         ::mkdir(m_dir.c_str(), 0700);
@@ -194,16 +258,26 @@ std::vector<std::string> AliasStore::names_for(const std::string& host_dir,
     }
     if (fd < 0 || ::flock(fd, LOCK_EX) != 0) {
         if (fd >= 0) ::close(fd);
-        return assign_dos_names(host_names);
+        for (NamedEntry& e : entries) e.dos_name.clear();
+        assign_dos_names(entries);
+        return;
     }
     const std::string session = alias_session_id();
-    const std::string text = read_fd(fd);
-    Stored stored = parse(text, host_dir, session);
-    assign(stored, host_names, names);
-    const std::string updated = format(stored, host_dir, session);
-    if (updated != text) write_fd(fd, updated);
+    {
+        const std::string text = read_fd(fd);
+        if (const std::optional<std::string> updated = assign(entries, text, host_dir, session)) write_fd(fd, *updated);
+    }
     ::flock(fd, LOCK_UN);
     ::close(fd);
+}
+
+std::vector<std::string> AliasStore::names_for(const std::string& host_dir,
+                                               const std::vector<std::string>& host_names) const {
+    std::vector<NamedEntry> entries(host_names.size());
+    for (std::size_t i = 0; i < host_names.size(); ++i) entries[i].host_name = host_names[i];
+    assign_names(host_dir, entries);
+    std::vector<std::string> names(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) names[i] = std::move(entries[i].dos_name);
     return names;
 }
 

@@ -12,6 +12,8 @@
 
 namespace dos {
 
+struct NamedEntry;
+
 class AliasStore {
 public:
     // An empty data root keeps nothing: aliases are numbered afresh in the
@@ -23,6 +25,9 @@ public:
     // first of names equal but for case, in byte order), NAME~N.EXT for
     // every other, unique in the directory.
     std::vector<std::string> names_for(const std::string& host_dir, const std::vector<std::string>& host_names) const;
+    // The same for a directory's entries in place: each one's dos_name
+    // (empty before) from its host_name.
+    void assign_names(const std::string& host_dir, std::vector<NamedEntry>& entries) const;
 
 private:
     std::string m_dir;  // <data root>/names, or empty

@@ -6,11 +6,11 @@
 #include <cctype>
 #include <cstdint>
 #include <functional>
-#include <numeric>
+#include <set>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/dos/file_view.h"
+#include "platform/dos/name_set.h"
 
 namespace dos {
 
@@ -124,37 +124,90 @@ bool is_device_name(std::string_view name) {
     return false;
 }
 
-std::vector<std::string> plain_dos_names(const std::vector<std::string>& host_names) {
-    std::vector<std::string> names(host_names.size());
-    // The names given so far, by the index of the host name that has each,
-    // in a table of open slots: of host names equal but for case, the
-    // first in byte order takes the name, whatever the order they came in.
-    constexpr std::size_t kFree = SIZE_MAX;
+namespace {
+
+std::vector<NamedEntry> entries_of(const std::vector<std::string>& host_names) {
+    std::vector<NamedEntry> entries(host_names.size());
+    for (std::size_t i = 0; i < host_names.size(); ++i) entries[i].host_name = host_names[i];
+    return entries;
+}
+
+std::vector<std::string> names_of(std::vector<NamedEntry>& entries) {
+    std::vector<std::string> names(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) names[i] = std::move(entries[i].dos_name);
+    return names;
+}
+
+}  // namespace
+
+void give_plain_names(std::vector<NamedEntry>& entries) {
+    // The names given so far, by the place of the entry that has each, in a
+    // table of open slots: of host names equal but for case, the first in
+    // byte order takes the name, whatever the order they came in.
+    constexpr std::uint32_t kFree = UINT32_MAX;
     std::size_t slots = 16;
-    while (slots < 2 * host_names.size()) slots *= 2;
-    std::vector<std::size_t> table(slots, kFree);
+    while (slots < 2 * entries.size()) slots *= 2;
+    std::vector<std::uint32_t> table(slots, kFree);
     const std::hash<std::string> hash;
-    for (std::size_t i = 0; i < host_names.size(); ++i) {
-        const std::string& host = host_names[i];
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+        const std::string& host = entries[i].host_name;
         if (host.empty() || host.front() == '.' || !is_valid_83_name(host) || is_device_name(host)) continue;
         std::string upper = to_upper(host);
         for (std::size_t slot = hash(upper) & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
-            const std::size_t holder = table[slot];
+            const std::uint32_t holder = table[slot];
             if (holder == kFree) {
                 table[slot] = i;
-                names[i] = std::move(upper);
+                entries[i].dos_name = std::move(upper);
                 break;
             }
-            if (names[holder] != upper) continue;
-            if (host < host_names[holder]) {
-                names[i] = std::move(names[holder]);
-                names[holder].clear();
+            if (entries[holder].dos_name != upper) continue;
+            if (host < entries[holder].host_name) {
+                entries[i].dos_name = std::move(entries[holder].dos_name);
+                entries[holder].dos_name.clear();
                 table[slot] = i;
             }
             break;
         }
     }
-    return names;
+}
+
+void number_aliases(std::vector<NamedEntry>& entries, std::vector<std::uint32_t> fresh, EntryNameSet& taken,
+                    const std::set<std::string>& freed) {
+    std::sort(fresh.begin(), fresh.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return entries[a].host_name < entries[b].host_name; });
+    // Where the numbering of each base and extension goes on, so that many
+    // long names of one prefix do not try every number again.
+    std::unordered_map<std::string, int> next_number;
+    for (std::uint32_t i : fresh) {
+        NamedEntry& e = entries[i];
+        int& start = next_number[alias_key(e.host_name)];
+        for (int n = std::max(start, 1);; ++n) {
+            std::string alias = numbered_alias(e.host_name, n);
+            if (freed.count(alias) || taken.contains(alias)) continue;
+            start = n + 1;
+            e.dos_name = std::move(alias);
+            taken.insert(i);
+            break;
+        }
+    }
+}
+
+void assign_dos_names(std::vector<NamedEntry>& entries) {
+    // Plain names first, so that no alias can take a name a host file has.
+    give_plain_names(entries);
+    EntryNameSet taken(entries);
+    std::vector<std::uint32_t> fresh;
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].dos_name.empty()) fresh.push_back(i);
+        else taken.insert(i);
+    }
+    number_aliases(entries, std::move(fresh), taken, {});
+}
+
+std::vector<std::string> plain_dos_names(const std::vector<std::string>& host_names) {
+    std::vector<NamedEntry> entries = entries_of(host_names);
+    give_plain_names(entries);
+    return names_of(entries);
 }
 
 std::string alias_key(const std::string& host_name) {
@@ -171,28 +224,9 @@ std::string numbered_alias(const std::string& host_name, int n) {
 }
 
 std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_names) {
-    std::vector<std::size_t> order(host_names.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return host_names[a] < host_names[b]; });
-    // Plain names first, so that no alias can take a name a host file has.
-    std::vector<std::string> names = plain_dos_names(host_names);
-    std::unordered_set<std::string> taken(names.begin(), names.end());
-    // Where the numbering of each base and extension goes on, so that many
-    // long names of one prefix do not try every number again.
-    std::unordered_map<std::string, int> next_number;
-    for (std::size_t i : order) {
-        if (!names[i].empty()) continue;
-        int& start = next_number[alias_key(host_names[i])];
-        for (int n = std::max(start, 1);; ++n) {
-            std::string alias = numbered_alias(host_names[i], n);
-            if (taken.insert(alias).second) {
-                start = n + 1;
-                names[i] = std::move(alias);
-                break;
-            }
-        }
-    }
-    return names;
+    std::vector<NamedEntry> entries = entries_of(host_names);
+    assign_dos_names(entries);
+    return names_of(entries);
 }
 
 void split_name(std::string_view name, std::string& base, std::string& ext) {

@@ -25,8 +25,13 @@ std::string normalize_dos_name(std::string_view name, Wildcards wildcards = Wild
 // byte order, keeps it), NAME~N.EXT for every other, numbered in byte order
 // of the host names and unique in the directory.
 std::vector<std::string> assign_dos_names(const std::vector<std::string>& host_names);
+// The same for a directory's entries in place: each one's dos_name (empty
+// before) from its host_name.
+struct NamedEntry;
+void assign_dos_names(std::vector<NamedEntry>& entries);
 // The plain names alone ("" for a host name that needs an alias).
 std::vector<std::string> plain_dos_names(const std::vector<std::string>& host_names);
+void give_plain_names(std::vector<NamedEntry>& entries);
 // NAME~N.EXT for a host name and a number, and the key its numbering goes by.
 std::string numbered_alias(const std::string& host_name, int n);
 std::string alias_key(const std::string& host_name);

@@ -16,7 +16,6 @@
 #include "platform/dos/host_dir.h"
 #include "platform/dos/listing_cache.h"
 #include "platform/dos/one_file_system.h"
-#include "platform/dos/open_directory.h"
 #include "platform/devices/error.h"
 #include "platform/devices/system_file.h"
 
@@ -52,22 +51,106 @@ InDirectory in_directory(int handle, const std::string& host_path) {
 
 }  // namespace
 
-Result<std::vector<DirEntry>> FileView::try_list(std::string_view dos_directory, std::string_view pattern,
-                                                 ListDetail detail) const {
-    const Result<ResolvedPath> resolved = try_resolve_directory(dos_directory.empty() ? std::string_view(".") : dos_directory);
-    if (!resolved) return resolved.error();
-    return try_list_in(*resolved, pattern, detail);
+// What a stream of a listing holds while it is taken: the dots made at
+// once, then the places of the matching names in the directory's listing,
+// sorted by DOS name; each entry is made from its name when it is taken,
+// looked at in the directory read (a descriptor of its own, or by path).
+struct EntryStream::State {
+    State(const FileView& files, ResolvedPath directory, FileView::ListDetail detail)
+        : view(files), dir(std::move(directory)), detail(detail), hidden(files.config().data_root) {}
+    ~State() {
+        if (fd >= 0) ::close(fd);
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    bool status(const std::string& host_name, struct stat& st, bool follow) const {
+        const int flags = follow ? 0 : AT_SYMLINK_NOFOLLOW;
+        if (fd >= 0) return ::fstatat(fd, host_name.c_str(), &st, flags) == 0;
+        return ::fstatat(AT_FDCWD, host::join(dir.host_path, host_name).c_str(), &st, flags) == 0;
+    }
+    const FileView& view;
+    const ResolvedPath dir;
+    const FileView::ListDetail detail;
+    const HiddenMarks hidden;
+    int fd = -1;
+    std::vector<DirEntry> dots;
+    std::vector<NamedEntry> read;  // the names, when the kept listing is not read in place
+    const std::vector<NamedEntry>* names = nullptr;
+    std::vector<std::uint32_t> order;
+    std::size_t taken = 0;
+};
+
+EntryStream::EntryStream(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+EntryStream::EntryStream(EntryStream&&) noexcept = default;
+EntryStream& EntryStream::operator=(EntryStream&&) noexcept = default;
+EntryStream::~EntryStream() = default;
+
+std::size_t EntryStream::size() const { return m_state->dots.size() + m_state->order.size(); }
+
+bool EntryStream::next(DirEntry& out) {
+    State& s = *m_state;
+    if (s.taken < s.dots.size()) {
+        out = std::move(s.dots[s.taken++]);
+        return true;
+    }
+    if (s.taken >= size()) return false;
+    const NamedEntry& named = (*s.names)[s.order[s.taken++ - s.dots.size()]];
+    DirEntry entry;
+    entry.host_path = host::join(s.dir.host_path, named.host_name);
+    entry.name = named.dos_name;
+    entry.host_name = named.host_name;
+    if (s.detail == FileView::ListDetail::Names) {
+        // Hidden by its dot, unless it is a link out of the drive
+        // (listed as the link itself, without attributes).
+        if (entry.host_name.front() == '.' && !s.view.leads_outside(s.dir.drive, entry.host_path))
+            entry.attributes = attr::kHidden;
+        s.hidden.apply(entry);
+        out = std::move(entry);
+        return true;
+    }
+    // The link itself first: only a link needs a second look.
+    struct stat st {};
+    bool known = s.status(entry.host_name, st, false);
+    if (known && S_ISLNK(st.st_mode)) {
+        if (s.view.leads_outside(s.dir.drive, entry.host_path)) {
+            // Listed as the link itself: nothing is read from outside.
+            entry.modified = st.st_mtime;
+            entry.outside_link = true;
+            known = false;
+        } else if (struct stat target {}; s.status(entry.host_name, target, true)) {
+            st = target;
+        } else {
+            st.st_size = 0;  // a link that leads nowhere shows as an empty file
+        }
+    }
+    if (known) {
+        entry.attributes = host::attributes_of(entry.host_name, st);
+        entry.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
+        entry.modified = st.st_mtime;
+    }
+    s.hidden.apply(entry);
+    out = std::move(entry);
+    return true;
 }
 
-Result<std::vector<DirEntry>> FileView::try_list_in(const ResolvedPath& dir, std::string_view pattern, ListDetail detail) const {
-    if (dir.outside_link) return Error{qt::err::kPermissionDenied, dir.dos_path};
-    if (!dir.exists || !dir.is_directory) return Error{qt::err::kPathNotFound, dir.dos_path};
+Result<EntryStream> FileView::try_list_stream(std::string_view dos_directory, std::string_view pattern,
+                                              ListDetail detail) const {
+    const Result<ResolvedPath> resolved = try_resolve_directory(dos_directory.empty() ? std::string_view(".") : dos_directory);
+    if (!resolved) return resolved.error();
+    return try_list_stream_in(*resolved, pattern, detail);
+}
+
+Result<EntryStream> FileView::try_list_stream_in(const ResolvedPath& directory, std::string_view pattern,
+                                                 ListDetail detail) const {
+    if (directory.outside_link) return Error{qt::err::kPermissionDenied, directory.dos_path};
+    if (!directory.exists || !directory.is_directory) return Error{qt::err::kPathNotFound, directory.dos_path};
+    auto state = std::make_unique<EntryStream::State>(*this, directory, detail);
+    const ResolvedPath& dir = state->dir;
     // The kept listing is read where it lies: a large directory is not
-    // held twice while its entries are made. Its status and handle are the
-    // directory's as it was read.
-    std::vector<NamedEntry> read;
-    const Result<const std::vector<NamedEntry>*> names = try_host_entries_in_place(dir.host_path, read);
+    // held twice. Its status and handle are the directory's as it was read.
+    const Result<const std::vector<NamedEntry>*> names = try_host_entries_in_place(dir.host_path, state->read);
     if (!names) return names.error();
+    state->names = *names;
     struct stat dir_st {};
     const struct stat* kept = kept_status(dir.host_path);
     const bool dir_known = kept ? (dir_st = *kept, true) : ::stat(dir.host_path.c_str(), &dir_st) == 0;
@@ -75,8 +158,7 @@ Result<std::vector<DirEntry>> FileView::try_list_in(const ResolvedPath& dir, std
     // dates of one that may not be read made up.
     if (dir_known && (!host::mode_searchable(dir_st) || !host::mode_readable(dir_st)))
         return Error{qt::err::kPermissionDenied, dir.dos_path};
-    // The dots first, then the entries in place sorted by DOS name.
-    std::vector<DirEntry> entries;
+    // The dots first, then the entries sorted by DOS name.
     const std::string upper_pattern = to_upper(pattern);
     if (dir.dos_path != "\\") {
         for (const char* dot : {".", ".."}) {
@@ -90,80 +172,37 @@ Result<std::vector<DirEntry>> FileView::try_list_in(const ResolvedPath& dir, std
             if (dot == std::string_view(".") && dir_known) st = dir_st;
             else if (::stat(e.host_path.c_str(), &st) != 0) st.st_mtime = 0;
             e.modified = st.st_mtime;
-            entries.push_back(e);
+            state->dots.push_back(std::move(e));
         }
     }
-    const HiddenMarks hidden(m_config.data_root);
-    // The entries are looked at in the directory read: by the listing's
-    // handle, else by one opened now.
-    const int handle = kept_handle(dir.host_path);
-    const std::optional<OpenDirectory> opened =
-        handle >= 0 ? std::nullopt : std::optional<OpenDirectory>(std::in_place, dir.host_path);
-    const std::size_t dots = entries.size();
-    entries.reserve(dots + (*names)->size());
-    for (const host::NamedEntry& named : **names) {
-        if (named.host_name.empty() || !matches_pattern(named.dos_name, upper_pattern)) continue;
-        DirEntry entry;
-        entry.host_path = host::join(dir.host_path, named.host_name);
-        entry.name = named.dos_name;
-        entry.host_name = named.host_name;
-        if (detail == ListDetail::Names) {
-            // Hidden by its dot, unless it is a link out of the drive
-            // (listed as the link itself, without attributes).
-            if (entry.host_name.front() == '.' && !leads_outside(dir.drive, entry.host_path))
-                entry.attributes = attr::kHidden;
-            hidden.apply(entry);
-            entries.push_back(std::move(entry));
-            continue;
-        }
-        // The link itself first: only a link needs a second look.
-        const auto status = [&](struct stat& st, bool follow) {
-            if (opened) return opened->status(entry.host_name, st, follow);
-            return ::fstatat(handle, entry.host_name.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
-        };
-        struct stat st {};
-        bool known = status(st, false);
-        if (known && S_ISLNK(st.st_mode)) {
-            if (leads_outside(dir.drive, entry.host_path)) {
-                // Listed as the link itself: nothing is read from outside.
-                entry.modified = st.st_mtime;
-                entry.outside_link = true;
-                known = false;
-            } else if (struct stat target {}; status(target, true)) {
-                st = target;
-            } else {
-                st.st_size = 0;  // a link that leads nowhere shows as an empty file
-            }
-        }
-        if (known) {
-            entry.attributes = host::attributes_of(entry.host_name, st);
-            entry.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
-            entry.modified = st.st_mtime;
-        }
-        hidden.apply(entry);
-        entries.push_back(std::move(entry));
+    const std::vector<NamedEntry>& all = **names;
+    for (std::uint32_t i = 0; i < all.size(); ++i)
+        if (!all[i].host_name.empty() && matches_pattern(all[i].dos_name, upper_pattern)) state->order.push_back(i);
+    std::sort(state->order.begin(), state->order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return all[a].dos_name < all[b].dos_name; });
+    // The entries are looked at in the directory read: through the
+    // listing's handle (a copy, which no later listing takes away), else
+    // one opened now.
+    if (detail == ListDetail::Full) {
+        const int handle = kept_handle(dir.host_path);
+        state->fd = handle >= 0 ? ::fcntl(handle, F_DUPFD_CLOEXEC, 0)
+                                : ::open(dir.host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
-    // By DOS name, sorting their places rather than moving whole entries,
-    // then moving each entry once to its place, in the same vector.
-    std::vector<std::uint32_t> order(entries.size() - dots);
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    DirEntry* const listed = entries.data() + dots;
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return listed[a].name < listed[b].name; });
-    for (std::uint32_t i = 0; i < order.size(); ++i) {
-        if (order[i] == i) continue;
-        // Follow the cycle through i: each place takes the entry that
-        // belongs there, the first one's last.
-        DirEntry first = std::move(listed[i]);
-        std::uint32_t at = i;
-        while (order[at] != i) {
-            const std::uint32_t from = order[at];
-            listed[at] = std::move(listed[from]);
-            order[at] = at;
-            at = from;
-        }
-        listed[at] = std::move(first);
-        order[at] = at;
-    }
+    return EntryStream(std::move(state));
+}
+
+Result<std::vector<DirEntry>> FileView::try_list(std::string_view dos_directory, std::string_view pattern,
+                                                 ListDetail detail) const {
+    const Result<ResolvedPath> resolved = try_resolve_directory(dos_directory.empty() ? std::string_view(".") : dos_directory);
+    if (!resolved) return resolved.error();
+    return try_list_in(*resolved, pattern, detail);
+}
+
+Result<std::vector<DirEntry>> FileView::try_list_in(const ResolvedPath& dir, std::string_view pattern, ListDetail detail) const {
+    Result<EntryStream> stream = try_list_stream_in(dir, pattern, detail);
+    if (!stream) return stream.error();
+    std::vector<DirEntry> entries(stream->size());
+    for (DirEntry& entry : entries) stream->next(entry);
     return entries;
 }
 

@@ -83,6 +83,28 @@ class ListingCache;
 class ListingScope;
 class ListingPause;
 
+// The entries of a listing handed over one at a time, in the order
+// FileView::list gives them, each made (its host file looked at) only as it
+// is taken: a command that shows each entry once (DIR) never holds them all.
+// It reads the command's kept listing of the directory where it lies, so
+// nothing may be created or removed in that directory while it is taken.
+class EntryStream {
+public:
+    EntryStream(EntryStream&&) noexcept;
+    EntryStream& operator=(EntryStream&&) noexcept;
+    ~EntryStream();
+    // The number of entries it gives in all.
+    std::size_t size() const;
+    // The next entry; false (entry untouched) after the last.
+    bool next(DirEntry& entry);
+
+private:
+    friend class FileView;
+    struct State;
+    explicit EntryStream(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_state;
+};
+
 class FileView {
 public:
     // The DOS state (current drive and directories) is the session's record,
@@ -148,6 +170,13 @@ public:
     // by resolve_in), without its path walked from the root again.
     Result<std::vector<DirEntry>> try_list_in(const ResolvedPath& directory, std::string_view pattern = {},
                                               ListDetail detail = ListDetail::Full) const;
+    // The same listing as a stream: the directory is resolved, checked and
+    // read and its names sorted now (the errors of try_list), the entries
+    // are made as they are taken.
+    Result<EntryStream> try_list_stream(std::string_view dos_directory, std::string_view pattern = {},
+                                        ListDetail detail = ListDetail::Full) const;
+    Result<EntryStream> try_list_stream_in(const ResolvedPath& directory, std::string_view pattern = {},
+                                           ListDetail detail = ListDetail::Full) const;
 
     // The DOS short name of a host name in its directory (NAME~N.EXT when it
     // is not a valid 8.3 name).
@@ -392,6 +421,7 @@ public:
 private:
     friend class ListingScope;
     friend class ListingPause;
+    friend class EntryStream;
     bool keeps_listings() const;
     Result<std::optional<NamedEntry>> find_entry(const std::string& host_dir, const std::string& component) const;
     Result<std::optional<NamedEntry>> entry_with_host_name(const std::string& host_dir, const std::string& host_name) const;

@@ -30,11 +30,30 @@ Error errno_error(int host_errno, const std::string& path) { return Error{error_
 
 namespace {
 
-Result<std::vector<NamedEntry>> named(const std::string& host_dir, std::vector<std::string> names, const AliasStore* aliases) {
-    const std::vector<std::string> dos_names = aliases ? aliases->names_for(host_dir, names) : assign_dos_names(names);
-    std::vector<NamedEntry> entries;
-    entries.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) entries.push_back({std::move(names[i]), dos_names[i]});
+// The names of a directory one after another (each ended by a NUL), so
+// that its entries are made at their number: a large directory's list is
+// not grown (and copied) as it is read.
+struct ReadNames {
+    std::string names;
+    std::size_t count = 0;
+    void add(const char* name) {
+        names.append(name);
+        names.push_back('\0');
+        ++count;
+    }
+};
+
+std::vector<NamedEntry> named(const std::string& host_dir, ReadNames read, const AliasStore* aliases) {
+    std::vector<NamedEntry> entries(read.count);
+    std::size_t at = 0;
+    for (NamedEntry& e : entries) {
+        const std::size_t end = read.names.find('\0', at);
+        e.host_name.assign(read.names, at, end - at);
+        at = end + 1;
+    }
+    read.names = std::string();
+    if (aliases) aliases->assign_names(host_dir, entries);
+    else assign_dos_names(entries);
     return entries;
 }
 
@@ -45,20 +64,21 @@ bool is_dot(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[
 Result<std::vector<NamedEntry>> read_directory(const std::string& host_dir, const AliasStore* aliases) {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(host_dir.c_str()), ::closedir);
     if (!dir) return errno_error(errno, host_dir);
-    std::vector<std::string> names;
+    ReadNames read;
     errno = 0;
     while (const dirent* d = ::readdir(dir.get())) {
-        if (!is_dot(d->d_name)) names.emplace_back(d->d_name);
+        if (!is_dot(d->d_name)) read.add(d->d_name);
     }
     if (errno != 0) return errno_error(errno, host_dir);
-    return named(host_dir, std::move(names), aliases);
+    dir.reset();
+    return named(host_dir, std::move(read), aliases);
 }
 
 Result<std::vector<NamedEntry>> read_directory_at(int fd, const std::string& host_dir, const AliasStore* aliases) {
     // The descriptor is the handle its caller keeps: the entries are read
     // from it straight, without a stream that would own it.
     if (::lseek(fd, 0, SEEK_SET) < 0) return errno_error(errno, host_dir);
-    std::vector<std::string> names;
+    ReadNames read;
     alignas(dirent64) char buffer[32768];
     for (;;) {
         const ssize_t n = ::getdents64(fd, buffer, sizeof buffer);
@@ -69,11 +89,11 @@ Result<std::vector<NamedEntry>> read_directory_at(int fd, const std::string& hos
         if (n == 0) break;
         for (ssize_t at = 0; at < n;) {
             const auto* d = reinterpret_cast<const dirent64*>(buffer + at);
-            if (!is_dot(d->d_name)) names.emplace_back(d->d_name);
+            if (!is_dot(d->d_name)) read.add(d->d_name);
             at += d->d_reclen;
         }
     }
-    return named(host_dir, std::move(names), aliases);
+    return named(host_dir, std::move(read), aliases);
 }
 
 std::optional<NamedEntry> find(const std::vector<NamedEntry>& entries, const std::string& component) {

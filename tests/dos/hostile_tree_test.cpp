@@ -69,6 +69,26 @@ TEST_F(HostileTree, AFileRenamedOnTheHostIsANewFile) {
     EXPECT_EQ(text_rows(), (Lines{"File not found"}));
 }
 
+// A host file made later under the very name of a kept alias takes it as
+// its own; the file that had it gets the next free one (never the freed
+// one of a removed file), and each keeps its name from then on.
+TEST_F(HostileTree, AKeptAliasGivesWayToAHostFileOfThatName) {
+    write("notes first.txt", "1");
+    write("notes second.txt", "2");
+    write("notes third.txt", "3");
+    EXPECT_EQ(alias("notes first.txt"), "NOTESF~1.TXT");
+    EXPECT_EQ(alias("notes third.txt"), "NOTEST~1.TXT");
+    fs::remove(dir() + "/notes second.txt");  // frees NOTESS~1.TXT
+    write("NOTESF~1.TXT", "plain");
+    write("notes seconds.txt", "new");
+    EXPECT_EQ(alias("NOTESF~1.TXT"), "NOTESF~1.TXT");
+    EXPECT_EQ(alias("notes first.txt"), "NOTESF~2.TXT");
+    EXPECT_EQ(alias("notes seconds.txt"), "NOTESS~2.TXT");
+    EXPECT_EQ(alias("notes third.txt"), "NOTEST~1.TXT");
+    fs::remove(dir() + "/NOTESF~1.TXT");
+    EXPECT_EQ(alias("notes first.txt"), "NOTESF~2.TXT");
+}
+
 TEST_F(HostileTree, TwoProgramsOfTheSessionAgreeOnTheAliases) {
     write("shared long name.txt", "x");
     dos::DosStateStore other_state;

@@ -3,7 +3,7 @@
 // <DIR> 14-18, size ending at 21, date 24-31, time 34-39). A size or a
 // free-space figure wider than its field is never cut: it takes the room
 // it needs and moves the rest of its line to the right.
-#include <algorithm>
+#include <cstdint>
 
 #include "platform/cmd/commands/commands.h"
 #include "platform/cmd/messages.h"
@@ -89,41 +89,42 @@ Status cmd_dir(Context& ctx, const Invocation& inv) {
     const dos::Result<std::string> label = files.try_volume_label(filespec.directory.drive);
     if (!label) return failed(label.error());
     // The wide listing shows names only: no file needs a look of its own.
+    // The entries are shown as they are made, none kept after its line.
     const bool wide = inv.has_switch("W");
-    dos::Result<std::vector<dos::DirEntry>> listed =
-        files.try_list(dos::FileView::dos_text(filespec.directory), filespec.pattern,
-                       wide ? dos::FileView::ListDetail::Names : dos::FileView::ListDetail::Full);
+    dos::Result<dos::EntryStream> listed =
+        files.try_list_stream(dos::FileView::dos_text(filespec.directory), filespec.pattern,
+                              wide ? dos::FileView::ListDetail::Names : dos::FileView::ListDetail::Full);
     if (!listed) return failed(listed.error());
-    std::vector<dos::DirEntry>& entries = *listed;
     const dos::Result<dos::DiskSpace> space = files.try_disk_space(filespec.directory.drive);
     if (!space) return failed(space.error());
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [](const dos::DirEntry& e) { return (e.attributes & (dos::attr::kHidden | dos::attr::kSystem | dos::attr::kVolume)) != 0; }),
-                  entries.end());
 
     cmd::Pager pager(ctx, inv.has_switch("P"));
     pager.line();
     pager.line(volume_line(filespec.directory.drive, *label));
     pager.line(std::string(kDirectoryOf) + dos::FileView::dos_text(filespec.directory));
     pager.line();
-    if (entries.empty()) {
-        ctx.err.line(msg::kFileNotFound);
-        return Status::Failed;
-    }
-    if (wide) {
-        std::string row;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (i % 5) row += '\t';
-            row += name_columns(entries[i]);
-            if (i % 5 == 4 || i + 1 == entries.size()) {
+    std::uint64_t shown = 0;
+    std::string row;
+    for (dos::DirEntry e; listed->next(e);) {
+        if (e.attributes & (dos::attr::kHidden | dos::attr::kSystem | dos::attr::kVolume)) continue;
+        if (!wide) {
+            pager.line(entry_line(e));
+        } else {
+            if (shown % 5) row += '\t';
+            row += name_columns(e);
+            if (shown % 5 == 4) {
                 pager.line(row);
                 row.clear();
             }
         }
-    } else {
-        for (const dos::DirEntry& e : entries) pager.line(entry_line(e));
+        ++shown;
     }
-    pager.line(cmd::right_aligned(entries.size(), 9) + std::string(kFilesCount) + cmd::right_aligned(space->free_bytes, 9) +
+    if (shown == 0) {
+        ctx.err.line(msg::kFileNotFound);
+        return Status::Failed;
+    }
+    if (!row.empty()) pager.line(row);
+    pager.line(cmd::right_aligned(shown, 9) + std::string(kFilesCount) + cmd::right_aligned(space->free_bytes, 9) +
                std::string(kBytesFree));
     return Status::Done;
 }
