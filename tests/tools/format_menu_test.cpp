@@ -3,6 +3,7 @@
 // qttools' place however the menu is left.
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "support/scratch_mount.h"
@@ -107,6 +108,23 @@ std::string pane_text(const ToolsMachine& machine) {
     std::string text;
     for (int row = 4; row <= 25; ++row) text += machine.text(row, 1, 36);
     return text;
+}
+
+// The label question, wider than the pane, and the label typed after it
+// wrap in the pane; the special formats menu beside it stays whole.
+TEST_F(FormatMenuTest, TheLabelQuestionAndItsAnswerStayInThePane) {
+    hm.type_slowly("a" + ext(qt::scan::kF1) + "d\rMYDISK\rn");
+    hm.run_tools();
+    ASSERT_EQ(menu_runs, 1);
+    std::string pane;
+    std::istringstream rows(screen_at_menu);
+    std::vector<std::string> lines;
+    for (std::string row; std::getline(rows, row);) lines.push_back(row);
+    ASSERT_GE(lines.size(), 25u);
+    for (int row = 4; row <= 25; ++row) pane += lines[row - 1].substr(0, 36);
+    EXPECT_NE(pane.find("Volume label (11 characters, ENTER for none)? MYDISK"), std::string::npos) << screen_at_menu;
+    EXPECT_NE(screen_at_menu.find("D. Format & write label"), std::string::npos) << screen_at_menu;
+    EXPECT_NE(screen_at_menu.find("G. 360k disk on 1.2k drive \\ Sys."), std::string::npos);
 }
 
 // On a new installation B: is not mapped: FORMAT's refusal stays on the
