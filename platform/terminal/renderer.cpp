@@ -111,6 +111,28 @@ Look look_of(int pen, Options options) {
     return {attribute & 0x0F, (attribute >> 4) & 0x07, bright, bit7 && !bright};
 }
 
+// The background a pen shows: its colour, 8 more for the bright ones.
+int background_of(int pen, Options options) {
+    const Look look = look_of(pen, options);
+    return look.bg | (look.bright_bg ? 8 : 0);
+}
+
+std::size_t cursor_cell(const Frame& f) {
+    return static_cast<std::size_t>((f.cursor_row - 1) * kScreenColumns + (f.cursor_column - 1));
+}
+
+bool same_cell(const Frame& next, const Frame& last, std::size_t cell) {
+    return next.cells[cell * 2] == last.cells[cell * 2] && next.cells[cell * 2 + 1] == last.cells[cell * 2 + 1] &&
+           next.bright[cell] == last.bright[cell];
+}
+
+// A blank that shows as the terminal has it, though its colours differ.
+bool same_looking_blank(const Frame& next, const Frame& last, std::size_t cell, Options options) {
+    if (next.cells[cell * 2] != ' ' || last.cells[cell * 2] != ' ') return false;
+    if (next.cursor_visible && cell == cursor_cell(next)) return false;
+    return background_of(pen_of(next, cell), options) == background_of(pen_of(last, cell), options);
+}
+
 // The SGR that takes the terminal from pen `from` to pen `to`: only the
 // parts that differ, or the whole selection when `from` is not known.
 void change_pen(std::string& out, int from, int to, Options options) {
@@ -174,14 +196,25 @@ bool term_knows_repeat(std::string_view term) {
     return false;
 }
 
-std::string render(const Frame& next, const Frame& last, Options options) {
+bool shows_cells(const Frame& next, const Frame& last, Options options) {
+    if (!last.valid) return false;
+    if (std::memcmp(next.cells, last.cells, kVisibleBytes) == 0 && std::memcmp(next.bright, last.bright, kScreenCells) == 0)
+        return true;
+    for (std::size_t cell = 0; cell < kScreenCells; ++cell)
+        if (!same_cell(next, last, cell) && !same_looking_blank(next, last, cell, options)) return false;
+    return true;
+}
+
+std::string render(const Frame& next, const Frame& last, Options options, Frame* shown) {
     bool full = !last.valid;
-    if (!full && std::memcmp(next.cells, last.cells, kVisibleBytes) == 0 &&
-        std::memcmp(next.bright, last.bright, kScreenCells) == 0 &&
-        next.cursor_visible == last.cursor_visible &&
+    if (shown) *shown = next;
+    if (!full && next.cursor_visible == last.cursor_visible &&
         (!next.cursor_visible ||
-         (next.cursor_row == last.cursor_row && next.cursor_column == last.cursor_column)))
+         (next.cursor_row == last.cursor_row && next.cursor_column == last.cursor_column)) &&
+        shows_cells(next, last, options)) {
+        if (shown) *shown = last;
         return {};
+    }
 
     std::string out = "\x1b[?2026h";
     // The cursor is hidden while drawing; one the terminal does not show
@@ -205,10 +238,14 @@ std::string render(const Frame& next, const Frame& last, Options options) {
     const auto cell_at = [](int row, int column) {
         return static_cast<std::size_t>((row - 1) * kScreenColumns + (column - 1));
     };
+    // The blanks left alone that keep the colours `last` gave them.
+    std::vector<bool> kept(full ? 0 : kScreenCells, false);
     const auto unchanged = [&](std::size_t cell) {
         if (full) return next.cells[cell * 2] == ' ' && pen_of(next, cell) == erased;
-        return next.cells[cell * 2] == last.cells[cell * 2] && next.cells[cell * 2 + 1] == last.cells[cell * 2 + 1] &&
-               next.bright[cell] == last.bright[cell];
+        if (same_cell(next, last, cell)) return true;
+        if (!same_looking_blank(next, last, cell, options)) return false;
+        kept[cell] = true;
+        return true;
     };
     // Cells of one byte in the pen the terminal draws in: cheaper written
     // again than moved over.
@@ -222,7 +259,10 @@ std::string render(const Frame& next, const Frame& last, Options options) {
         return true;
     };
     const auto rewrite = [&](int row, int from, int to) {
-        for (int c = from; c < to; ++c) out += static_cast<char>(next.cells[cell_at(row, c) * 2]);
+        for (int c = from; c < to; ++c) {
+            out += static_cast<char>(next.cells[cell_at(row, c) * 2]);
+            if (!full) kept[cell_at(row, c)] = false;
+        }
     };
     // The cursor to (row, column) by the shortest way: the cells between
     // written again, a line feed and the row's first cells, or a move.
@@ -299,13 +339,21 @@ std::string render(const Frame& next, const Frame& last, Options options) {
         out += "\x1b[?25h";
     }
     out += "\x1b[?2026l";
+    if (shown) {
+        for (std::size_t cell = 0; cell < kept.size(); ++cell) {
+            if (!kept[cell]) continue;
+            shown->cells[cell * 2 + 1] = last.cells[cell * 2 + 1];
+            shown->bright[cell] = last.bright[cell];
+        }
+    }
     return out;
 }
 
 std::string render_state(ScreenState& state, Options options) {
-    Frame next = frame_of(state);
-    std::string out = render(next, shown_frame(state), options);
-    if (!out.empty() || !state.terminal_frame_valid) store_shown_frame(state, next);
+    const Frame next = frame_of(state);
+    Frame shown;
+    std::string out = render(next, shown_frame(state), options, &shown);
+    if (!out.empty() || !state.terminal_frame_valid) store_shown_frame(state, shown);
     return out;
 }
 

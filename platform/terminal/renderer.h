@@ -53,10 +53,19 @@ std::uint8_t pointer_attribute(std::uint8_t attribute);
 std::string sgr(std::uint8_t attribute, Options options = {});
 std::string sgr(std::uint8_t attribute, bool bright_background, Options options = {});
 
-// Bytes that change the terminal from `last` to `next`: empty when nothing
-// differs; otherwise one synchronized-update bracket with the cursor hidden
-// while drawing. An invalid `last` repaints everything.
-std::string render(const Frame& next, const Frame& last, Options options = {});
+// Whether a terminal that shows `last` shows every cell of `next` as it
+// looks: the same glyph in the same colours, or a blank on the same
+// background (a blank's foreground and blink do not show), except under
+// next's cursor, which a terminal draws in the colours of its cell.
+bool shows_cells(const Frame& next, const Frame& last, Options options = {});
+
+// Bytes that change the terminal from `last` to `next`: empty when it
+// shows every cell and the cursor already; otherwise one
+// synchronized-update bracket with the cursor hidden while drawing. An
+// invalid `last` repaints everything. `shown`, when given, gets what the
+// terminal holds afterwards: `next`, with the blanks that looked the same
+// left as `last` had them.
+std::string render(const Frame& next, const Frame& last, Options options = {}, Frame* shown = nullptr);
 
 // Renders the state against the frame stored in it and stores the new one.
 std::string render_state(ScreenState& state, Options options = {});

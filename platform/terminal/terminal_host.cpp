@@ -306,8 +306,7 @@ bool TerminalHost::only_the_cursor_moved() const {
     if (!m_presented_once || !s.terminal_frame_valid || !s.cursor_visible || !s.terminal_cursor_visible) return false;
     const render::Frame next = render::frame_of(s);
     const render::Frame shown = render::shown_frame(s);
-    return std::memcmp(next.cells, shown.cells, kVisibleBytes) == 0 &&
-           std::memcmp(next.bright, shown.bright, kScreenCells) == 0;
+    return render::shows_cells(next, shown, m_options.render);
 }
 
 void TerminalHost::present() { present_frame(false); }

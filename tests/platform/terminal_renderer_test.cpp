@@ -43,20 +43,31 @@ protected:
         terminal.feed(bytes);
         return bytes;
     }
-    // Every cell of the emulated terminal shows what the frame holds.
+    // Every cell of the emulated terminal looks as the page has it (a blank
+    // away from the cursor by its background: its foreground and blink do
+    // not show), and is what the stored frame says the terminal holds.
     void expect_terminal_shows_page() {
-        Frame want = render::frame_of(state);
+        const Frame want = render::frame_of(state), stored = render::shown_frame(state);
         for (int row = 1; row <= kScreenRows; ++row)
             for (int column = 1; column <= kScreenColumns; ++column) {
-                std::size_t index = (row - 1) * kScreenColumns + (column - 1), at = index * 2;
-                std::uint8_t ch = want.cells[at], attr = want.cells[at + 1];
-                bool bright = want.bright[index] != 0;
-                auto cell = terminal.cell(row, column);
-                ASSERT_EQ(cell.ch, cp437::to_unicode(ch)) << row << "," << column;
-                ASSERT_EQ(cell.fg, ansi_index(attr & 15)) << row << "," << column;
-                ASSERT_EQ(cell.bg, ansi_index(((attr >> 4) & 7) | (bright ? 8 : 0))) << row << "," << column;
-                ASSERT_EQ(cell.blink, (attr & 0x80) != 0 && !bright) << row << "," << column;
+                const std::size_t index = (row - 1) * kScreenColumns + (column - 1);
+                const bool under_cursor = want.cursor_visible && row == want.cursor_row && column == want.cursor_column;
+                const bool background_only = want.cells[index * 2] == ' ' && !under_cursor;
+                expect_cell(row, column, want, background_only, "page");
+                expect_cell(row, column, stored, false, "stored frame");
             }
+    }
+    void expect_cell(int row, int column, const Frame& frame, bool background_only, const char* against) {
+        const std::size_t index = (row - 1) * kScreenColumns + (column - 1), at = index * 2;
+        const std::uint8_t ch = frame.cells[at], attr = frame.cells[at + 1];
+        const bool bright = frame.bright[index] != 0;
+        const auto cell = terminal.cell(row, column);
+        SCOPED_TRACE(std::string(against) + " at " + std::to_string(row) + "," + std::to_string(column));
+        ASSERT_EQ(cell.ch, cp437::to_unicode(ch));
+        ASSERT_EQ(cell.bg, ansi_index(((attr >> 4) & 7) | (bright ? 8 : 0)));
+        if (background_only) return;
+        ASSERT_EQ(cell.fg, ansi_index(attr & 15));
+        ASSERT_EQ(cell.blink, (attr & 0x80) != 0 && !bright);
     }
 
     ScreenState state;
@@ -193,6 +204,40 @@ TEST_F(RendererTest, AChangedCellSendsOnlyItsMoveItsColourAndItsGlyph) {
     expect_terminal_shows_page();
 }
 
+// A blank shows only its background: one whose foreground or blink alone
+// changed is left as the terminal has it, except under the cursor, which
+// a terminal draws in its cell's colours; the cursor coming onto such a
+// blank later draws it in its own colours.
+TEST_F(RendererTest, ABlankWhoseForegroundAloneChangedIsNotSent) {
+    state.cursor_visible = 1;
+    state.cursor_row = 22;
+    state.cursor_column = 64;
+    print(8, 55, std::string(11, ' '), 0x03);
+    put(22, 64, ' ', 0x07);
+    draw();
+    print(8, 55, std::string(11, ' '), 0x8E);  // blinking yellow on black
+    EXPECT_EQ(render::render_state(state), "");
+    expect_terminal_shows_page();
+
+    put(8, 60, ' ', 0x17);  // another background shows
+    const std::string bytes = draw();
+    EXPECT_NE(bytes.find("\x1b[8;60H"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("\x1b[8;55H"), std::string::npos) << bytes;
+    expect_terminal_shows_page();
+
+    put(22, 64, ' ', 0x0E);
+    EXPECT_NE(draw(), "");
+    EXPECT_EQ(terminal.cell(22, 64).fg, ansi_index(14));
+    expect_terminal_shows_page();
+
+    state.cursor_row = 8;
+    state.cursor_column = 56;
+    draw();
+    EXPECT_EQ(terminal.cell(8, 56).fg, ansi_index(14));
+    EXPECT_TRUE(terminal.cell(8, 56).blink);
+    expect_terminal_shows_page();
+}
+
 TEST_F(RendererTest, ContinuesFromTheFrameAnotherProcessLeft) {
     print(3, 3, "shared", 0x07);
     draw();
@@ -205,6 +250,7 @@ TEST_F(RendererTest, ContinuesFromTheFrameAnotherProcessLeft) {
     EXPECT_LT(bytes.size(), 60u);
     EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos);
     terminal.feed(bytes);
+    state = other;  // the one record both map, as the second left it
     expect_terminal_shows_page();
 }
 
