@@ -58,17 +58,20 @@ int copy_by_reading(int in, int out, CopyMode mode) {
 // Repeats one kernel copy call to the end of the file. True when that
 // settled the copy (finished, or failed with rc set); false when nothing has
 // moved yet and the call cannot serve these files, so the next way may try.
+// size: where the end is known to be (0: found by the call that moves
+// nothing).
 template <class MoveSome, class CannotServe>
-bool kernel_copy(MoveSome move_some, CannotServe cannot_serve, bool& moved, int& rc) {
+bool kernel_copy(MoveSome move_some, CannotServe cannot_serve, std::uint64_t size, std::uint64_t& moved, int& rc) {
     for (;;) {
         const ssize_t n = move_some();
         if (n > 0) {
-            moved = true;
+            moved += static_cast<std::uint64_t>(n);
+            if (moved == size) return true;
             continue;
         }
         if (n == 0) return true;
         if (errno == EINTR) continue;
-        if (!moved && cannot_serve(errno)) return false;
+        if (moved == 0 && cannot_serve(errno)) return false;
         rc = errno;
         return true;
     }
@@ -131,18 +134,18 @@ int move_without_replacing(int at, const std::string& from, const char* to) {
 
 }  // namespace
 
-int append_data(int in, int out_fd, CopyMode mode) {
+int append_data(int in, int out_fd, CopyMode mode, std::uint64_t size) {
     int rc = 0;
     bool done = false;
     if (mode == CopyMode::Binary) {
         // The kernel paths first; they fall through to reading when the file
         // systems cannot do them, before any byte has moved.
-        bool moved = false;
+        std::uint64_t moved = 0;
         done = kernel_copy([&] { return ::copy_file_range(in, nullptr, out_fd, nullptr, 1 << 30, 0); },
                            [](int e) { return e == EXDEV || e == EINVAL || e == ENOSYS || e == EOPNOTSUPP || e == EBADF; },
-                           moved, rc) ||
+                           size, moved, rc) ||
                kernel_copy([&] { return ::sendfile(out_fd, in, nullptr, 1 << 30); },
-                           [](int e) { return e == EINVAL || e == ENOSYS; }, moved, rc);
+                           [](int e) { return e == EINVAL || e == ENOSYS; }, size, moved, rc);
     }
     if (!done) rc = copy_by_reading(in, out_fd, mode);
     return rc;

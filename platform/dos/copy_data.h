@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,8 +14,11 @@ namespace dos {
 enum class CopyMode { Binary, Text };  // Text stops at the first Ctrl-Z
 
 // Appends a file open for reading (opened by the file view), from where it
-// stands, to an open descriptor. Returns 0 or the errno.
-int append_data(int in_fd, int out_fd, CopyMode mode);
+// stands, to an open descriptor. size: the bytes from there to its end as
+// the caller found them when it opened the file (0: not known): a binary
+// copy ends when that much has moved, the file as it stood then.
+// Returns 0 or the errno.
+int append_data(int in_fd, int out_fd, CopyMode mode, std::uint64_t size = 0);
 
 // A new file written beside its target and moved over it at commit, so
 // that a failed copy leaves the target as it was.

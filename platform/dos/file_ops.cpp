@@ -1,6 +1,7 @@
 // Listing, creating, renaming and removing files and directories through
 // the DOS view. New names are the upper-case DOS names; nothing replaces a
 // file that a call did not name.
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -76,6 +77,7 @@ struct EntryStream::State {
     std::vector<DirEntry> dots;
     std::vector<NamedEntry> read;  // the names, when the kept listing is not read in place
     const std::vector<NamedEntry>* names = nullptr;
+    const DirectoryListing* typed = nullptr;  // the kept listing read in place, with the host's types
     std::vector<std::uint32_t> order;
     std::size_t taken = 0;
 };
@@ -94,7 +96,8 @@ bool EntryStream::next(DirEntry& out) {
         return true;
     }
     if (s.taken >= size()) return false;
-    const NamedEntry& named = (*s.names)[s.order[s.taken++ - s.dots.size()]];
+    const std::uint32_t at = s.order[s.taken++ - s.dots.size()];
+    const NamedEntry& named = (*s.names)[at];
     DirEntry entry;
     entry.host_path = host::join(s.dir.host_path, named.host_name);
     entry.name = named.dos_name;
@@ -104,6 +107,16 @@ bool EntryStream::next(DirEntry& out) {
         // (listed as the link itself, without attributes).
         if (entry.host_name.front() == '.' && !s.view.leads_outside(s.dir.drive, entry.host_path))
             entry.attributes = attr::kHidden;
+        s.hidden.apply(entry);
+        out = std::move(entry);
+        return true;
+    }
+    // A file or directory that the host says is one (no link) needs no
+    // look at it for its kind.
+    if (const unsigned char type = s.typed ? s.typed->type_at(at) : static_cast<unsigned char>(DT_UNKNOWN);
+        s.detail == FileView::ListDetail::Kinds && (type == DT_REG || type == DT_DIR)) {
+        if (type == DT_DIR) entry.attributes = attr::kDirectory;
+        if (entry.host_name.front() == '.') entry.attributes |= attr::kHidden;
         s.hidden.apply(entry);
         out = std::move(entry);
         return true;
@@ -151,6 +164,7 @@ Result<EntryStream> FileView::try_list_stream_in(const ResolvedPath& directory, 
     const Result<const std::vector<NamedEntry>*> names = try_host_entries_in_place(dir.host_path, state->read);
     if (!names) return names.error();
     state->names = *names;
+    if (*names != &state->read && keeps_listings()) state->typed = m_listings->kept(dir.host_path);
     struct stat dir_st {};
     const struct stat* kept = kept_status(dir.host_path);
     const bool dir_known = kept ? (dir_st = *kept, true) : ::stat(dir.host_path.c_str(), &dir_st) == 0;
@@ -183,7 +197,9 @@ Result<EntryStream> FileView::try_list_stream_in(const ResolvedPath& directory, 
     // The entries are looked at in the directory read: through the
     // listing's handle (a copy, which no later listing takes away), else
     // one opened now.
-    if (detail == ListDetail::Full) {
+    // A listing of kinds where the host gave them looks at few entries
+    // (links), by path.
+    if (detail == ListDetail::Full || (detail == ListDetail::Kinds && !state->typed)) {
         const int handle = kept_handle(dir.host_path);
         state->fd = handle >= 0 ? ::fcntl(handle, F_DUPFD_CLOEXEC, 0)
                                 : ::open(dir.host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -422,8 +438,25 @@ Result<ResolvedPath> FileView::try_make_directory_in(const ResolvedPath& parent,
     if (keeps_listings()) {
         const int handle = ::openat(at >= 0 ? at : AT_FDCWD, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         struct stat st {};
-        if (handle >= 0 && ::fstat(handle, &st) == 0) m_listings->made_empty(made, handle, st);
-        else if (handle >= 0) ::close(handle);
+        if (handle >= 0 && ::fstat(handle, &st) == 0) {
+            // A new directory has its parent's default ACL, or none.
+            const DirectoryListing* above = m_listings->kept(parent.host_path);
+            m_listings->made_empty(made, handle, st, above ? above->default_acl(parent.host_path) : std::nullopt);
+            // The directory opened is the one made (no link stands there):
+            // it is resolved with the DOS name the parent's listing gives it.
+            const Result<std::optional<NamedEntry>> named = entry_with_host_name(parent.host_path, host_name);
+            if (named && *named) {
+                ResolvedPath resolved;
+                resolved.drive = parent.drive;
+                resolved.dos_path = (parent.dos_path == "\\" ? "\\" : parent.dos_path + "\\") + (*named)->dos_name;
+                resolved.host_path = made;
+                resolved.exists = true;
+                resolved.is_directory = true;
+                return resolved;
+            }
+        } else if (handle >= 0) {
+            ::close(handle);
+        }
     }
     return try_resolve_host_name_in(parent, host_name);  // with the DOS name it has now
 }

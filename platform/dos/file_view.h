@@ -162,8 +162,12 @@ public:
     // pattern ("*.EXE", "QTL.?") filters them (empty: all). A listing of
     // Names (DIR /W) does without a look at each host file: its entries
     // have their names and the hidden attribute and nothing more (no other
-    // attributes, sizes, dates or outside_link).
-    enum class ListDetail { Full, Names };
+    // attributes, sizes, dates or outside_link). A listing of Kinds (for a
+    // copy, which looks at each file it opens) has the directory and hidden
+    // attributes and outside_link, and sizes, dates and the read-only
+    // attribute only of the entries the host did not say were plain files
+    // or directories (links among them).
+    enum class ListDetail { Full, Names, Kinds };
     std::vector<DirEntry> list(std::string_view dos_directory, std::string_view pattern = {},
                                ListDetail detail = ListDetail::Full) const;
     // The same for a directory already resolved (a walk going down a tree

@@ -74,10 +74,10 @@ Result<std::vector<NamedEntry>> read_directory(const std::string& host_dir, cons
     return named(host_dir, std::move(read), aliases);
 }
 
-Result<std::vector<NamedEntry>> read_directory_at(int fd, const std::string& host_dir, const AliasStore* aliases) {
-    // The descriptor is the handle its caller keeps: the entries are read
-    // from it straight, without a stream that would own it.
-    if (::lseek(fd, 0, SEEK_SET) < 0) return errno_error(errno, host_dir);
+Result<std::vector<NamedEntry>> read_directory_at(int fd, const std::string& host_dir, const AliasStore* aliases,
+                                                  std::vector<unsigned char>* types) {
+    // The descriptor is the handle its caller keeps, just opened: the
+    // entries are read from it straight, without a stream that would own it.
     ReadNames read;
     alignas(dirent64) char buffer[32768];
     for (;;) {
@@ -89,7 +89,10 @@ Result<std::vector<NamedEntry>> read_directory_at(int fd, const std::string& hos
         if (n == 0) break;
         for (ssize_t at = 0; at < n;) {
             const auto* d = reinterpret_cast<const dirent64*>(buffer + at);
-            if (!is_dot(d->d_name)) read.add(d->d_name);
+            if (!is_dot(d->d_name)) {
+                read.add(d->d_name);
+                if (types) types->push_back(d->d_type);
+            }
             at += d->d_reclen;
         }
     }

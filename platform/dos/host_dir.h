@@ -18,9 +18,12 @@ using NamedEntry = dos::NamedEntry;
 // DOS name, in host order: the aliases kept in the store, or (without one)
 // numbered afresh. 70 (unreadable), 76 (missing), 75.
 Result<std::vector<NamedEntry>> read_directory(const std::string& host_dir, const AliasStore* aliases = nullptr);
-// The same from a directory open for reading (read from its start; the
-// descriptor stays open), host_dir its path for the aliases and errors.
-Result<std::vector<NamedEntry>> read_directory_at(int fd, const std::string& host_dir, const AliasStore* aliases = nullptr);
+// The same from a directory just opened for reading (the descriptor stays
+// open), host_dir its path for the aliases and errors; types, where given,
+// gets each entry's type as the host gives it (DT_REG, DT_DIR, DT_LNK, ...,
+// DT_UNKNOWN where it does not say).
+Result<std::vector<NamedEntry>> read_directory_at(int fd, const std::string& host_dir, const AliasStore* aliases = nullptr,
+                                                  std::vector<unsigned char>* types = nullptr);
 // The error a host failure gives, as raise_errno raises it.
 Error errno_error(int host_errno, const std::string& path);
 

@@ -32,8 +32,9 @@ std::string name_of(const std::string& host_path) { return host_path.substr(host
 
 // --- one directory ----------------------------------------------------
 
-DirectoryListing::DirectoryListing(std::vector<NamedEntry> entries, const struct stat& status, int handle)
-    : m_entries(std::move(entries)), m_live(m_entries.size()), m_status(status), m_handle(handle) {}
+DirectoryListing::DirectoryListing(std::vector<NamedEntry> entries, const struct stat& status, int handle,
+                                   std::vector<unsigned char> types)
+    : m_entries(std::move(entries)), m_live(m_entries.size()), m_types(std::move(types)), m_status(status), m_handle(handle) {}
 
 DirectoryListing::~DirectoryListing() {
     if (m_handle >= 0) ::close(m_handle);
@@ -149,24 +150,27 @@ Result<const DirectoryListing*> ListingCache::listing(const std::string& host_di
         ::close(handle);
         return host::errno_error(host_errno, host_dir);
     }
-    Result<std::vector<NamedEntry>> entries = host::read_directory_at(handle, host_dir, &aliases);
+    std::vector<unsigned char> types;
+    Result<std::vector<NamedEntry>> entries = host::read_directory_at(handle, host_dir, &aliases, &types);
     if (!entries) {
         ::close(handle);
         return entries.error();
     }
     m_with_handles.push_back(host_dir);
     m_paths_of[{st.st_dev, st.st_ino}].push_back(host_dir);
-    return &m_listings.try_emplace(host_dir, std::move(*entries), st, handle).first->second;
+    return &m_listings.try_emplace(host_dir, std::move(*entries), st, handle, std::move(types)).first->second;
 }
 
-void ListingCache::made_empty(const std::string& host_dir, int handle, const struct stat& status) {
+void ListingCache::made_empty(const std::string& host_dir, int handle, const struct stat& status,
+                              std::optional<bool> default_acl) {
     if (const auto it = m_listings.find(host_dir); it != m_listings.end()) erase(it);
     if (handle >= 0) {
         make_room();
         m_with_handles.push_back(host_dir);
     }
     m_paths_of[{status.st_dev, status.st_ino}].push_back(host_dir);
-    m_listings.try_emplace(host_dir, std::vector<NamedEntry>{}, status, handle);
+    DirectoryListing& made = m_listings.try_emplace(host_dir, std::vector<NamedEntry>{}, status, handle).first->second;
+    if (default_acl) made.know_default_acl(*default_acl);
 }
 
 void ListingCache::make_room() {

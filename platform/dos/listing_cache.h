@@ -24,7 +24,9 @@ class DirectoryListing {
 public:
     // status: the directory's own, when it was read; handle: a descriptor
     // of it open for reading (or -1), which the listing closes.
-    DirectoryListing(std::vector<NamedEntry> entries, const struct stat& status, int handle);
+    // types: the host's type of each entry (DT_REG, ...), where it gave them.
+    DirectoryListing(std::vector<NamedEntry> entries, const struct stat& status, int handle,
+                     std::vector<unsigned char> types = {});
     ~DirectoryListing();
     DirectoryListing(const DirectoryListing&) = delete;
     DirectoryListing& operator=(const DirectoryListing&) = delete;
@@ -41,6 +43,9 @@ public:
     // The same without a copy, while no entry has been removed; else null.
     const std::vector<NamedEntry>* all_entries() const { return m_live == m_entries.size() ? &m_entries : nullptr; }
     bool empty() const { return m_live == 0; }
+    // The host's type of the entry at this place of all_entries() as it
+    // was read (DT_UNKNOWN for one added since or where it did not say).
+    unsigned char type_at(std::size_t at) const { return at < m_types.size() ? m_types[at] : 0; }
 
     // A file made under this host name. False when its DOS name is not
     // sure to be the plain name (not an upper-case 8.3 name, a device
@@ -61,6 +66,8 @@ public:
     // kernel applies to new files in place of the umask; false when it has
     // none; unknown when it cannot be asked.
     std::optional<bool> default_acl(const std::string& host_dir) const;
+    // Known without asking (a directory made in one with or without one).
+    void know_default_acl(bool has) { m_default_acl = std::optional<bool>(has); }
 
 private:
     // The indexes are made at the first lookup: a directory only walked
@@ -73,6 +80,7 @@ private:
     mutable std::unordered_map<std::string, std::vector<std::size_t>> m_by_folded_name;  // upper-cased host name
     mutable std::unordered_map<std::string, std::size_t> m_by_dos_name;
     std::size_t m_live = 0;
+    std::vector<unsigned char> m_types;  // of the entries read, in their order
     struct stat m_status;
     int m_handle = -1;
     mutable std::optional<std::optional<bool>> m_default_acl;
@@ -87,8 +95,9 @@ public:
     // The kept listing, or nullptr.
     DirectoryListing* kept(const std::string& host_dir);
     // A directory the command has just made (empty, its handle given, or
-    // -1): kept without being read.
-    void made_empty(const std::string& host_dir, int handle, const struct stat& status);
+    // -1): kept without being read. default_acl: whether it has one, where
+    // that is known (it has its parent's).
+    void made_empty(const std::string& host_dir, int handle, const struct stat& status, std::optional<bool> default_acl);
     // The process's umask, asked once for the command.
     mode_t umask();
 

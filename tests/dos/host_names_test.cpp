@@ -164,8 +164,12 @@ TEST_F(HostNames, ACopysModeIsItsSourcesWhateverTheUmaskOrADefaultAclGive) {
     file("MODES/shared.txt", "shared", 0666);
     file("MODES/private.txt", "private", 0600);
     file("MODES/tool", "#!/bin/sh\n", 0751);
+    file("MODES/plain.txt", "plain", 0644);  // which the umask leaves whole, the ACL not
+    file("MODES/SUB/deep.txt", "deep", 0644);
+    fs::create_directories(d("PLAIN"));
     fs::create_directories(d("ACL"));
-    // default: user::rwx, group::---, other::--- (the kernel's xattr form)
+    // default: user::rwx, group::---, other::--- (the kernel's xattr form),
+    // which a directory made in ACL has too, and one made in that.
     const struct {
         std::uint32_t version = 2;
         struct {
@@ -175,16 +179,21 @@ TEST_F(HostNames, ACopysModeIsItsSourcesWhateverTheUmaskOrADefaultAclGive) {
     } acl;
     const bool with_acl = ::setxattr(d("ACL").c_str(), "system.posix_acl_default", &acl, sizeof acl, 0) == 0;
     const mode_t umask_before = ::umask(022);
-    for (const char* target : {"PLAIN", "ACL"}) {
-        if (std::string(target) == "ACL" && !with_acl) continue;
-        for (const std::string command : {"COPY MODES\\*.* ", "XCOPY MODES "}) {
+    for (const char* parent : {"PLAIN", "ACL"}) {
+        if (std::string(parent) == "ACL" && !with_acl) continue;
+        const std::string target = std::string(parent) + "/INTO";
+        for (const std::string command : {"COPY MODES\\*.* ", "XCOPY MODES /S "}) {
             SCOPED_TRACE(command + target);
+            fs::remove_all(d(target));
             fs::create_directories(d(target));
-            run(command + target + "\\");
-            EXPECT_EQ(mode_of(std::string(target) + "/shared.txt"), 0666u);
-            EXPECT_EQ(mode_of(std::string(target) + "/private.txt"), 0600u);
-            EXPECT_EQ(mode_of(std::string(target) + "/tool"), 0751u);
-            for (const char* name : {"shared.txt", "private.txt", "tool"}) fs::remove(d(std::string(target) + "/" + name));
+            run(command + parent + "\\INTO\\");
+            EXPECT_EQ(mode_of(target + "/shared.txt"), 0666u);
+            EXPECT_EQ(mode_of(target + "/private.txt"), 0600u);
+            EXPECT_EQ(mode_of(target + "/tool"), 0751u);
+            EXPECT_EQ(mode_of(target + "/plain.txt"), 0644u);
+            if (command[0] == 'X') {
+                EXPECT_EQ(mode_of(target + "/SUB/deep.txt"), 0644u);
+            }
         }
     }
     ::umask(umask_before);

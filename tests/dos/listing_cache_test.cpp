@@ -189,6 +189,36 @@ TEST_F(ListingCacheTest, AWildcardCommandActsInTheDirectoryItListed) {
     EXPECT_EQ(read(host('C', "OTHER/A.DAT")), "other a");
 }
 
+TEST_F(ListingCacheTest, AListingOfKindsTellsACopyWhatAFullOneTells) {
+    // Every kind of entry a copy meets: plain files and directories (which
+    // the host's word settles), a dot-file, one hidden by ATTRIB, links in
+    // and out of the drives, to a directory and to nothing.
+    const std::string outside = hm.root() + "/outside";
+    make_file(outside + "/secret.txt", "secret");
+    make_dir(host('C', "S/SUB"));
+    make_dir(host('C', "S/.hid"));
+    make_file(host('C', "S/.dot"), "dot");
+    std::filesystem::create_symlink(host('C', "S/A.DAT"), host('C', "S/IN.LNK"));
+    std::filesystem::create_symlink(outside + "/secret.txt", host('C', "S/OUT.LNK"));
+    std::filesystem::create_directory_symlink(host('C', "S/SUB"), host('C', "S/DIR.LNK"));
+    std::filesystem::create_directory_symlink(outside, host('C', "S/OUTDIR.LNK"));
+    std::filesystem::create_symlink(host('C', "S/NONE"), host('C', "S/DANGLE"));
+    EXPECT_EQ(run(cmd::cmd_attrib, "ATTRIB", {"+H", "C:\\S\\B.DAT"}).rc, 0);
+    const dos::ListingScope command(files());
+    const std::vector<dos::DirEntry> full = files().list("C:\\S");
+    const dos::Result<std::vector<dos::DirEntry>> kinds = files().try_list("C:\\S", {}, dos::FileView::ListDetail::Kinds);
+    ASSERT_TRUE(kinds.ok());
+    ASSERT_EQ(kinds->size(), full.size());
+    constexpr int kKind = dos::attr::kDirectory | dos::attr::kHidden;
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        SCOPED_TRACE(full[i].name);
+        EXPECT_EQ((*kinds)[i].name, full[i].name);
+        EXPECT_EQ((*kinds)[i].host_path, full[i].host_path);
+        EXPECT_EQ((*kinds)[i].attributes & kKind, full[i].attributes & kKind);
+        EXPECT_EQ((*kinds)[i].outside_link, full[i].outside_link);
+    }
+}
+
 TEST_F(ListingCacheTest, AChangeShowsUnderEveryPathToItsDirectory) {
     // One directory reached by its name and by a link inside the drive:
     // what the command makes or removes through one path shows through the

@@ -69,7 +69,7 @@ dos::Result<void> find_sources(dos::FileView& files, const std::string& spec_tex
     if (!filespec) return filespec.error();
     wildcard = wildcard || dos::has_wildcards(filespec->pattern) || filespec->names_directory;
     const dos::Result<std::vector<dos::DirEntry>> listed =
-        files.try_list(dos::FileView::dos_text(filespec->directory), filespec->pattern);
+        files.try_list(dos::FileView::dos_text(filespec->directory), filespec->pattern, dos::FileView::ListDetail::Kinds);
     if (!listed) return listed.error();
     for (const dos::DirEntry& e : *listed) {
         if (e.attributes & (dos::attr::kDirectory | dos::attr::kHidden)) continue;
@@ -138,7 +138,8 @@ void write_target(CopyJob& job, const std::vector<Source>& sources, const dos::R
         std::optional<dos::OpenFile> opened;
         if (!single && !(opened = open_source(s, nullptr))) return;
         const dos::OpenFile& source = single ? *single : *opened;
-        if (const int rc = dos::append_data(source.fd(), staged.fd(), s.mode.value_or(job.mode)))
+        const std::uint64_t size = single ? static_cast<std::uint64_t>(single_status.st_size) : 0;
+        if (const int rc = dos::append_data(source.fd(), staged.fd(), s.mode.value_or(job.mode), size))
             return report(job, rc, resolved.drive);
     }
     if (text_end && ::write(staged.fd(), "\x1a", 1) != 1) return report(job, errno, resolved.drive);

@@ -131,7 +131,8 @@ void copy_file(XcopyJob& job, const dos::DirEntry& source, const std::string& sh
                            place.directory, dos::StagedFile::target_mode(source_status.st_mode), place.mask);
     const char target_drive = t->drive;
     if (staged.error()) return report_errno(job, staged.error(), target_drive);
-    if (const int rc = dos::append_data(data->fd(), staged.fd(), dos::CopyMode::Binary))
+    if (const int rc = dos::append_data(data->fd(), staged.fd(), dos::CopyMode::Binary,
+                                        static_cast<std::uint64_t>(source_status.st_size)))
         return report_errno(job, rc, target_drive);
     if (const int rc = staged.commit_with(&source_status)) {
         job.files.forget_listings();
@@ -167,10 +168,10 @@ std::optional<std::string> first_visit(XcopyJob& job, const std::string& host_pa
 
 // One source directory: its matching files, then (with /S) the directories
 // below it into the same names under the target. real: its real path.
-void copy_directory(XcopyJob& job, const std::string& source_dir, const std::optional<std::string>& real,
+void copy_directory(XcopyJob& job, const dos::ResolvedPath& source_dir, const std::optional<std::string>& real,
                     const std::string& pattern, const std::string& shown_prefix, int level) {
     // One listing for both: the files are matched here.
-    const dos::Result<std::vector<dos::DirEntry>> entries = job.files.try_list(source_dir);
+    const dos::Result<std::vector<dos::DirEntry>> entries = job.files.try_list_in(source_dir, {}, dos::FileView::ListDetail::Kinds);
     if (!entries) return;  // gone meanwhile, or refused
     const std::string upper_pattern = dos::to_upper(pattern);
     for (const dos::DirEntry& e : *entries) {
@@ -187,10 +188,13 @@ void copy_directory(XcopyJob& job, const std::string& source_dir, const std::opt
             continue;
         const std::optional<std::string> below = first_visit(job, e.host_path, real);
         if (!below) continue;
+        // Found by its name in the directory resolved, not from the root again.
+        const dos::Result<dos::ResolvedPath> below_dir = job.files.try_resolve_in(source_dir, e.name);
+        if (!below_dir) continue;  // gone meanwhile
         // A directory with nothing copied into it is not made (without /E).
         job.levels.push_back({name_from_source(e).text, {}});
         if (!job.empty || make_levels(job))
-            copy_directory(job, joined(source_dir, e.name), below, pattern, shown_prefix + e.name + "\\", level + 1);
+            copy_directory(job, *below_dir, below, pattern, shown_prefix + e.name + "\\", level + 1);
         job.levels.pop_back();
     }
 }
@@ -203,7 +207,8 @@ bool within(const dos::ResolvedPath& target, const dos::ResolvedPath& source) {
 }
 
 bool matches_a_file(dos::FileView& files, const dos::FileSpec& source) {
-    const dos::Result<std::vector<dos::DirEntry>> listed = files.try_list(dos::FileView::dos_text(source.directory), source.pattern);
+    const dos::Result<std::vector<dos::DirEntry>> listed =
+        files.try_list(dos::FileView::dos_text(source.directory), source.pattern, dos::FileView::ListDetail::Kinds);
     if (!listed) return false;
     for (const dos::DirEntry& e : *listed)
         if (!(e.attributes & (dos::attr::kDirectory | dos::attr::kHidden))) return true;
@@ -277,13 +282,14 @@ Status cmd_xcopy(Context& ctx, const Invocation& inv) {
     const std::string source_dir = dos::FileView::dos_text(source.directory);
     job.levels.push_back({{}, target});
     if (!target_name.empty()) {
-        if (const dos::Result<std::vector<dos::DirEntry>> listed = files.try_list(source_dir, source.pattern)) {
+        if (const dos::Result<std::vector<dos::DirEntry>> listed =
+                files.try_list(source_dir, source.pattern, dos::FileView::ListDetail::Kinds)) {
             for (const dos::DirEntry& e : *listed)
                 if (!(e.attributes & (dos::attr::kDirectory | dos::attr::kHidden)))
                     copy_file(job, e, source.typed_prefix + e.name, {target_name});
         }
     } else {
-        copy_directory(job, source_dir, real, source.pattern, source.typed_prefix, 0);
+        copy_directory(job, source.directory, real, source.pattern, source.typed_prefix, 0);
     }
     ctx.out.line(copied_line(static_cast<std::uint64_t>(job.copied)));
     return job.copied > 0 ? Status::Done : Status::Failed;
