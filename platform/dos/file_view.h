@@ -387,12 +387,13 @@ public:
     // Where the command makes a new file at a host path writable_file gave:
     // the kept listing's handle of its directory (the directory listed,
     // whatever the host has put at its path since; -1 when none is kept:
-    // the path is walked), good until the next directory is read, and what
-    // the kernel takes away from a new file's mode there when the umask is
-    // all it does (no default ACL), for dos::StagedFile.
+    // the path is walked), held open for as long as the place is kept, and
+    // what the kernel takes away from a new file's mode there when the
+    // umask is all it does (no default ACL), for dos::StagedFile.
     struct NewFilePlace {
         int directory = -1;
         std::optional<mode_t> mask;
+        std::shared_ptr<const int> held;
     };
     NewFilePlace new_file_place(const std::string& host_path) const;
     // writable_file for a path already resolved (shown: the path as typed).

@@ -34,23 +34,20 @@ std::string name_of(const std::string& host_path) { return host_path.substr(host
 
 DirectoryListing::DirectoryListing(std::vector<NamedEntry> entries, const struct stat& status, int handle,
                                    std::vector<unsigned char> types)
-    : m_entries(std::move(entries)), m_live(m_entries.size()), m_types(std::move(types)), m_status(status), m_handle(handle) {}
-
-DirectoryListing::~DirectoryListing() {
-    if (m_handle >= 0) ::close(m_handle);
-}
-
-void DirectoryListing::drop_handle() {
-    if (m_handle >= 0) ::close(m_handle);
-    m_handle = -1;
+    : m_entries(std::move(entries)), m_live(m_entries.size()), m_types(std::move(types)), m_status(status) {
+    if (handle >= 0)
+        m_handle = std::shared_ptr<const int>(new int(handle), [](const int* fd) {
+            ::close(*fd);
+            delete fd;
+        });
 }
 
 std::optional<bool> DirectoryListing::default_acl(const std::string& host_dir) const {
     if (!m_default_acl) {
         // Asked of the directory the handle holds, where there is one.
         char proc[40];
-        std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", m_handle);
-        const std::string path = m_handle >= 0 ? std::string(proc) : host_dir;
+        std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", handle());
+        const std::string path = m_handle ? std::string(proc) : host_dir;
         if (::getxattr(path.c_str(), "system.posix_acl_default", nullptr, 0) >= 0)
             m_default_acl = std::optional<bool>(true);
         else if (errno == ENODATA || errno == ENOTSUP)
@@ -333,6 +330,7 @@ FileView::NewFilePlace FileView::new_file_place(const std::string& host_path) co
     const DirectoryListing* listing = m_listings->kept(host_dir);
     if (!listing) return {};
     NewFilePlace place;
+    place.held = listing->held_handle();
     place.directory = listing->handle();
     if (listing->default_acl(host_dir) == false) place.mask = m_listings->umask();
     return place;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -27,7 +28,6 @@ public:
     // types: the host's type of each entry (DT_REG, ...), where it gave them.
     DirectoryListing(std::vector<NamedEntry> entries, const struct stat& status, int handle,
                      std::vector<unsigned char> types = {});
-    ~DirectoryListing();
     DirectoryListing(const DirectoryListing&) = delete;
     DirectoryListing& operator=(const DirectoryListing&) = delete;
 
@@ -59,9 +59,12 @@ public:
     // The directory the entries were read from, for the *at calls on them:
     // it stays the directory listed even if the host renames it or puts a
     // link in its place meanwhile. -1 when none is kept.
-    int handle() const { return m_handle; }
-    // Closes the handle (the listing goes on by path).
-    void drop_handle();
+    int handle() const { return m_handle ? *m_handle : -1; }
+    // The same held open for as long as its holder needs it, even when the
+    // listing lets it go (null when none is kept).
+    std::shared_ptr<const int> held_handle() const { return m_handle; }
+    // Lets the handle go (the listing goes on by path).
+    void drop_handle() { m_handle.reset(); }
     // True when the directory has a default ACL (asked once), which the
     // kernel applies to new files in place of the umask; false when it has
     // none; unknown when it cannot be asked.
@@ -82,7 +85,7 @@ private:
     std::size_t m_live = 0;
     std::vector<unsigned char> m_types;  // of the entries read, in their order
     struct stat m_status;
-    int m_handle = -1;
+    std::shared_ptr<const int> m_handle;  // closed with its last holder
     mutable std::optional<std::optional<bool>> m_default_acl;
 };
 

@@ -124,4 +124,22 @@ TEST_F(StagedFileTest, AFileIsMadeInTheDirectoryListedNotThroughALinkPutAtItsPat
     EXPECT_EQ(read(outside + "/A.DAT"), "outside a");
 }
 
+TEST_F(StagedFileTest, APlaceKeepsItsDirectoryOpenWhileLaterListingsTakeTheHandles) {
+    // The place of D:\X is taken, then the command reads more directories
+    // than keep a handle: the file still goes into X, not into whichever
+    // directory has since been given the descriptor's number.
+    make_dir(host('D', "X"));
+    for (int i = 0; i < 80; ++i) make_dir(host('C', "MANY/D" + std::to_string(i)));
+    const dos::ListingScope command(files());
+    ASSERT_TRUE(files().try_list("D:\\X").ok());
+    const std::string target = host('D', "X/NEW.DAT");
+    const dos::FileView::NewFilePlace place = files().new_file_place(target);
+    ASSERT_GE(place.directory, 0);
+    for (int i = 0; i < 80; ++i) ASSERT_TRUE(files().try_list("C:\\MANY\\D" + std::to_string(i)).ok());
+    dos::StagedFile staged(target, dos::StagedFile::Target::New, place.directory, 0644, place.mask);
+    EXPECT_EQ(stage(staged, "copied", 0644), 0);
+    EXPECT_EQ(read(target), "copied");
+    for (int i = 0; i < 80; ++i) EXPECT_TRUE(host_names(host('C', "MANY/D" + std::to_string(i))).empty()) << i;
+}
+
 }  // namespace
