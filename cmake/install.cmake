@@ -8,11 +8,11 @@ include(GNUInstallDirs)
 set(QUINTREL_INSTALL_PROGRAMS_DIR ${CMAKE_INSTALL_LIBEXECDIR}/quintrel)
 set(QUINTREL_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/quintrel)
 
-# The launcher's setup of an installation: linked with every program, so the
-# tests can run it in-process too.
+# The launcher's setup of an installation: in the program table's library,
+# so the tests can run it in-process too.
 file(RELATIVE_PATH QT_PROGRAMS_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${QUINTREL_INSTALL_PROGRAMS_DIR})
 file(RELATIVE_PATH QT_DATA_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${QUINTREL_INSTALL_DATA_DIR})
-target_sources(qtprograms PRIVATE ${CMAKE_SOURCE_DIR}/launcher/install.cpp)
+target_sources(qtprogramtable PRIVATE ${CMAKE_SOURCE_DIR}/launcher/install.cpp)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/launcher/install.cpp PROPERTIES COMPILE_DEFINITIONS
   "QUINTREL_PROGRAMS_FROM_BIN=\"${QT_PROGRAMS_FROM_BIN}\";QUINTREL_DATA_FROM_BIN=\"${QT_DATA_FROM_BIN}\"")
 
@@ -84,8 +84,29 @@ add_custom_target(package_docs ALL DEPENDS ${QT_CHANGELOG})
 install(FILES ${CMAKE_BINARY_DIR}/doc/copyright ${QT_CHANGELOG} DESTINATION ${QUINTREL_INSTALL_DOC_DIR})
 
 # The Debian package: cpack -G DEB in the build directory. Its Depends come
-# from the libraries the binaries were linked with (libsodium, and libpulse
-# when the build found it), read by dpkg-shlibdeps.
+# from the libraries the binaries were linked with (libsodium), read by
+# dpkg-shlibdeps, and the packages of the libraries loaded when first needed
+# (CUPS, and the sound server's client when the build found it), which
+# dpkg-shlibdeps cannot see: found here from the library files.
+set(QT_LOADED_LIBRARIES libcups.so.2)
+if(PULSE_SIMPLE_FOUND)
+  list(APPEND QT_LOADED_LIBRARIES libpulse-simple.so.0)
+endif()
+find_program(QT_DPKG_QUERY dpkg-query)
+set(QT_LOADED_PACKAGES)
+foreach(lib ${QT_LOADED_LIBRARIES})
+  string(MAKE_C_IDENTIFIER ${lib} lib_var)
+  find_library(QT_FILE_${lib_var} NAMES ${lib})
+  if(QT_DPKG_QUERY AND QT_FILE_${lib_var})
+    execute_process(COMMAND ${QT_DPKG_QUERY} -S ${QT_FILE_${lib_var}} OUTPUT_VARIABLE owner
+                    RESULT_VARIABLE found ERROR_QUIET)
+    string(REGEX MATCH "^[^:, ]+" package "${owner}")
+    if(found EQUAL 0 AND package)
+      list(APPEND QT_LOADED_PACKAGES ${package})
+    endif()
+  endif()
+endforeach()
+list(JOIN QT_LOADED_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_PACKAGE_NAME quintrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "menu and utility shell in an 80x25 colour text screen")

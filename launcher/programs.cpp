@@ -1,10 +1,11 @@
-// The table of the programs of the system.
+// The entries of the programs of the system, for running them in this
+// process (the headless machine of the tests and benchmarks); their table
+// is program_table.cpp.
 #include "launcher/programs.h"
 
 #include "files/qtfiles.h"
 #include "help/qthelp.h"
 #include "menu/qtmenu.h"
-#include "platform/cmd/command_processor.h"
 #include "rostavo/rostavo.h"
 #include "tools/qttools.h"
 #include "zephrin/zephrin.h"
@@ -13,43 +14,24 @@ namespace qt {
 
 namespace {
 
-using Session = Machine::Session;
-
-// Every program of the system, one row each: its DOS name, its entry (none
-// while it is not built) and whether it shares the session's screen. A
-// new program adds its row here and its folder to the program list of
-// CMakeLists.txt.
-struct ProgramRow {
+struct ProgramEntryRow {
     const char* dos_name;
-    ProgramEntry entry;
-    Session session;
+    int (*entry)(Machine&);
 };
 
-const ProgramRow kPrograms[] = {
-    {"QTMENU.EXE", qtmenu::run, Session::Shared},
-    {"QTFILES.EXE", qtfiles::run, Session::Shared},
-    {"QTTOOLS.EXE", qttools::run, Session::Shared},
-    {"QTHELP.EXE", qthelp::run, Session::Shared},
-    {"ROSTAVO.EXE", rostavo::run, Session::Shared},
-    {"ZEPHRIN.EXE", zephrin::run, Session::Shared},
+const ProgramEntryRow kEntries[] = {
+    {"QTMENU.EXE", qtmenu::run},   {"QTFILES.EXE", qtfiles::run}, {"QTTOOLS.EXE", qttools::run},
+    {"QTHELP.EXE", qthelp::run},   {"ROSTAVO.EXE", rostavo::run}, {"ZEPHRIN.EXE", zephrin::run},
 };
 
 }  // namespace
 
 void register_system_programs(Machine& machine) {
-    cmd::install_command_processor(machine);
-    for (const ProgramRow& row : kPrograms) machine.register_program(row.dos_name, row.entry, row.session);
-}
-
-void register_system_program_names(Machine& machine) {
-    cmd::install_command_processor(machine);
-    for (const ProgramRow& row : kPrograms) machine.register_program(row.dos_name, nullptr, row.session);
-}
-
-std::vector<std::string> system_program_names() {
-    std::vector<std::string> names;
-    for (const ProgramRow& row : kPrograms) names.emplace_back(row.dos_name);
-    return names;
+    register_system_program_names(machine);
+    for (const ProgramEntryRow& row : kEntries) {
+        const Machine::Program* program = machine.system_program(row.dos_name);
+        machine.register_program(row.dos_name, row.entry, program ? program->session : Machine::Session::Shared);
+    }
 }
 
 }  // namespace qt

@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
     cmd::set_plain_console(run->machine(), plain, !::isatty(STDIN_FILENO));
     run->machine().command.console.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
     run->machine().command.console.line = mode == qt::SessionMode::Line;
-    qt::register_system_programs(run->machine());
+    // The programs of the system run as processes of their own.
+    qt::register_system_program_names(run->machine());
     int errorlevel = 0;
     try {
         if (!args.one_line)

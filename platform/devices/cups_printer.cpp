@@ -10,6 +10,7 @@
 
 #include "platform/codec/cp437.h"
 #include "platform/devices/error.h"
+#include "platform/devices/host_library.h"
 
 namespace qt {
 
@@ -52,7 +53,7 @@ public:
     void print(const std::string& text, bool newline) override {
         if (!m_in_job) {
             const PrinterFault fault = cups_fault(m_scheduler->queue_state(m_queue));
-            if (fault != PrinterFault::None) raise_error(error_number(fault), "printer " + m_queue);
+            if (fault != PrinterFault::None) raise_error(error_number(fault), what_failed());
             m_in_job = true;
         }
         m_job += cp437_to_utf8(text);
@@ -66,27 +67,60 @@ public:
         m_in_job = false;
         if (m_scheduler->submit(m_queue, "Quintrel", job)) return;
         const PrinterFault fault = cups_fault(m_scheduler->queue_state(m_queue));
-        raise_error(error_number(fault == PrinterFault::None ? PrinterFault::DeviceFault : fault), "printer " + m_queue);
+        raise_error(error_number(fault == PrinterFault::None ? PrinterFault::DeviceFault : fault), what_failed());
     }
 
 private:
+    std::string what_failed() const {
+        const std::string problem = m_scheduler->problem();
+        return "printer " + m_queue + (problem.empty() ? "" : ": " + problem);
+    }
+
     std::string m_queue;
     std::unique_ptr<CupsScheduler> m_scheduler;
     bool m_in_job = false;
     std::string m_job;
 };
 
+// The functions of libcups that the backend calls.
+struct CupsLibrary {
+    explicit CupsLibrary(const char* soname) : library(soname) {
+        library.find(get_named_dest, "cupsGetNamedDest");
+        library.find(get_option, "cupsGetOption");
+        library.find(free_dests, "cupsFreeDests");
+        library.find(create_job, "cupsCreateJob");
+        library.find(start_document, "cupsStartDocument");
+        library.find(write_request_data, "cupsWriteRequestData");
+        library.find(finish_document, "cupsFinishDocument");
+        library.find(cancel_job, "cupsCancelJob2");
+    }
+    bool ready() const { return library.loaded() && library.problem().empty(); }
+    HostLibrary library;
+    decltype(&cupsGetNamedDest) get_named_dest = nullptr;
+    decltype(&cupsGetOption) get_option = nullptr;
+    decltype(&cupsFreeDests) free_dests = nullptr;
+    decltype(&cupsCreateJob) create_job = nullptr;
+    decltype(&cupsStartDocument) start_document = nullptr;
+    decltype(&cupsWriteRequestData) write_request_data = nullptr;
+    decltype(&cupsFinishDocument) finish_document = nullptr;
+    decltype(&cupsCancelJob2) cancel_job = nullptr;
+};
+
 class LibCupsScheduler : public CupsScheduler {
 public:
+    explicit LibCupsScheduler(std::string soname) : m_soname(std::move(soname)) {}
+
     CupsQueueState queue_state(const std::string& queue) override {
         CupsQueueState state;
-        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.empty() ? nullptr : queue.c_str(), nullptr);
+        const CupsLibrary& cups = library();
+        if (!cups.ready()) return state;
+        cups_dest_t* dest = cups.get_named_dest(CUPS_HTTP_DEFAULT, queue.empty() ? nullptr : queue.c_str(), nullptr);
         if (!dest) return state;
         state.found = true;
-        if (const char* v = cupsGetOption("printer-state", dest->num_options, dest->options)) state.state = std::atoi(v);
-        if (const char* v = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options))
+        if (const char* v = cups.get_option("printer-state", dest->num_options, dest->options)) state.state = std::atoi(v);
+        if (const char* v = cups.get_option("printer-is-accepting-jobs", dest->num_options, dest->options))
             state.accepting = std::string(v) != "false" && std::string(v) != "0";
-        if (const char* v = cupsGetOption("printer-state-reasons", dest->num_options, dest->options)) {
+        if (const char* v = cups.get_option("printer-state-reasons", dest->num_options, dest->options)) {
             std::string all = v;
             std::size_t at = 0;
             while (at <= all.size()) {
@@ -95,32 +129,51 @@ public:
                 at = comma + 1;
             }
         }
-        cupsFreeDests(1, dest);
+        cups.free_dests(1, dest);
         return state;
     }
 
     bool submit(const std::string& queue, const std::string& title, const std::string& text) override {
+        const CupsLibrary& cups = library();
+        if (!cups.ready()) return false;
         std::string name = queue;
         if (name.empty()) {
-            cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+            cups_dest_t* dest = cups.get_named_dest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
             if (!dest) return false;
             name = dest->name;
-            cupsFreeDests(1, dest);
+            cups.free_dests(1, dest);
         }
-        const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.c_str(), title.c_str(), 0, nullptr);
+        const int job = cups.create_job(CUPS_HTTP_DEFAULT, name.c_str(), title.c_str(), 0, nullptr);
         if (job == 0) return false;
-        if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.c_str(), job, title.c_str(), CUPS_FORMAT_TEXT, 1) !=
+        if (cups.start_document(CUPS_HTTP_DEFAULT, name.c_str(), job, title.c_str(), CUPS_FORMAT_TEXT, 1) !=
             HTTP_STATUS_CONTINUE) {
-            cupsCancelJob2(CUPS_HTTP_DEFAULT, name.c_str(), job, 0);
+            cups.cancel_job(CUPS_HTTP_DEFAULT, name.c_str(), job, 0);
             return false;
         }
-        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, text.data(), text.size()) != HTTP_STATUS_CONTINUE) {
-            cupsFinishDocument(CUPS_HTTP_DEFAULT, name.c_str());
-            cupsCancelJob2(CUPS_HTTP_DEFAULT, name.c_str(), job, 0);
+        if (cups.write_request_data(CUPS_HTTP_DEFAULT, text.data(), text.size()) != HTTP_STATUS_CONTINUE) {
+            cups.finish_document(CUPS_HTTP_DEFAULT, name.c_str());
+            cups.cancel_job(CUPS_HTTP_DEFAULT, name.c_str(), job, 0);
             return false;
         }
-        return cupsFinishDocument(CUPS_HTTP_DEFAULT, name.c_str()) == IPP_STATUS_OK;
+        return cups.finish_document(CUPS_HTTP_DEFAULT, name.c_str()) == IPP_STATUS_OK;
     }
+
+    std::string problem() override { return library().ready() ? std::string{} : library().library.problem(); }
+
+private:
+    // Loaded at the first look at a queue; the system's library once for
+    // the whole run.
+    const CupsLibrary& library() {
+        if (m_soname == kCupsLibrary) {
+            static const CupsLibrary system(kCupsLibrary);
+            return system;
+        }
+        if (!m_own) m_own = std::make_unique<CupsLibrary>(m_soname.c_str());
+        return *m_own;
+    }
+
+    std::string m_soname;
+    std::unique_ptr<CupsLibrary> m_own;
 };
 
 }  // namespace
@@ -143,7 +196,9 @@ PrinterFault cups_fault(const CupsQueueState& state) {
     return fault;
 }
 
-std::unique_ptr<CupsScheduler> make_cups_scheduler() { return std::make_unique<LibCupsScheduler>(); }
+std::unique_ptr<CupsScheduler> make_cups_scheduler(const std::string& soname) {
+    return std::make_unique<LibCupsScheduler>(soname);
+}
 
 std::unique_ptr<Printer> make_cups_printer(std::string queue, std::unique_ptr<CupsScheduler> scheduler) {
     return std::make_unique<CupsPrinter>(std::move(queue), std::move(scheduler));

@@ -27,10 +27,16 @@ public:
     virtual CupsQueueState queue_state(const std::string& queue) = 0;
     // Hands a text job (UTF-8) to the queue; false when it was refused.
     virtual bool submit(const std::string& queue, const std::string& title, const std::string& text) = 0;
+    // Why no queue can be asked at all (the CUPS library is missing), for
+    // the message of the fault; "" otherwise.
+    virtual std::string problem() { return {}; }
 };
 
-// The scheduler of this machine, through libcups.
-std::unique_ptr<CupsScheduler> make_cups_scheduler();
+// The scheduler of this machine, through libcups, which is loaded at the
+// first look at a queue (a run that never prints does without it). Without
+// the library every queue is unavailable, the library's problem named.
+inline constexpr const char* kCupsLibrary = "libcups.so.2";
+std::unique_ptr<CupsScheduler> make_cups_scheduler(const std::string& soname = kCupsLibrary);
 
 // The fault a queue in this state gives (None when it can print).
 PrinterFault cups_fault(const CupsQueueState& state);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/devices/error.h"
+#include "platform/devices/host_library.h"
 #include "platform/devices/system_file.h"
 
 #ifdef QUINTREL_HAVE_PULSE
@@ -62,13 +63,32 @@ std::string sound_server() {
     return "unix:" + socket;
 }
 
+// The functions of the sound server's simple client library, loaded at
+// the first tone of the run.
+struct PulseLibrary {
+    PulseLibrary() : library(kPulseLibrary) {
+        library.find(new_stream, "pa_simple_new");
+        library.find(write_stream, "pa_simple_write");
+        library.find(free_stream, "pa_simple_free");
+    }
+    bool ready() const { return library.loaded() && library.problem().empty(); }
+    static const PulseLibrary& get() {
+        static const PulseLibrary loaded;
+        return loaded;
+    }
+    HostLibrary library;
+    decltype(&pa_simple_new) new_stream = nullptr;
+    decltype(&pa_simple_write) write_stream = nullptr;
+    decltype(&pa_simple_free) free_stream = nullptr;
+};
+
 // The square-wave tones through the sound server, connected at the first
-// tone (a run that sounds nothing never connects); without a server the
-// tones go to the terminal bell.
+// tone (a run that sounds nothing never connects, nor loads the library);
+// without a server or the library the tones go to the terminal bell.
 class AudioSpeaker : public Speaker {
 public:
     ~AudioSpeaker() override {
-        if (m_stream) pa_simple_free(m_stream);
+        if (m_stream) PulseLibrary::get().free_stream(m_stream);
     }
     void tone(const Tone& t) override {
         if (t.ticks <= 0) return;
@@ -85,7 +105,7 @@ public:
                 wave[i] = (static_cast<long>(i / half_period) % 2) ? -6000 : 6000;
         }
         int error = 0;
-        pa_simple_write(m_stream, wave.data(), wave.size() * sizeof(std::int16_t), &error);
+        PulseLibrary::get().write_stream(m_stream, wave.data(), wave.size() * sizeof(std::int16_t), &error);
     }
 
 private:
@@ -93,14 +113,16 @@ private:
         m_tried = true;
         const std::string server = sound_server();
         if (server.empty()) return;
+        const PulseLibrary& pulse = PulseLibrary::get();
+        if (!pulse.ready()) return;
         pa_sample_spec sample{};
         sample.format = PA_SAMPLE_S16LE;
         sample.rate = kRate;
         sample.channels = 1;
         int error = 0;
         // A named server is connected to as it is: the library starts none.
-        m_stream = pa_simple_new(server.c_str(), "quintrel", PA_STREAM_PLAYBACK, nullptr, "speaker", &sample,
-                                 nullptr, nullptr, &error);
+        m_stream = pulse.new_stream(server.c_str(), "quintrel", PA_STREAM_PLAYBACK, nullptr, "speaker", &sample, nullptr,
+                                     nullptr, &error);
     }
 
     static constexpr int kRate = 22050;
@@ -183,6 +205,15 @@ int fault_error(PrinterFault fault) {
 }
 
 }  // namespace
+
+std::string audio_library_problem() {
+#ifdef QUINTREL_HAVE_PULSE
+    const PulseLibrary& pulse = PulseLibrary::get();
+    return pulse.ready() ? std::string{} : pulse.library.problem();
+#else
+    return "built without the sound server's client";
+#endif
+}
 
 std::unique_ptr<Speaker> make_speaker(SoundOutput output) {
     switch (output) {

@@ -25,6 +25,11 @@ enum class SoundOutput { Audio, Bell, Off };
 // or the one in $XDG_RUNTIME_DIR) at the first tone, never starts one and
 // leaves nothing behind; without one it falls back to the bell.
 std::unique_ptr<Speaker> make_speaker(SoundOutput output);
+// The audio speaker loads the sound server's client library at the first
+// tone. The same load: "" when the library and its functions are there,
+// else what is missing (the tones then go to the terminal bell).
+inline constexpr const char* kPulseLibrary = "libpulse-simple.so.0";
+std::string audio_library_problem();
 
 // Keeps every tone, for the tests.
 class RecordingSpeaker : public Speaker {

@@ -294,7 +294,10 @@ int run_program_binary_with(const std::string& dos_name, const ProgramEntry& ent
     try {
         Machine& machine = run->machine();
         if (register_programs) register_programs(machine);
-        if (!machine.program(dos_name)) machine.register_program(dos_name, entry);
+        if (!machine.program(dos_name)) {
+            const Machine::Program* row = machine.system_program(dos_name);
+            machine.register_program(dos_name, entry, row ? row->session : Machine::Session::Shared);
+        }
         if (run->owner()) {
             start_in_install_directory(machine);
             run->mark_dos_start();

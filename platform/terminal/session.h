@@ -20,8 +20,10 @@
 
 namespace qt {
 
-// Registers the programs of the system on a machine (programs library).
-void register_system_programs(Machine& machine);
+// Registers the programs of the system on a machine by name (the program
+// table's library): a binary runs only its own program in its process and
+// starts the others as processes of their own.
+void register_system_program_names(Machine& machine);
 
 // True when standard output is a terminal.
 bool stdout_is_terminal();
@@ -115,7 +117,7 @@ std::unique_ptr<SessionRun> open_session(SessionMode mode);
 int run_program_binary_with(const std::string& dos_name, const ProgramEntry& entry,
                             void (*register_programs)(Machine&));
 inline int run_program_binary(const std::string& dos_name, const ProgramEntry& entry) {
-    return run_program_binary_with(dos_name, entry, &register_system_programs);
+    return run_program_binary_with(dos_name, entry, &register_system_program_names);
 }
 
 }  // namespace qt

@@ -1,7 +1,11 @@
 // The CUPS printer backend through a fake scheduler: the queue's state and
 // reasons as the status byte and the faults of a print, a printout handed
-// to the queue as one text job, a refused job, and the backend's choice.
+// to the queue as one text job, a refused job, and the backend's choice;
+// the real library loaded when first needed, or missing.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
 
 #include "platform/devices/cups_printer.h"
 #include "platform/devices/error.h"
@@ -132,6 +136,32 @@ TEST(CupsPrinter, ARefusedJobIsADeviceFaultOrTheQueuesOwnFault) {
         FAIL() << "no fault raised";
     } catch (const BasicError& e) {
         EXPECT_EQ(e.number(), err::kDeviceUnavailable);
+    }
+}
+
+// The scheduler through the real library, loaded at the first look at a
+// queue: with the library, a queue on a server that is not there is
+// unavailable and nothing is wrong with the library; without it (a name no
+// library has), every queue is unavailable and a printout's fault names the
+// library.
+TEST(CupsPrinter, TheLibraryIsLoadedWhenAQueueIsFirstAskedFor) {
+    const char* saved = std::getenv("CUPS_SERVER");
+    const std::optional<std::string> server = saved ? std::optional<std::string>(saved) : std::nullopt;
+    ::setenv("CUPS_SERVER", "/nonexistent/quintrel-test/cups.sock", 1);
+    std::unique_ptr<CupsScheduler> system = make_cups_scheduler();
+    EXPECT_FALSE(system->queue_state("office").found);
+    EXPECT_EQ(system->problem(), "");
+    if (server) ::setenv("CUPS_SERVER", server->c_str(), 1);
+    else ::unsetenv("CUPS_SERVER");
+
+    auto missing = make_cups_printer("office", make_cups_scheduler("libquintrel-no-such-cups.so.2"));
+    EXPECT_EQ(missing->status(), 0x00);
+    try {
+        missing->print("line", true);
+        FAIL() << "no fault raised";
+    } catch (const BasicError& e) {
+        EXPECT_EQ(e.number(), err::kDeviceUnavailable);
+        EXPECT_NE(std::string(e.what()).find("libquintrel-no-such-cups.so.2"), std::string::npos) << e.what();
     }
 }
 

@@ -135,6 +135,16 @@ TEST(AudioSpeaker, WithoutASoundServerLeavesNothingBehind) {
     fs::remove_all(scratch);
 }
 
+// The sound server's client is loaded at the first tone, every function
+// the speaker calls found in it.
+TEST(AudioSpeaker, TheSoundLibraryLoadsWithItsFunctions) {
+#ifdef QUINTREL_HAVE_PULSE
+    EXPECT_EQ(qt::audio_library_problem(), "");
+#else
+    GTEST_SKIP() << "built without the sound server's client";
+#endif
+}
+
 TEST(Config, ParsesDrivesAndSettings) {
     qt::Config c = qt::parse_config("/root/q", "[drives]\nA = /x/a, removable\nC=/x/c\n[system]\nsound = off\n"
                                                "machine = PC\nmouse = off\n[timing]\npass_step_us = 1000\n");
