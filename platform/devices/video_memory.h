@@ -49,6 +49,10 @@ struct ScreenState {
     // Which cells the terminal shows with the bright background (one byte
     // a cell, 0 or 1), beside terminal_frame.
     std::uint8_t terminal_bright[kScreenCells];
+    // The colours the terminal draws in after the last frame (the
+    // renderer's pen: an attribute, 0x100 more where bit 7 shows the bright
+    // background); meant only while terminal_frame_valid is set.
+    std::int32_t terminal_pen;
 };
 
 class VideoMemory {

@@ -60,6 +60,7 @@ Frame shown_frame(const ScreenState& state) {
     f.pointer_row = state.terminal_pointer_row;
     f.pointer_column = state.terminal_pointer_column;
     f.pointer_visible = state.terminal_pointer_visible != 0;
+    f.pen = f.valid ? state.terminal_pen : -1;
     return f;
 }
 
@@ -73,6 +74,7 @@ void store_shown_frame(ScreenState& state, const Frame& frame) {
     state.terminal_pointer_row = frame.pointer_row;
     state.terminal_pointer_column = frame.pointer_column;
     state.terminal_pointer_visible = frame.pointer_visible ? 1 : 0;
+    state.terminal_pen = frame.pen;
 }
 
 std::string sgr(std::uint8_t attribute, Options options) { return sgr(attribute, false, options); }
@@ -220,7 +222,9 @@ std::string render(const Frame& next, const Frame& last, Options options, Frame*
     // The cursor is hidden while drawing; one the terminal does not show
     // needs no hiding.
     if (full || last.cursor_visible) out += "\x1b[?25l";
-    int pen = -1;  // the pen the terminal draws in: unknown
+    // The pen the terminal draws in: the one the last frame left, which
+    // nothing between two frames changes.
+    int pen = full ? -1 : last.pen;
     int erased = -1;  // full repaint: the pen of the blank cells the erase made
     // A full repaint also turns autowrap off (something else may have
     // written on the terminal): the bottom-right cell must not scroll it.
@@ -340,6 +344,7 @@ std::string render(const Frame& next, const Frame& last, Options options, Frame*
     }
     out += "\x1b[?2026l";
     if (shown) {
+        shown->pen = pen;
         for (std::size_t cell = 0; cell < kept.size(); ++cell) {
             if (!kept[cell]) continue;
             shown->cells[cell * 2 + 1] = last.cells[cell * 2 + 1];

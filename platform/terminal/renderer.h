@@ -22,6 +22,9 @@ struct Frame {
     bool cursor_visible = false;
     int pointer_row = 1, pointer_column = 1;
     bool pointer_visible = false;
+    // The colours the terminal draws in once the frame is drawn: an
+    // attribute, 0x100 more for the bright background; -1 not known.
+    int pen = -1;
 };
 
 // Attribute bit 7: blink (SGR 5), or the bright background colours 8-15.

@@ -194,13 +194,20 @@ TEST_F(RendererTest, RunsOfOneGlyphAreRepeatedWhereTheTerminalKnowsHow) {
 TEST_F(RendererTest, AChangedCellSendsOnlyItsMoveItsColourAndItsGlyph) {
     state.cursor_visible = 0;
     print(1, 70, "12:05", 0x1E);
+    print(3, 1, "x", 0x07);
     draw();
     print(1, 74, "6", 0x1E);
-    const std::string bytes = draw();
+    std::string bytes = draw();
     // The bracket (16), a move (7), the colour (10) and the glyph; no
     // cursor to hide when none is shown.
     EXPECT_LE(bytes.size(), 34u) << bytes;
     EXPECT_EQ(bytes.find("\x1b[?25l"), std::string::npos);
+    expect_terminal_shows_page();
+    // The next change in the colours this frame left needs none.
+    print(1, 74, "7", 0x1E);
+    bytes = draw();
+    EXPECT_LE(bytes.size(), 24u) << bytes;
+    EXPECT_EQ(bytes.find('m'), std::string::npos) << bytes;
     expect_terminal_shows_page();
 }
 
