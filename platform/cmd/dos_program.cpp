@@ -12,8 +12,6 @@
 // differs only in case.
 #include "platform/cmd/dos_program.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,22 +77,22 @@ std::string dosbox_on_path() {
 }
 
 // True when name is a host name DOSBox shows exactly as Quintrel does: an
-// 8.3 name (in any case) with no other entry of dir equal to it but for case.
-bool agreed_name(const std::string& dir, const std::string& name) {
+// 8.3 name (in any case) with no other entry of dir equal to it but for
+// case. The view lists dir, a directory of a drive it gave.
+bool agreed_name(const dos::FileView& files, const std::string& dir, const std::string& name) {
     if (name.empty() || dos::normalize_dos_name(name) != dos::to_upper(name) || dos::is_device_name(name)) return false;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return false;
+    const dos::Result<std::vector<dos::NamedEntry>> entries = files.try_host_entries(dir);
+    if (!entries) return false;
     int same = 0;
-    while (const dirent* e = ::readdir(d))
-        if (dos::equal_ignoring_case(e->d_name, name)) ++same;
-    ::closedir(d);
+    for (const dos::NamedEntry& e : *entries)
+        if (dos::equal_ignoring_case(e.host_name, name)) ++same;
     return same == 1;
 }
 
 // The path DOSBox knows a host path of drive letter by ("C:\GAMES\DIG.EXE"),
 // or nothing when a name on the way is not one both agree on.
-std::optional<std::string> agreed_path(const qt::Config& config, char letter, const std::string& host_path) {
-    std::string root = config.drive(letter).host_directory;
+std::optional<std::string> agreed_path(const dos::FileView& files, char letter, const std::string& host_path) {
+    std::string root = files.config().drive(letter).host_directory;
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     if (root.empty()) return std::nullopt;
     std::string dos_path = std::string(1, letter) + ":\\";
@@ -103,7 +101,7 @@ std::optional<std::string> agreed_path(const qt::Config& config, char letter, co
     std::string dir = root;
     bool first = true;
     for (const std::string& name : dos::split_nonempty(host_path.substr(root.size() + 1), '/')) {
-        if (name == "." || name == ".." || !agreed_name(dir, name)) return std::nullopt;
+        if (name == "." || name == ".." || !agreed_name(files, dir, name)) return std::nullopt;
         if (!first) dos_path.push_back('\\');
         dos_path += dos::to_upper(name);
         dir += "/" + name;
@@ -133,7 +131,7 @@ std::optional<std::string> dosbox_tail(qt::Machine& machine, std::string_view ta
         if (!word.empty() && word[0] != '/' && word.find('"') == std::string::npos && !dos::has_wildcards(word)) {
             const dos::Result<dos::ResolvedPath> path = machine.files.try_resolve(word);
             if (path && path->exists) {
-                std::optional<std::string> agreed = agreed_path(machine.config, path->drive, path->host_path);
+                std::optional<std::string> agreed = agreed_path(machine.files, path->drive, path->host_path);
                 if (!agreed) {
                     problem = full_dos_path(*path) + kLongName;
                     return std::nullopt;
@@ -280,24 +278,14 @@ std::string location_directory(const std::string& location) {
 
 }  // namespace
 
-bool is_dos_executable(const std::string& host_path, std::string_view dos_name) {
+bool is_dos_executable(const dos::FileView::ProgramFile& file, std::string_view dos_name) {
     const std::size_t dot = dos_name.rfind('.');
-    if (dot == std::string_view::npos) return false;
+    if (dot == std::string_view::npos || !file.regular) return false;
     const std::string ext = dos::to_upper(dos_name.substr(dot + 1));
     if (ext != "COM" && ext != "EXE") return false;
-    // Never a blocking open: a FIFO named GAME.EXE is nobody's program.
-    const int fd = ::open(host_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
-    struct stat st {};
-    char start[4] = {};
-    ssize_t got = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) got = ::read(fd, start, sizeof start);
-    ::close(fd);
-    if (got <= 0) return false;
-    if (got >= 4 && std::memcmp(start, "\x7f" "ELF", 4) == 0) return false;
-    if (got >= 2 && start[0] == '#' && start[1] == '!') return false;
-    if (ext == "COM") return true;
-    return got >= 2 && start[0] == 'M' && start[1] == 'Z';
+    const std::string_view start = file.start;
+    if (start.empty() || start.substr(0, 4) == "\x7f" "ELF" || start.substr(0, 2) == "#!") return false;
+    return ext == "COM" || start.substr(0, 2) == "MZ";
 }
 
 std::string dos_emulator_problem(const qt::Config& config, std::string* emulator) {
@@ -320,13 +308,13 @@ std::optional<int> run_dos_program(qt::Machine& machine, const std::string& dos_
         problem = std::string(msg::kBadCommand);
         return std::nullopt;
     }
-    const std::optional<std::string> program_path = agreed_path(machine.config, program->drive, program->host_path);
+    const std::optional<std::string> program_path = agreed_path(machine.files, program->drive, program->host_path);
     if (!program_path) {
         problem = full_dos_path(*program) + kLongName;
         return std::nullopt;
     }
     const std::optional<std::string> current_path =
-        agreed_path(machine.config, machine.files.current_drive(), machine.files.current_host_directory());
+        agreed_path(machine.files, machine.files.current_drive(), machine.files.current_host_directory());
     if (!current_path) {
         problem = *current + kLongName;
         return std::nullopt;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/file_view.h"
+
 namespace qt {
 class Machine;
 struct Config;
@@ -15,9 +17,9 @@ struct Config;
 namespace cmd {
 
 // True for a file the host cannot run itself but DOS can: a .COM file, or
-// an .EXE file that begins with "MZ". A file with an ELF or "#!" start is
-// the host's, whatever its name says.
-bool is_dos_executable(const std::string& host_path, std::string_view dos_name);
+// an .EXE file that begins with "MZ" (file: as the view found it). A file
+// with an ELF or "#!" start is the host's, whatever its name says.
+bool is_dos_executable(const dos::FileView::ProgramFile& file, std::string_view dos_name);
 
 // Why a DOS program cannot be started here, in one line ("DOSBox is not
 // installed", "DOS programs need a graphical display"), or "" when it can.

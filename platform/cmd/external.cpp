@@ -23,6 +23,7 @@ namespace cmd {
 
 namespace {
 
+// A program of the host's own PATH (not a drive's: the host's programs).
 bool is_host_executable(const std::string& host_path) {
     struct stat st {};
     return ::stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(host_path.c_str(), X_OK) == 0;
@@ -54,12 +55,17 @@ std::optional<FoundProgram> try_dos_candidate(qt::Machine& machine, const std::s
         found.kind = FoundProgram::Kind::Batch;
     } else if (machine.system_program(found.dos_name)) {
         found.kind = FoundProgram::Kind::SystemProgram;
-    } else if (is_dos_executable(path->host_path, found.dos_name)) {
-        found.kind = FoundProgram::Kind::DosProgram;
-    } else if (is_host_executable(path->host_path)) {
-        found.kind = FoundProgram::Kind::HostProgram;
     } else {
-        return std::nullopt;
+        // The view looks at the file; a FIFO or device at the name is
+        // nobody's program and is never opened.
+        const dos::Result<dos::FileView::ProgramFile> file = machine.files.try_program_file(*path);
+        if (!file) return std::nullopt;
+        if (is_dos_executable(*file, found.dos_name))
+            found.kind = FoundProgram::Kind::DosProgram;
+        else if (file->executable)
+            found.kind = FoundProgram::Kind::HostProgram;
+        else
+            return std::nullopt;
     }
     return found;
 }

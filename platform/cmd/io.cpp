@@ -372,9 +372,12 @@ void ConsoleOutput::put_plain(std::string_view text) {
 
 // --- files -----------------------------------------------------------------
 
-FileOutput::FileOutput(dos::OpenFile file) {
-    m_file = ::fdopen(file.fd(), "ab");
-    if (m_file) file.release();
+FileOutput::FileOutput(dos::OpenFile file) : m_written(std::move(file)) {
+    // The stream writes through a descriptor of its own; the one opened
+    // stays for cut_back.
+    const int fd = ::dup(m_written.fd());
+    if (fd >= 0) m_file = ::fdopen(fd, "ab");
+    if (fd >= 0 && !m_file) ::close(fd);
 }
 
 FileOutput::~FileOutput() { close(); }
@@ -384,6 +387,8 @@ void FileOutput::close() {
     if (std::fclose(m_file) != 0) m_failed = true;
     m_file = nullptr;
 }
+
+bool FileOutput::cut_back(off_t length) const { return ::ftruncate(m_written.fd(), length) == 0; }
 
 void FileOutput::write(std::string_view text) {
     if (!m_file || m_failed || text.empty()) return;

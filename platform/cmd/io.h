@@ -3,6 +3,8 @@
 // qtcmd), files of the DOS view, the devices NUL and PRN, and text in
 // memory for the tests.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -70,8 +72,12 @@ public:
     // True when a write failed (disk full); the rest was dropped.
     bool failed() const { return m_failed; }
     void close();
+    // After close: the file written, by the descriptor it was opened with
+    // (wherever its name has gone since), cut to length bytes.
+    bool cut_back(off_t length) const;
 
 private:
+    dos::OpenFile m_written;
     std::FILE* m_file = nullptr;
     bool m_failed = false;
 };

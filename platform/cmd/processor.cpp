@@ -47,15 +47,14 @@ void Processor::report_error(const std::exception& error) {
 namespace {
 
 // The temporary files of one pipeline, made in the root of the current
-// drive as DOS makes them, and deleted when the line is done.
+// drive as DOS makes them, and deleted when the line is done: each is the
+// line's own, removed whatever a stage did to its attributes, and nothing
+// a stage put at its name instead is touched.
 class PipeFiles {
 public:
     explicit PipeFiles(qt::Machine& machine) : m_machine(machine) {}
     ~PipeFiles() {
-        for (std::size_t i = 0; i < m_dos_paths.size(); ++i) {
-            if (!m_machine.files.try_remove_file(m_dos_paths[i]) && !m_host_paths[i].empty())
-                std::remove(m_host_paths[i].c_str());
-        }
+        for (const Made& made : m_made) static_cast<void>(m_machine.files.try_remove_made_file(made.dos_path, made.status));
     }
     PipeFiles(const PipeFiles&) = delete;
     PipeFiles& operator=(const PipeFiles&) = delete;
@@ -74,21 +73,27 @@ public:
             dos::Result<dos::OpenFile> file = m_machine.files.try_open_write(dos_path, dos::FileView::WriteMode::New);
             if (file.error_number() == qt::err::kFileAlreadyExists) continue;
             if (!file) return std::nullopt;
+            Made made{dos_path, {}, {}};
+            if (::fstat(file->fd(), &made.status) != 0) return std::nullopt;  // closed and left: not known as made
             const dos::Result<dos::ResolvedPath> path = m_machine.files.try_resolve(dos_path);
-            m_dos_paths.push_back(dos_path);
-            m_host_paths.push_back(path ? path->host_path : std::string{});
+            made.host_path = path ? path->host_path : std::string{};
+            m_made.push_back(std::move(made));
             return std::move(*file);
         }
         return std::nullopt;
     }
     // The DOS path and host path of the file made last.
-    const std::string& last_dos_path() const { return m_dos_paths.back(); }
-    const std::string& last_host_path() const { return m_host_paths.back(); }
+    const std::string& last_dos_path() const { return m_made.back().dos_path; }
+    const std::string& last_host_path() const { return m_made.back().host_path; }
 
 private:
+    struct Made {
+        std::string dos_path;
+        std::string host_path;
+        struct stat status;
+    };
     qt::Machine& m_machine;
-    std::vector<std::string> m_dos_paths;
-    std::vector<std::string> m_host_paths;
+    std::vector<Made> m_made;
     unsigned m_counter = 0;
 };
 
@@ -98,10 +103,12 @@ struct StageStreams {
     std::unique_ptr<Input> in;
     std::string in_host_path;
     std::string out_host_path;
-    // The redirected output file as it was before the line: made by it, or
-    // its length then (what a failed write is cut back to).
+    // The redirected output file as it was before the line: made by it
+    // (its full DOS path and its status as opened), or its length then
+    // (what a failed write is cut back to).
     std::string out_dos_path;
     bool out_made = false;
+    struct stat out_status {};
     off_t out_length_before = 0;
 };
 
@@ -143,8 +150,10 @@ bool open_output(qt::Machine& machine, const OutputRedirect& target, StageStream
         }
         return true;
     }
-    stage.out_dos_path = target.target;
     const dos::Result<dos::ResolvedPath> before = machine.files.try_resolve(target.target);
+    // Its full path: a line may change the current drive and directory
+    // before it is done with it.
+    stage.out_dos_path = before ? dos::FileView::dos_text(*before) : target.target;
     stage.out_made = before && !before->exists;
     // A listing made in \QUINTREL is the system's own; a FIFO or device
     // there is never waited on.
@@ -159,9 +168,8 @@ bool open_output(qt::Machine& machine, const OutputRedirect& target, StageStream
     // file either.
     const auto mode = target.append ? dos::FileView::WriteMode::Append : dos::FileView::WriteMode::Truncate;
     dos::Result<dos::OpenFile> file = machine.files.try_open_write(target.target, mode);
-    struct stat length {};
-    if (file && target.append && !stage.out_made && ::fstat(file->fd(), &length) == 0)
-        stage.out_length_before = length.st_size;
+    if (file && ::fstat(file->fd(), &stage.out_status) == 0 && target.append && !stage.out_made)
+        stage.out_length_before = stage.out_status.st_size;
     auto output = file ? std::make_unique<FileOutput>(std::move(*file)) : nullptr;
     if (!output || !output->ok()) {
         err.line(msg::kFileCreationError);
@@ -173,14 +181,14 @@ bool open_output(qt::Machine& machine, const OutputRedirect& target, StageStream
 }
 
 // A redirected output whose write failed (a full disk) keeps none of what
-// the line wrote: a file the line made is removed, one it appended to is
-// cut back to its length before.
-void take_back_output(qt::Machine& machine, const StageStreams& stage) {
-    if (stage.out_made) {
-        if (!machine.files.try_remove_file(stage.out_dos_path)) ::unlink(stage.out_host_path.c_str());
-    } else {
-        static_cast<void>(::truncate(stage.out_host_path.c_str(), stage.out_length_before));
-    }
+// the line wrote: the file written is cut back, by the descriptor it was
+// written through, to its length before the line (nothing when the line
+// made it), and a file the line made is removed while its name still
+// holds it. Whatever a program of the line renamed or put in its place
+// meanwhile is not touched.
+void take_back_output(qt::Machine& machine, const StageStreams& stage, const FileOutput& written) {
+    written.cut_back(stage.out_made ? 0 : stage.out_length_before);
+    if (stage.out_made) static_cast<void>(machine.files.try_remove_made_file(stage.out_dos_path, stage.out_status));
 }
 
 // The host file a redirection names, when it names one that exists.
@@ -270,7 +278,7 @@ void Processor::execute_line(std::string_view line) {
             if (file->failed()) {
                 // The line ends here, failed, as a COPY to a full disk does.
                 err.line(msg::kInsufficientDiskSpace);
-                if (segment.output) take_back_output(machine, stage);
+                if (segment.output) take_back_output(machine, stage, *file);
                 machine.command.redirect_error = qt::err::kDiskFull;
                 redirection_failed = true;
                 return;

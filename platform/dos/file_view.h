@@ -423,6 +423,26 @@ public:
     ResolvedPath make_directory_in(const ResolvedPath& parent, const std::string& host_name);
     Result<ResolvedPath> try_make_directory_in(const ResolvedPath& parent, const std::string& host_name);
 
+    // --- the command processor's own looks (command_files.cpp) ---------
+    // A program the lookup found at an existing path resolve gave: its
+    // host file as it would be run, a link followed (a program may be a
+    // link out of the drives, as the system's own in \QUINTREL are: it is
+    // run, nothing else). Only a regular file is opened, without waiting,
+    // for its first bytes; a FIFO or device at the name is never opened.
+    struct ProgramFile {
+        bool regular = false;
+        bool executable = false;  // a regular file this user may execute
+        std::string start;        // its first bytes, at most 4 ("MZ", "#!")
+    };
+    Result<ProgramFile> try_program_file(const ResolvedPath& path) const;
+    // A file a command line made for itself (a pipe's file, a redirection's
+    // new target), removed when the line is done with it: the entry at
+    // dos_path (a full path, as the line made it) goes whatever its
+    // attributes, but only while it is still the file made (made: its
+    // status as opened). Whatever stands at the name instead (put there by
+    // a program of the line: a link, another file) is left, with 53.
+    Result<void> try_remove_made_file(std::string_view dos_path, const struct stat& made);
+
 private:
     friend class ListingScope;
     friend class ListingPause;

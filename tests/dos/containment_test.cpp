@@ -3,7 +3,10 @@
 // made, emptied or touched, whichever argument or redirection the link is.
 // And no command makes a host file under a device's name.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "cmd_fixture.h"
 #include "platform/dos/file_view.h"
 #include "platform/devices/error.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -193,6 +197,155 @@ TEST_F(Containment, ALinkInsideTheDrivesIsReadAndWrittenAsItsTarget) {
     EXPECT_EQ(read("C.TXT"), "on D\r\n");
     run("ECHO more>> TOD.TXT");
     EXPECT_EQ(hm.read_file(hm.drive_dir('D') + "/on_d.txt"), "on D\r\nmore\r\n");
+}
+
+// A name typed as a command finds its program without opening anything
+// but a regular file: a FIFO at a program's name, in the drive or at the
+// end of a link out, is never opened. A program reached through a link out
+// of the drives still runs (the system's own in \QUINTREL are such links).
+TEST_F(Containment, AProgramNameOpensNoFifoAndLinkedProgramsStillRun) {
+    const std::string c = hm.quintrel_dir();
+    ASSERT_EQ(::mkfifo((c + "/PIPE.COM").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((outside + "/fifo").c_str(), 0600), 0);
+    fs::create_symlink(outside + "/fifo", c + "/OUTFIFO.EXE");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, (c + "/PIPE.COM").c_str(), IN_OPEN), 0);
+    ASSERT_GE(::inotify_add_watch(watch, (outside + "/fifo").c_str(), IN_OPEN), 0);
+    for (const char* line : {"PIPE", "PIPE.COM", "OUTFIFO", "OUTFIFO.EXE"}) {
+        SCOPED_TRACE(line);
+        machine().console.cls();
+        run(line);
+        EXPECT_EQ(text_rows(), (Lines{"Bad command or file name"}));
+    }
+    char events[256];
+    EXPECT_LT(::read(watch, events, sizeof events), 0) << "a FIFO was opened";
+    ::close(watch);
+
+    std::ofstream(outside + "/tool") << "#!/bin/sh\nexit 0\n";
+    ::chmod((outside + "/tool").c_str(), 0755);
+    fs::create_symlink(outside + "/tool", c + "/TOOL");
+    std::ofstream(outside + "/game.com") << "\xb4\x4c\xcd\x21";
+    fs::create_symlink(outside + "/game.com", c + "/GAME.COM");
+    run("TOOL");
+    ASSERT_EQ(hm.host().host_programs_run.size(), 1u);
+    EXPECT_EQ(hm.host().host_programs_run[0].argv[0], c + "/TOOL");
+    const std::optional<cmd::FoundProgram> game = cmd::find_program(machine(), "GAME");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->kind, cmd::FoundProgram::Kind::DosProgram);
+}
+
+// A line whose redirected output cannot be written (a really full disk)
+// takes back what it wrote, though a command of the line moved the file or
+// changed the current drive meanwhile: the file written is cut back by its
+// descriptor, the one the line made is removed only from where it made it,
+// and nothing a program put at the name since is touched.
+TEST_F(Containment, AFailedRedirectionTakesBackOnlyTheFileItWrote) {
+    const std::string full = hm.quintrel_dir() + "/FULL";
+    fs::create_directories(full);
+    qt::test::FullDisk disk(full);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+    std::ofstream(hm.drive_dir('D') + "/OUT.TXT") << "on D\r\n";
+    using Files = std::map<std::string, std::string>;
+    // The files of FULL: their bytes, or where a link leads.
+    const auto files = [&] {
+        Files now;
+        for (const auto& e : fs::directory_iterator(full)) {
+            const std::string name = e.path().filename().string();
+            if (name == "SWAP" || name[0] == '.') continue;
+            now[name] = e.is_symlink() ? "-> " + fs::read_symlink(e.path()).string() : hm.read_file(e.path().string());
+        }
+        return now;
+    };
+    // SWAP, a host program run by the line, renames OUT.TXT to OLD.TXT
+    // and puts a link out of the drives or a file of the user's in its place.
+    std::string put_instead;
+    hm.host().while_child_runs = [&](const qt::HostCommand&) {
+        fs::rename(full + "/OUT.TXT", full + "/OLD.TXT");
+        if (put_instead == "link") {
+            fs::create_symlink(outside + "/secret.txt", full + "/OUT.TXT");
+        } else {
+            disk.make_room();
+            std::ofstream(full + "/OUT.TXT") << "the user's\r\n";
+            disk.fill();
+        }
+    };
+    struct Case {
+        std::string line;
+        Files before;
+        std::string put_instead;
+        Files after;
+    };
+    const std::string link = "-> " + outside + "/secret.txt";
+    // A whole page of the tmpfs: nothing more fits in it.
+    const std::string old(4096, 'o');
+    const Case cases[] = {
+        {"FOR %A IN (D: DIR) DO %A > OUT.TXT", {}, "", {}},
+        {"FOR %A IN (D: DIR) DO %A >> OUT.TXT", {{"OUT.TXT", old}}, "", {{"OUT.TXT", old}}},
+        {"FOR %A IN (SWAP DIR) DO %A >> OUT.TXT", {{"OUT.TXT", old}}, "link",
+         {{"OLD.TXT", old}, {"OUT.TXT", link}}},
+        {"FOR %A IN (SWAP DIR) DO %A > OUT.TXT", {}, "link", {{"OLD.TXT", ""}, {"OUT.TXT", link}}},
+        {"FOR %A IN (SWAP DIR) DO %A > OUT.TXT", {}, "file", {{"OLD.TXT", ""}, {"OUT.TXT", "the user's\r\n"}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.line + " " + k.put_instead);
+        disk.make_room();
+        for (const auto& [name, bytes] : files()) fs::remove(full + "/" + name);
+        for (const auto& [name, bytes] : k.before) std::ofstream(full + "/" + name) << bytes;
+        make_executable("FULL/SWAP");
+        disk.fill();
+        put_instead = k.put_instead;
+        run("C:");
+        run("CD \\QUINTREL\\FULL");
+        machine().console.cls();
+        run(k.line);
+        const Lines rows = text_rows();
+        EXPECT_EQ(rows.empty() ? "" : rows.back(), "Insufficient disk space") << hm.screen_dump();
+        EXPECT_EQ(files(), k.after);
+        EXPECT_EQ(hm.read_file(hm.drive_dir('D') + "/OUT.TXT"), "on D\r\n");
+        EXPECT_EQ(outside_tree(), snapshot);
+    }
+}
+
+// The pipe's files are the line's own: each goes when the line is done,
+// whatever a stage did to its attributes, and what a stage put at its
+// name instead (a file of its own, a link out) is left as it is.
+TEST_F(Containment, APipeRemovesItsOwnFilesAndNothingPutInTheirPlace) {
+    const std::string root = hm.drive_dir('C');
+    make_executable("STAGE");
+    std::string put_instead;
+    std::string pipe_file;
+    hm.host().while_child_runs = [&](const qt::HostCommand& command) {
+        pipe_file = command.stdout_path;
+        fs::remove(pipe_file);
+        if (put_instead == "link") {
+            fs::create_symlink(outside + "/secret.txt", pipe_file);
+        } else {
+            std::ofstream(pipe_file) << "the user's\r\n";
+            ::chmod(pipe_file.c_str(), 0444);
+        }
+    };
+    const auto pipe_files = [&] {
+        std::vector<std::string> names;
+        for (const std::string& name : names_in(root))
+            if (name.size() == 8 && name.find_first_not_of("0123456789ABCDEF") == std::string::npos) names.push_back(name);
+        return names;
+    };
+    run("ATTRIB +R C:\\*.* | SORT");
+    EXPECT_EQ(pipe_files(), Lines{});
+    for (const std::string kind : {"file", "link"}) {
+        SCOPED_TRACE(kind);
+        put_instead = kind;
+        run("STAGE | SORT");
+        ASSERT_FALSE(pipe_file.empty());
+        EXPECT_EQ(pipe_files(), Lines{fs::path(pipe_file).filename().string()});
+        if (kind == "file") EXPECT_EQ(hm.read_file(pipe_file), "the user's\r\n");
+        else EXPECT_TRUE(fs::is_symlink(pipe_file));
+        EXPECT_FALSE(secret_leaked()) << hm.screen_dump();
+        EXPECT_EQ(outside_tree(), snapshot);
+        ::chmod(pipe_file.c_str(), 0644);
+        fs::remove(pipe_file);
+    }
 }
 
 // Names DOS keeps for its devices, with and without an extension.

@@ -108,13 +108,15 @@ TEST_F(DosProgram, KnownByTheirNameAndFirstBytes) {
         SCOPED_TRACE(c.name);
         put(dir + "/" + c.name, c.bytes);
         if (c.host_executable) ::chmod((dir + "/" + c.name).c_str(), 0755);
-        EXPECT_EQ(cmd::is_dos_executable(dir + "/" + c.name, c.name), c.dos);
+        const auto file = machine().files.try_program_file(machine().files.try_resolve(c.name).value_or({}));
+        ASSERT_TRUE(file);
+        EXPECT_EQ(cmd::is_dos_executable(*file, c.name), c.dos);
         auto found = cmd::find_program(machine(), c.name);
         EXPECT_EQ(found && found->kind == Kind::DosProgram, c.dos);
     }
     // A FIFO under a program's name is never opened to be read.
     ASSERT_EQ(::mkfifo((dir + "/PIPE.EXE").c_str(), 0600), 0);
-    EXPECT_FALSE(cmd::is_dos_executable(dir + "/PIPE.EXE", "PIPE.EXE"));
+    EXPECT_FALSE(cmd::find_program(machine(), "PIPE.EXE"));
     auto dos = cmd::find_program(machine(), "TINY");
     ASSERT_TRUE(dos);
     EXPECT_EQ(dos->dos_path, "C:\\QUINTREL\\TINY.COM");
