@@ -178,16 +178,10 @@ public:
         if (b < 0x20) return;
         if (b >= 0x80 && b < 0xc0) {  // a continuation byte
             if (m_last) m_last->push_back(ch);
+            if (m_last) m_glyph.push_back(ch);
             return;
         }
-        if (m_column >= kColumns) {
-            m_column = 0;
-            line_feed();
-        }
-        std::string& cell = m_cells[static_cast<std::size_t>(m_row * kColumns + m_column)];
-        cell.assign(1, ch);
-        m_last = &cell;
-        ++m_column;
+        put(std::string(1, ch));
     }
     std::string row(int r) const {
         std::string out;
@@ -204,6 +198,18 @@ private:
     static constexpr int kRows = 25, kColumns = 80;
     enum class State { Text, Esc, Csi, Osc };
     void clear() { m_cells.assign(kRows * kColumns, " "); }
+    // A glyph at the cursor (its continuation bytes follow into m_last).
+    void put(const std::string& glyph) {
+        if (m_column >= kColumns) {
+            m_column = 0;
+            line_feed();
+        }
+        std::string& cell = m_cells[static_cast<std::size_t>(m_row * kColumns + m_column)];
+        cell = glyph;
+        m_last = &cell;
+        m_glyph = glyph;
+        ++m_column;
+    }
     void line_feed() {
         if (m_row < kRows - 1) {
             ++m_row;
@@ -230,6 +236,12 @@ private:
         const std::vector<int> n = numbers();
         const int first = n[0] ? n[0] : 1;
         const int at = m_row * kColumns + m_column;
+        if (final == 'b') {  // REP: the last glyph written, again
+            const std::string glyph = m_glyph;
+            for (int i = 0; i < first && !glyph.empty(); ++i) put(glyph);
+            m_last = nullptr;
+            return;
+        }
         m_last = nullptr;
         switch (final) {
         case 'H':
@@ -263,6 +275,7 @@ private:
     State m_state = State::Text;
     std::string m_params;
     std::string* m_last = nullptr;
+    std::string m_glyph;  // the last glyph written, for REP
 };
 
 // A program on a pseudo-terminal of 80x25. Its output is kept whole, and

@@ -51,7 +51,7 @@ std::vector<NamedEntry> named(const std::string& host_dir, ReadNames read, const
         e.host_name.assign(read.names, at, end - at);
         at = end + 1;
     }
-    read.names = std::string();
+    std::string().swap(read.names);  // given back now: a move would keep its buffer
     if (aliases) aliases->assign_names(host_dir, entries);
     else assign_dos_names(entries);
     return entries;
