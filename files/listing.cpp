@@ -71,21 +71,18 @@ std::optional<ListingLines> view_listing(qt::Machine& m, std::string_view spec) 
     if (!filespec.directory.host_path.empty() && ::access(filespec.directory.host_path.c_str(), R_OK | X_OK) != 0)
         return std::nullopt;
     const std::string directory = dos::FileView::dos_text(filespec.directory);
-    dos::Result<std::vector<dos::DirEntry>> listed = files.try_list(directory, filespec.pattern);
+    // Each entry is made as its line is: the entries are never all held
+    // beside the lines.
+    dos::Result<dos::EntryStream> listed = files.try_list_stream(directory, filespec.pattern);
     if (!listed) return std::nullopt;
     const dos::Result<dos::DiskSpace> space = files.try_disk_space(filespec.directory.drive);
     if (!space) return std::nullopt;
-    std::vector<dos::DirEntry>& entries = *listed;
     constexpr int kNotListed = dos::attr::kHidden | dos::attr::kSystem | dos::attr::kVolume;
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [](const dos::DirEntry& e) { return (e.attributes & kNotListed) != 0; }),
-                  entries.end());
-    if (entries.empty()) return std::nullopt;  // "File not found"
 
     ListingLines out;
-    const std::size_t count = entries.size() + 5;
-    out.lines.reserve(count);
-    out.sizes.reserve(count);
+    const std::size_t most = listed->size() + 5;
+    out.lines.reserve(most);
+    out.sizes.reserve(most);
     const auto add = [&out](std::string line, std::uint64_t size = 0) {
         out.lines.push_back(std::move(line));
         out.sizes.push_back(size);
@@ -94,16 +91,18 @@ std::optional<ListingLines> view_listing(qt::Machine& m, std::string_view spec) 
     add(cmd::volume_line(filespec.directory.drive, *label));
     add(" Directory of  " + directory);
     add("");
-    for (dos::DirEntry& e : entries) {
+    std::uint64_t shown = 0;
+    for (dos::DirEntry e; listed->next(e);) {
+        if (e.attributes & kNotListed) continue;
         const bool is_directory = (e.attributes & dos::attr::kDirectory) != 0;
         std::string line = name_columns(e);
         line += is_directory ? std::string(" <DIR>   ") : cmd::right_aligned(e.size, 9);
         line += "  " + cmd::dir_date(e.modified) + "  " + cmd::dir_time(e.modified);
         add(std::move(line), is_directory ? 0 : e.size);
-        e = dos::DirEntry{};  // its memory back before the next line is made
+        ++shown;
     }
-    add(cmd::right_aligned(entries.size(), 9) + " File(s) " + cmd::right_aligned(space->free_bytes, 9) +
-        " bytes free");
+    if (shown == 0) return std::nullopt;  // "File not found"
+    add(cmd::right_aligned(shown, 9) + " File(s) " + cmd::right_aligned(space->free_bytes, 9) + " bytes free");
     return out;
 }
 
