@@ -26,11 +26,16 @@ std::string poll_key(qt::Machine& machine) {
 }
 
 void check_break(qt::Machine& machine) {
-    try {
-        machine.pump_input();
-    } catch (const qt::TerminalClosed&) {
-        note_terminal_closed(machine);
-        if (terminal_gone(machine)) throw;
+    // A file or pipe as input that has ended, all it held in the keyboard
+    // buffer, has nothing more to give: a pump would meet its end again, a
+    // throw each time. A terminal that closed still ends the program.
+    if (machine.command.console.input_is_terminal || !machine.input_ended()) {
+        try {
+            machine.pump_input();
+        } catch (const qt::TerminalClosed&) {
+            note_terminal_closed(machine);
+            if (terminal_gone(machine)) throw;
+        }
     }
     std::vector<std::string> kept;
     bool interrupted = false;
@@ -42,6 +47,8 @@ void check_break(qt::Machine& machine) {
             kept.push_back(std::move(key));
     }
     for (const std::string& key : kept) machine.keyboard.push(key);
+    // A Ctrl-C typed ahead of more keys than the buffer holds counts too.
+    if (machine.take_arrived_key("\x03")) interrupted = true;
     if (interrupted) throw CtrlBreak{};
 }
 

@@ -32,6 +32,11 @@ Machine::Machine(Config cfg, Host& h, VideoMemory vm, std::unique_ptr<Speaker> s
 void Machine::take_arrived(std::vector<InputEvent>& events) {
     const std::size_t limit = kTypeAheadKeys + keyboard.room();
     for (InputEvent& e : events) {
+        // The end is told at every poll once input has ended; it waits
+        // here once.
+        if (e.kind == InputEvent::Kind::Closed && !e.typed_ahead_lost && !m_arrived.empty() &&
+            m_arrived.back().kind == InputEvent::Kind::Closed)
+            continue;
         if (e.kind == InputEvent::Kind::Closed && e.typed_ahead_lost) {
             keyboard.clear();
             m_arrived.clear();
@@ -76,6 +81,16 @@ void Machine::pump_input() {
         m_arrived.pop_front();
         ++m_events_moved;
     }
+}
+
+bool Machine::take_arrived_key(std::string_view key) {
+    for (auto e = m_arrived.begin(); e != m_arrived.end(); ++e) {
+        if (e->kind != InputEvent::Kind::Key || e->key != key) continue;
+        m_arrived.erase(e);
+        if (--m_arrived_keys == 0) m_overflow_beeped = false;
+        return true;
+    }
+    return false;
 }
 
 long Machine::pass(const QuietPasses& quiet) {

@@ -61,6 +61,13 @@ public:
     bool key_waiting();
     // Moves arrived host input into the keyboard buffer and the mouse driver.
     void pump_input();
+    // True when the input has ended and everything that came before its
+    // end has reached the keyboard buffer and the mouse driver: a pump
+    // would meet nothing but the end again.
+    bool input_ended() const { return !m_arrived.empty() && m_arrived.front().kind == InputEvent::Kind::Closed; }
+    // Takes a key out of the arrived input that waits behind a full
+    // keyboard buffer (the rest keeps its order); false when none waits.
+    bool take_arrived_key(std::string_view key);
     // One pass of a polling loop (see Clock::pass).
     void pass() {
         mouse.end_pass();

@@ -194,6 +194,32 @@ TEST_F(Qtcmd, TheEndOfStandardInputEndsThePrompt) {
     EXPECT_NE(r.out.find("last\n"), std::string::npos) << r.out;
 }
 
+// Keys from a pipe that ends: a Ctrl-C typed before the end stops a long
+// DIR, even behind more keys than the keyboard buffer holds; the end of the
+// input alone stops nothing.
+TEST_F(Qtcmd, ACtrlCBeforeTheEndOfInputStopsALongListing) {
+    ASSERT_EQ(run({"/C", "VER"}).status, 0);  // the first run makes the drives
+    const fs::path many = fs::path(root) / "drives/C/MANY";
+    fs::create_directories(many);
+    for (int i = 0; i < 1000; ++i) std::ofstream(many / ("F" + std::to_string(i) + ".TXT"));
+    const struct {
+        std::string input;
+        bool stops;
+    } cases[] = {
+        {"\x03", true},
+        {"dir\r\x03", true},
+        {std::string(40, 'x') + "\x03" + std::string(10, 'y'), true},
+        {std::string(40, 'x'), false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const Result r = run({"/C", "DIR MANY"}, c.input);
+        EXPECT_EQ(r.out.find(" File(s) ") == std::string::npos, c.stops) << r.out.substr(0, 200);
+        EXPECT_EQ(r.err.find("^C") != std::string::npos, c.stops) << r.err;
+    }
+}
+
 TEST_F(Qtcmd, AReaderThatStopsEarlyLeavesNoPipeFileBehind) {
     const Result r = run({"/C", "CHKDSK/V |FIND \"C:\""}, {}, true);
     EXPECT_EQ(r.status, 0);  // not ended by SIGPIPE
