@@ -80,17 +80,6 @@ std::string read_fd(int fd) {
     return text;
 }
 
-bool write_fd(int fd, const std::string& text) {
-    if (::ftruncate(fd, 0) != 0) return false;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The whitespace-separated fields of a stored line (the host names in it
 // are escaped, so they hold none).
 std::vector<std::string_view> fields_of(std::string_view line, std::size_t most) {
@@ -107,42 +96,66 @@ std::vector<std::string_view> fields_of(std::string_view line, std::size_t most)
     return fields;
 }
 
-// The stored text written again, compared as it is made: the new text is
-// only built once it differs from the old one.
+// The stored text written again, compared with the old one as it is made:
+// from the first difference on it goes to the file in blocks, over the old
+// text, which is cut to the new length at the end. A text that stays the
+// same is not written at all. Where a write fails (a full disk) the old
+// text is put back as it was, in the room it had: the files it names keep
+// their aliases, and the new ones are numbered alike at the next listing.
 class Rewrite {
 public:
-    explicit Rewrite(const std::string& old) : m_old(old) {}
+    Rewrite(const std::string& old, int fd) : m_old(old), m_fd(fd) {}
     void add(std::string_view piece) {
-        if (!m_differs && m_old.compare(m_at, piece.size(), piece) == 0) {
-            m_at += piece.size();
-            return;
-        }
         if (!m_differs) {
+            if (m_old.compare(m_at, piece.size(), piece) == 0) {
+                m_at += piece.size();
+                return;
+            }
             m_differs = true;
-            m_new.reserve(m_old.size() + piece.size());
-            m_new.assign(m_old, 0, m_at);
+            m_written = m_at;
         }
-        m_new += piece;
+        m_block += piece;
+        if (m_block.size() >= kBlock) flush();
     }
-    bool changed() const { return m_differs || m_at != m_old.size(); }
-    // Only when changed().
-    const std::string& text() {
-        if (!m_differs) m_new.assign(m_old, 0, m_at);
-        return m_new;
+    void finish() {
+        if (m_differs) flush();
+        else if (m_at == m_old.size()) return;
+        else m_written = m_at;
+        if (m_ok && ::ftruncate(m_fd, static_cast<off_t>(m_written)) == 0) return;
+        // The old text again from where the new one began.
+        m_ok = write_at(m_old.data() + m_at, m_old.size() - m_at, m_at) &&
+               ::ftruncate(m_fd, static_cast<off_t>(m_old.size())) == 0;
     }
 
 private:
+    static constexpr std::size_t kBlock = 64 * 1024;
+    bool write_at(const char* data, std::size_t size, std::size_t at) const {
+        for (std::size_t done = 0; done < size;) {
+            const ssize_t n = ::pwrite(m_fd, data + done, size - done, static_cast<off_t>(at + done));
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    void flush() {
+        if (m_ok && !write_at(m_block.data(), m_block.size(), m_written)) m_ok = false;
+        m_written += m_block.size();
+        m_block.clear();
+    }
     const std::string& m_old;
-    std::size_t m_at = 0;
+    const int m_fd;
+    std::size_t m_at = 0;       // the old text matched so far
     bool m_differs = false;
-    std::string m_new;
+    std::size_t m_written = 0;  // where the next block goes
+    std::string m_block;
+    bool m_ok = true;           // no write failed
 };
 
 // The stored assignments brought up to date with the entries the directory
-// holds now, and every long name given its alias; the text to store again
-// (or nothing when it stays as it is).
-std::optional<std::string> assign(std::vector<NamedEntry>& entries, const std::string& text, const std::string& host_dir,
-                                  const std::string& session) {
+// holds now, every long name given its alias, and the store's file (which
+// held text) written again where that changed.
+void assign(std::vector<NamedEntry>& entries, const std::string& text, const std::string& host_dir,
+            const std::string& session, int fd) {
     // The entries by host name, to find those the stored lines name.
     std::vector<std::uint32_t> by_host(entries.size());
     for (std::uint32_t i = 0; i < by_host.size(); ++i) by_host[i] = i;
@@ -212,7 +225,7 @@ std::optional<std::string> assign(std::vector<NamedEntry>& entries, const std::s
     }
     number_aliases(entries, std::move(fresh), taken, freed);
 
-    Rewrite out(text);
+    Rewrite out(text, fd);
     out.add(kMagic);
     out.add("\nD " + escape(host_dir) + "\n");
     std::string line;
@@ -229,8 +242,7 @@ std::optional<std::string> assign(std::vector<NamedEntry>& entries, const std::s
         line = "F " + alias + " " + session_text + "\n";
         out.add(line);
     }
-    if (!out.changed()) return std::nullopt;
-    return out.text();
+    out.finish();
 }
 
 }  // namespace
@@ -265,7 +277,7 @@ void AliasStore::assign_names(const std::string& host_dir, std::vector<NamedEntr
     const std::string session = alias_session_id();
     {
         const std::string text = read_fd(fd);
-        if (const std::optional<std::string> updated = assign(entries, text, host_dir, session)) write_fd(fd, *updated);
+        assign(entries, text, host_dir, session, fd);
     }
     ::flock(fd, LOCK_UN);
     ::close(fd);

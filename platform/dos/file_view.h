@@ -87,7 +87,8 @@ class ListingPause;
 // FileView::list gives them, each made (its host file looked at) only as it
 // is taken: a command that shows each entry once (DIR) never holds them all.
 // It reads the command's kept listing of the directory where it lies, so
-// nothing may be created or removed in that directory while it is taken.
+// nothing may be created or removed in that directory, nor the listings
+// dropped (a program run), while it is taken.
 class EntryStream {
 public:
     EntryStream(EntryStream&&) noexcept;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/devices/config.h"
 #include "platform/devices/data_root.h"
@@ -19,6 +20,7 @@
 #include "platform/dos/host_dir.h"
 #include "platform/machine/record_file.h"
 #include "platform/devices/settings_check.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -271,6 +273,51 @@ TEST_F(DataRoot, LoadingSettingsMakesNoMissingHomeDrive) {
     qt::load_config(fresh);
     EXPECT_TRUE(fs::is_directory(fresh + "/drives/C/QUINTREL"));
     EXPECT_EQ(mode_of(fresh), 0700);
+}
+
+}  // namespace
+
+namespace {
+
+// The short-name store on a really full disk: a listing whose new names
+// make the store grow past the room there is still gives every name, and
+// the store is left as it was (the files it named keep their aliases);
+// with room again, the same names are given and kept.
+TEST(AliasStoreOnAFullDisk, AStoreThatCannotGrowStaysAsItWas) {
+    char pattern[] = "/tmp/qt-alias-full-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    {
+        qt::test::FullDisk disk(root, 1024 * 1024);
+        if (!disk.mounted()) {
+            fs::remove_all(root);
+            GTEST_SKIP() << disk.why_not();
+        }
+        const dos::AliasStore store(root);
+        std::vector<std::string> names;
+        for (int i = 0; i < 40; ++i) names.push_back("kept long name " + std::to_string(i) + ".txt");
+        const std::vector<std::string> kept = store.names_for("/somewhere", names);
+        const std::string file = fs::directory_iterator(root + "/names")->path().string();
+        const auto text = [&] {
+            std::ifstream in(file, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const std::string before = text();
+        ASSERT_NE(before.find("A KEPTLO~1.TXT kept%20long%20name%200.txt\n"), std::string::npos) << before;
+        // Names that sort before the kept ones: the store changes from its
+        // first lines on and needs far more room than it had.
+        for (int i = 0; i < 3000; ++i) names.push_back("added long name " + std::to_string(i) + ".txt");
+        disk.fill();
+        const std::vector<std::string> full = store.names_for("/somewhere", names);
+        EXPECT_EQ(std::vector<std::string>(full.begin(), full.begin() + 40), kept);
+        EXPECT_EQ(std::set<std::string>(full.begin(), full.end()).size(), names.size());
+        EXPECT_EQ(text(), before);
+        disk.make_room();
+        EXPECT_EQ(store.names_for("/somewhere", names), full);
+        EXPECT_GT(text().size(), before.size());
+        EXPECT_EQ(store.names_for("/somewhere", names), full);
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace
