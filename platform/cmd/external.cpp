@@ -255,6 +255,21 @@ void Processor::run_program(std::string_view word, std::string_view tail, Stream
     } else {
         command.stdin_path = io.in_host_path;
         command.stdout_path = io.out_host_path;
+        // A redirected file or pipe file goes to the program as the view
+        // opened it: its input read afresh from its start, its output
+        // written after what the line wrote to it before.
+        std::optional<dos::OpenFile> input;
+        if (io.in_fd >= 0) {
+            dos::Result<dos::OpenFile> again = dos::FileView::try_reopen_read(io.in_fd);
+            if (!again) {
+                err.line(msg::kFileNotFound);
+                return;
+            }
+            input = std::move(*again);
+            command.stdin_fd = input->fd();
+        }
+        if (auto* file = dynamic_cast<FileOutput*>(&io.out)) file->flush();
+        command.stdout_fd = io.out_fd;
         flush_plain_console(machine);
         rc = machine.run_host_program(command);
     }

@@ -388,6 +388,10 @@ void FileOutput::close() {
     m_file = nullptr;
 }
 
+void FileOutput::flush() {
+    if (m_file && std::fflush(m_file) != 0) m_failed = true;
+}
+
 bool FileOutput::cut_back(off_t length) const { return ::ftruncate(m_written.fd(), length) == 0; }
 
 void FileOutput::write(std::string_view text) {

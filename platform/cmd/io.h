@@ -75,6 +75,10 @@ public:
     // After close: the file written, by the descriptor it was opened with
     // (wherever its name has gone since), cut to length bytes.
     bool cut_back(off_t length) const;
+    // That descriptor, for a program that writes to the file itself;
+    // flush sends what is held first.
+    int fd() const { return m_written.fd(); }
+    void flush();
 
 private:
     dos::OpenFile m_written;
@@ -140,6 +144,7 @@ public:
     FileInput(const FileInput&) = delete;
     FileInput& operator=(const FileInput&) = delete;
     bool ok() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
     std::optional<std::string> read_line() override;
     bool next_line(std::string& line) override;
 

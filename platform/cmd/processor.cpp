@@ -73,23 +73,19 @@ public:
             dos::Result<dos::OpenFile> file = m_machine.files.try_open_write(dos_path, dos::FileView::WriteMode::New);
             if (file.error_number() == qt::err::kFileAlreadyExists) continue;
             if (!file) return std::nullopt;
-            Made made{dos_path, {}, {}};
+            Made made{dos_path, {}};
             if (::fstat(file->fd(), &made.status) != 0) return std::nullopt;  // closed and left: not known as made
-            const dos::Result<dos::ResolvedPath> path = m_machine.files.try_resolve(dos_path);
-            made.host_path = path ? path->host_path : std::string{};
             m_made.push_back(std::move(made));
             return std::move(*file);
         }
         return std::nullopt;
     }
-    // The DOS path and host path of the file made last.
+    // The DOS path of the file made last.
     const std::string& last_dos_path() const { return m_made.back().dos_path; }
-    const std::string& last_host_path() const { return m_made.back().host_path; }
 
 private:
     struct Made {
         std::string dos_path;
-        std::string host_path;
         struct stat status;
     };
     qt::Machine& m_machine;
@@ -101,8 +97,11 @@ private:
 struct StageStreams {
     std::unique_ptr<Output> out;
     std::unique_ptr<Input> in;
+    // What a host program of the stage gets (Streams).
     std::string in_host_path;
     std::string out_host_path;
+    int in_fd = -1;
+    int out_fd = -1;
     // The redirected output file as it was before the line: made by it
     // (its full DOS path and its status as opened), or its length then
     // (what a failed write is cut back to).
@@ -115,6 +114,7 @@ struct StageStreams {
 // "< target": a device, or a file that must exist ("File not found").
 bool open_input(qt::Machine& machine, const std::string& target, StageStreams& stage, Output& err) {
     if (auto device = device_name(target)) {
+        stage.in_fd = -1;
         if (*device == Device::Con) {
             stage.in.reset();
             stage.in_host_path.clear();
@@ -130,8 +130,10 @@ bool open_input(qt::Machine& machine, const std::string& target, StageStreams& s
         machine.command.redirect_error = file.error_number();
         return false;
     }
-    stage.in = std::make_unique<FileInput>(std::move(*file));
-    stage.in_host_path = machine.files.try_existing_file(target).value_or({});
+    auto input = std::make_unique<FileInput>(std::move(*file));
+    stage.in_host_path.clear();
+    stage.in_fd = input->fd();
+    stage.in = std::move(input);
     return true;
 }
 
@@ -139,6 +141,7 @@ bool open_input(qt::Machine& machine, const std::string& target, StageStreams& s
 // under its DOS name (an existing one keeps its host name).
 bool open_output(qt::Machine& machine, const OutputRedirect& target, StageStreams& stage, Output& err) {
     stage.out_host_path.clear();
+    stage.out_fd = -1;
     if (auto device = device_name(target.target)) {
         if (*device == Device::Nul || *device == Device::Aux) {
             stage.out = std::make_unique<NullOutput>();
@@ -175,8 +178,8 @@ bool open_output(qt::Machine& machine, const OutputRedirect& target, StageStream
         err.line(msg::kFileCreationError);
         return false;
     }
+    stage.out_fd = output->fd();
     stage.out = std::move(output);
-    stage.out_host_path = machine.files.try_existing_file(target.target).value_or({});
     return true;
 }
 
@@ -235,7 +238,6 @@ void Processor::execute_line(std::string_view line) {
     }
     PipeFiles pipes(machine);
     std::string previous_pipe;  // DOS path of the file the last stage wrote
-    std::string previous_pipe_host;
     for (std::size_t i = 0; i < parsed.segments.size() && !stopping(); ++i) {
         const Segment& segment = parsed.segments[i];
         StageStreams stage;
@@ -245,8 +247,9 @@ void Processor::execute_line(std::string_view line) {
                 err.line(msg::kPipeError);
                 return;
             }
-            stage.in = std::make_unique<FileInput>(std::move(*piped));
-            stage.in_host_path = previous_pipe_host;
+            auto input = std::make_unique<FileInput>(std::move(*piped));
+            stage.in_fd = input->fd();
+            stage.in = std::move(input);
         }
         if (segment.input && !open_input(machine, *segment.input, stage, err)) {
             // As an output that cannot be made: the line fails, ERRORLEVEL stays.
@@ -260,9 +263,9 @@ void Processor::execute_line(std::string_view line) {
                 return;
             }
             previous_pipe = pipes.last_dos_path();
-            previous_pipe_host = pipes.last_host_path();
-            stage.out = std::make_unique<FileOutput>(std::move(*piped));
-            stage.out_host_path = previous_pipe_host;
+            auto output = std::make_unique<FileOutput>(std::move(*piped));
+            stage.out_fd = output->fd();
+            stage.out = std::move(output);
         }
         if (segment.output && !open_output(machine, *segment.output, stage, err)) {
             // The line fails as one whose write fails does; ERRORLEVEL stays.
@@ -271,7 +274,7 @@ void Processor::execute_line(std::string_view line) {
             return;
         }
         Streams io{stage.out ? *stage.out : static_cast<Output&>(out), stage.in ? *stage.in : static_cast<Input&>(in),
-                   stage.in_host_path, stage.out_host_path};
+                   stage.in_host_path, stage.out_host_path, stage.in_fd, stage.out_fd};
         run_segment(segment.text, io);
         if (auto* file = dynamic_cast<FileOutput*>(stage.out.get())) {
             file->close();

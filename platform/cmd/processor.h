@@ -40,8 +40,12 @@ struct Session {
 struct Streams {
     Output& out;
     Input& in;
+    // For a host program: a device's host file ("/dev/null"), or the
+    // descriptor of a redirected file or pipe file (-1: none).
     std::string in_host_path;
     std::string out_host_path;
+    int in_fd = -1;
+    int out_fd = -1;
 };
 
 class Processor {

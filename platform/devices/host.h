@@ -35,10 +35,16 @@ struct HostCommand {
     std::vector<std::string> argv;  // argv[0] is the executable's path
     std::string working_directory;  // host directory
     std::vector<std::string> extra_environment;  // NAME=value
-    // Standard input and output as host files (DOS redirection and pipes);
-    // empty: the terminal. The output file exists and is appended to.
+    // Standard input and output as host files the system names (/dev/null,
+    // its own scratch files); empty: the terminal. The output file is
+    // appended to.
     std::string stdin_path;
     std::string stdout_path;
+    // In their place, descriptors the caller opened and keeps (a DOS
+    // redirection or pipe, as the file view opened it): never opened again
+    // by a path, which a link may have taken meanwhile. -1: none.
+    int stdin_fd = -1;
+    int stdout_fd = -1;
     // Standard error as a host file, appended to; empty: the terminal.
     std::string stderr_path;
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/dos/file_view.h"
 #include "platform/dos/host_dir.h"
@@ -55,6 +56,15 @@ Result<void> FileView::try_remove_made_file(std::string_view dos_path, const str
     }
     note_removed(host_path);
     return {};
+}
+
+Result<OpenFile> FileView::try_reopen_read(int fd) {
+    char proc[40];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    int again = ::open(proc, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (again < 0) again = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (again < 0) return host::errno_error(errno, proc);
+    return OpenFile(again);
 }
 
 }  // namespace dos

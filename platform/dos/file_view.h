@@ -443,6 +443,11 @@ public:
     // status as opened). Whatever stands at the name instead (put there by
     // a program of the line: a link, another file) is left, with 53.
     Result<void> try_remove_made_file(std::string_view dos_path, const struct stat& made);
+    // A file open for reading opened afresh (from its start, an offset of
+    // its own) by its descriptor's name in /proc, never by a path: the same
+    // file whatever has been put at its name since. Where that cannot be
+    // done (no /proc), the descriptor duplicated.
+    static Result<OpenFile> try_reopen_read(int fd);
 
 private:
     friend class ListingScope;

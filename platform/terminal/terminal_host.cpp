@@ -97,9 +97,13 @@ int spawn_and_wait(const HostCommand& command, ChildGroup group, SessionEnvironm
     posix_spawn_file_actions_init(&actions);
     // Redirections are opened before the change of directory, so relative
     // paths mean the same as for the caller.
-    if (!command.stdin_path.empty())
+    if (command.stdin_fd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, command.stdin_fd, STDIN_FILENO);
+    else if (!command.stdin_path.empty())
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, command.stdin_path.c_str(), O_RDONLY, 0);
-    if (!command.stdout_path.empty())
+    if (command.stdout_fd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, command.stdout_fd, STDOUT_FILENO);
+    else if (!command.stdout_path.empty())
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, command.stdout_path.c_str(),
                                          O_WRONLY | O_APPEND | O_CREAT, 0644);
     if (!command.stderr_path.empty())

@@ -316,7 +316,7 @@ TEST_F(Containment, APipeRemovesItsOwnFilesAndNothingPutInTheirPlace) {
     std::string put_instead;
     std::string pipe_file;
     hm.host().while_child_runs = [&](const qt::HostCommand& command) {
-        pipe_file = command.stdout_path;
+        pipe_file = fs::read_symlink("/proc/self/fd/" + std::to_string(command.stdout_fd)).string();
         fs::remove(pipe_file);
         if (put_instead == "link") {
             fs::create_symlink(outside + "/secret.txt", pipe_file);

@@ -3,7 +3,9 @@
 // host executables started with an argument vector in the host directory
 // of the current DOS directory, errorlevels, and what cannot run.
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "cmd_fixture.h"
 #include "platform/devices/error.h"
@@ -13,7 +15,27 @@ namespace {
 using Lines = std::vector<std::string>;
 using Kind = cmd::FoundProgram::Kind;
 
-class External : public cmdtest::CmdFixture {};
+class External : public cmdtest::CmdFixture {
+protected:
+    // The host files a host program gets as its standard input and output,
+    // looked at while it runs: behind the descriptors it is handed, or the
+    // paths it is given.
+    struct Handed {
+        std::string in, out;
+    };
+    std::vector<Handed> handed;
+    External() {
+        hm.host().while_child_runs = [this](const qt::HostCommand& c) {
+            handed.push_back({behind(c.stdin_fd, c.stdin_path), behind(c.stdout_fd, c.stdout_path)});
+        };
+    }
+    static std::string behind(int fd, const std::string& path) {
+        if (fd < 0) return path;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+        return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : "?";
+    }
+};
 
 TEST_F(External, LookupOrderInTheCurrentDirectory) {
     make_executable("TOOL.COM");
@@ -64,8 +86,9 @@ TEST_F(External, HostProgramGetsAnArgumentVectorAndTheHostDirectory) {
     const qt::HostCommand& c = hm.host().host_programs_run[0];
     EXPECT_EQ(c.argv, (Lines{hm.quintrel_dir() + "/TOOL.COM", "a;b", "$(touch", "X)", "two words", "`id`"}));
     EXPECT_EQ(c.working_directory, hm.drive_dir('D') + "/Work");
-    EXPECT_EQ(c.stdout_path, hm.drive_dir('D') + "/Work/OUT.TXT");
-    EXPECT_EQ(c.stdin_path, "");
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].out, hm.drive_dir('D') + "/Work/OUT.TXT");
+    EXPECT_EQ(handed[0].in, "");
 }
 
 TEST_F(External, HostProgramGetsTheFilesBehindPipesAndRedirections) {
@@ -73,12 +96,12 @@ TEST_F(External, HostProgramGetsTheFilesBehindPipesAndRedirections) {
     write("IN.TXT", "x\r\n");
     run("TOOL < IN.TXT > NUL");
     run("VER | TOOL");
-    ASSERT_EQ(hm.host().host_programs_run.size(), 2u);
-    EXPECT_EQ(hm.host().host_programs_run[0].stdin_path, hm.quintrel_dir() + "/IN.TXT");
-    EXPECT_EQ(hm.host().host_programs_run[0].stdout_path, "/dev/null");
-    const std::string piped = hm.host().host_programs_run[1].stdin_path;
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0].in, hm.quintrel_dir() + "/IN.TXT");
+    EXPECT_EQ(handed[0].out, "/dev/null");
+    const std::string piped = handed[1].in;
     EXPECT_EQ(std::filesystem::path(piped).parent_path(), hm.drive_dir('C'));
-    EXPECT_EQ(hm.host().host_programs_run[1].stdout_path, "");
+    EXPECT_EQ(handed[1].out, "");
     EXPECT_FALSE(std::filesystem::exists(piped));
 }
 

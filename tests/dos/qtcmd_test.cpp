@@ -220,6 +220,42 @@ TEST_F(Qtcmd, ACtrlCBeforeTheEndOfInputStopsALongListing) {
     }
 }
 
+// A host program writes and reads the files its line's redirections
+// opened, though an earlier command of the line moved them away and put a
+// link out of the drives at their names.
+TEST_F(Qtcmd, AHostProgramGetsTheFilesItsRedirectionsOpened) {
+    ASSERT_EQ(run({"/C", "VER"}).status, 0);  // the first run makes the drives
+    const fs::path c = fs::path(root) / "drives/C";
+    const fs::path outside = fs::path(root) / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "secret.txt") << "outside\n";
+    std::ofstream(c / "PROG") << "#!/bin/sh\necho from prog\ncat\n";
+    const struct {
+        const char* line;
+        const char* moved;  // the name SWAP moves away
+    } cases[] = {
+        {"FOR %A IN (SWAP PROG) DO %A > OUT.TXT", "OUT.TXT"},
+        {"FOR %A IN (SWAP PROG) DO %A < IN.TXT > OUT.TXT", "IN.TXT"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.line);
+        for (const char* name : {"OUT.TXT", "IN.TXT", "MOVED"}) fs::remove(c / name);
+        std::ofstream(c / "IN.TXT") << "inside\n";
+        std::ofstream(c / "SWAP") << "#!/bin/sh\nmv " << k.moved << " MOVED\nln -s " << (outside / "secret.txt").string()
+                                  << " " << k.moved << "\n";
+        fs::permissions(c / "SWAP", fs::perms::owner_all);
+        fs::permissions(c / "PROG", fs::perms::owner_all);
+        const Result r = run({"/C", k.line});
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::ifstream secret(outside / "secret.txt");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(secret), {}), "outside\n");
+        const fs::path written = c / (std::string(k.moved) == "OUT.TXT" ? "MOVED" : "OUT.TXT");
+        std::ifstream out(written);
+        const std::string text(std::istreambuf_iterator<char>(out), {});
+        EXPECT_EQ(text, std::string(k.moved) == "IN.TXT" ? "from prog\ninside\n" : "from prog\n");
+    }
+}
+
 TEST_F(Qtcmd, AReaderThatStopsEarlyLeavesNoPipeFileBehind) {
     const Result r = run({"/C", "CHKDSK/V |FIND \"C:\""}, {}, true);
     EXPECT_EQ(r.status, 0);  // not ended by SIGPIPE
