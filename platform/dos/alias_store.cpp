@@ -69,16 +69,58 @@ std::string unescape(std::string_view text) {
     return out;
 }
 
-std::string read_fd(int fd) {
-    std::string text;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
-    ssize_t got;
-    while ((got = ::pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()))) > 0)
-        text.append(buf, static_cast<std::size_t>(got));
-    return text;
+// Bytes of the store's file from an offset: as many as there are, up to
+// size.
+std::string read_at(int fd, std::size_t at, std::size_t size) {
+    std::string bytes(size, '\0');
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, size - got, static_cast<off_t>(at + got));
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
 }
+
+// The store's text a line at a time, read in blocks: the whole text is
+// never held.
+class StoredLines {
+public:
+    explicit StoredLines(int fd) : m_fd(fd) {}
+    // The next line without its line feed (good until the next call);
+    // false after the last.
+    bool next(std::string_view& line) {
+        for (;;) {
+            const std::size_t end = m_block.find('\n', m_at);
+            if (end != std::string::npos) {
+                line = std::string_view(m_block).substr(m_at, end - m_at);
+                m_at = end + 1;
+                return true;
+            }
+            if (m_ended) {
+                if (m_at >= m_block.size()) return false;
+                line = std::string_view(m_block).substr(m_at);
+                m_at = m_block.size();
+                return true;
+            }
+            m_block.erase(0, m_at);
+            m_at = 0;
+            const std::string more = read_at(m_fd, m_read, kBlock);
+            m_read += more.size();
+            m_ended = more.empty();
+            m_block += more;
+        }
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64 * 1024;
+    const int m_fd;
+    std::string m_block;
+    std::size_t m_at = 0;    // in m_block
+    std::size_t m_read = 0;  // of the file
+    bool m_ended = false;
+};
 
 // The whitespace-separated fields of a stored line (the host names in it
 // are escaped, so they hold none).
@@ -96,39 +138,56 @@ std::vector<std::string_view> fields_of(std::string_view line, std::size_t most)
     return fields;
 }
 
-// The stored text written again, compared with the old one as it is made:
-// from the first difference on it goes to the file in blocks, over the old
-// text, which is cut to the new length at the end. A text that stays the
-// same is not written at all. Where a write fails (a full disk) the old
-// text is put back as it was, in the room it had: the files it names keep
-// their aliases, and the new ones are numbered alike at the next listing.
+// The stored text written again, compared with the old one in the file as
+// it is made: from the first difference on it goes to the file in blocks,
+// over the old text, which is cut to the new length at the end. A text
+// that stays the same is not written at all. Where a write fails (a full
+// disk) the old text is put back as it was, in the room it had: the files
+// it names keep their aliases, and the new ones are numbered alike at the
+// next listing.
 class Rewrite {
 public:
-    Rewrite(const std::string& old, int fd) : m_old(old), m_fd(fd) {}
+    explicit Rewrite(int fd) : m_fd(fd) {
+        struct stat st {};
+        m_old_size = ::fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    }
     void add(std::string_view piece) {
         if (!m_differs) {
-            if (m_old.compare(m_at, piece.size(), piece) == 0) {
+            if (old_text_is(piece)) {
                 m_at += piece.size();
                 return;
             }
             m_differs = true;
             m_written = m_at;
+            // What is put back if a write fails.
+            m_old_rest = read_at(m_fd, m_at, m_old_size - m_at);
+            std::string().swap(m_window);
         }
         m_block += piece;
         if (m_block.size() >= kBlock) flush();
     }
     void finish() {
         if (m_differs) flush();
-        else if (m_at == m_old.size()) return;
+        else if (m_at == m_old_size) return;
         else m_written = m_at;
         if (m_ok && ::ftruncate(m_fd, static_cast<off_t>(m_written)) == 0) return;
-        // The old text again from where the new one began.
-        m_ok = write_at(m_old.data() + m_at, m_old.size() - m_at, m_at) &&
-               ::ftruncate(m_fd, static_cast<off_t>(m_old.size())) == 0;
+        if (!m_differs) return;  // nothing was written over
+        m_ok = write_at(m_old_rest.data(), m_old_rest.size(), m_at) &&
+               ::ftruncate(m_fd, static_cast<off_t>(m_old_size)) == 0;
     }
 
 private:
     static constexpr std::size_t kBlock = 64 * 1024;
+    // True when the old text goes on with piece at m_at (read a block at a
+    // time into the window).
+    bool old_text_is(std::string_view piece) {
+        if (m_at + piece.size() > m_old_size) return false;
+        if (m_at < m_window_at || m_at + piece.size() > m_window_at + m_window.size()) {
+            m_window_at = m_at;
+            m_window = read_at(m_fd, m_at, std::min(std::max(kBlock, piece.size()), m_old_size - m_at));
+        }
+        return std::string_view(m_window).substr(m_at - m_window_at, piece.size()) == piece;
+    }
     bool write_at(const char* data, std::size_t size, std::size_t at) const {
         for (std::size_t done = 0; done < size;) {
             const ssize_t n = ::pwrite(m_fd, data + done, size - done, static_cast<off_t>(at + done));
@@ -142,20 +201,22 @@ private:
         m_written += m_block.size();
         m_block.clear();
     }
-    const std::string& m_old;
     const int m_fd;
-    std::size_t m_at = 0;       // the old text matched so far
+    std::size_t m_old_size = 0;
+    std::string m_window;        // old text from m_window_at
+    std::size_t m_window_at = 0;
+    std::size_t m_at = 0;        // the old text matched so far
     bool m_differs = false;
-    std::size_t m_written = 0;  // where the next block goes
+    std::string m_old_rest;      // the old text from where the new one differs
+    std::size_t m_written = 0;   // where the next block goes
     std::string m_block;
-    bool m_ok = true;           // no write failed
+    bool m_ok = true;            // no write failed
 };
 
 // The stored assignments brought up to date with the entries the directory
 // holds now, every long name given its alias, and the store's file (which
 // held text) written again where that changed.
-void assign(std::vector<NamedEntry>& entries, const std::string& text, const std::string& host_dir,
-            const std::string& session, int fd) {
+void assign(std::vector<NamedEntry>& entries, const std::string& host_dir, const std::string& session, int fd) {
     // The entries by host name, to find those the stored lines name.
     std::vector<std::uint32_t> by_host(entries.size());
     for (std::uint32_t i = 0; i < by_host.size(); ++i) by_host[i] = i;
@@ -179,12 +240,9 @@ void assign(std::vector<NamedEntry>& entries, const std::string& text, const std
     std::map<std::uint32_t, std::string> kept_aside;
     std::map<std::string, std::string> gone;  // host name -> alias
     // Text that is not the store of this directory is written over whole.
-    std::size_t at = 0;
-    for (int line_number = 0; at < text.size(); ++line_number) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        const std::string_view line(text.data() + at, end - at);
-        at = end + 1;
+    StoredLines stored(fd);
+    std::string_view line;
+    for (int line_number = 0; stored.next(line); ++line_number) {
         if (line_number == 0) {
             if (line != kMagic) break;
             continue;
@@ -225,22 +283,22 @@ void assign(std::vector<NamedEntry>& entries, const std::string& text, const std
     }
     number_aliases(entries, std::move(fresh), taken, freed);
 
-    Rewrite out(text, fd);
+    Rewrite out(fd);
     out.add(kMagic);
     out.add("\nD " + escape(host_dir) + "\n");
-    std::string line;
+    std::string written;
     for (std::uint32_t i : by_host) {
         const std::string* alias = nullptr;
         if (is_long[i]) alias = &entries[i].dos_name;
         else if (const auto it = kept_aside.find(i); it != kept_aside.end()) alias = &it->second;
         if (!alias) continue;
-        line = "A " + *alias + " " + escape(entries[i].host_name) + "\n";
-        out.add(line);
+        written = "A " + *alias + " " + escape(entries[i].host_name) + "\n";
+        out.add(written);
     }
     const std::string session_text = escape(session);
     for (const std::string& alias : freed) {
-        line = "F " + alias + " " + session_text + "\n";
-        out.add(line);
+        written = "F " + alias + " " + session_text + "\n";
+        out.add(written);
     }
     out.finish();
 }
@@ -275,10 +333,7 @@ void AliasStore::assign_names(const std::string& host_dir, std::vector<NamedEntr
         return;
     }
     const std::string session = alias_session_id();
-    {
-        const std::string text = read_fd(fd);
-        assign(entries, text, host_dir, session, fd);
-    }
+    assign(entries, host_dir, session, fd);
     ::flock(fd, LOCK_UN);
     ::close(fd);
 }
