@@ -10,7 +10,13 @@
 // window is a full minute by default, so that the clock's minute change
 // falls inside it. Build in release for real figures:
 //
-//     build-rel/bin/idle_bench [seconds per screen, default 60]
+//     build-rel/bin/idle_bench [seconds per screen, default 60] [screen] [record dir]
+//
+// A screen names the rows to run (those whose name holds it, e.g. "memo";
+// every row by default); with a record directory, the bytes each row's
+// window sent are written there, one file a row, to be decoded. A row run
+// without the rows before it finds an installation they have not used yet
+// (its memo alarm still rings in the menu behind).
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,12 +24,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -138,6 +146,10 @@ public:
             while (!m_stop) {
                 const ssize_t n = ::read(m_master, buf, sizeof buf);
                 if (n <= 0) break;
+                {
+                    const std::lock_guard<std::mutex> lock(m_mutex);
+                    m_output.append(buf, static_cast<std::size_t>(n));
+                }
                 m_bytes += n;
             }
         });
@@ -164,9 +176,18 @@ public:
     // The session's usage over a stretch of time, with the bytes it sent.
     Usage measure_for(std::chrono::duration<double> length) {
         const long before = m_bytes;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_output.clear();
+        }
         Usage usage = measure(m_pid, length);
         usage.bytes = m_bytes - before;
         return usage;
+    }
+    // What the terminal was sent since the last measure began.
+    std::string output() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_output;
     }
     void send(const std::string& bytes, std::chrono::milliseconds settle = 2500ms) {
         if (::write(m_master, bytes.data(), bytes.size()) < 0) std::perror("write");
@@ -178,6 +199,8 @@ private:
     int m_master = -1;
     std::atomic<bool> m_stop{false};
     std::atomic<long> m_bytes{0};
+    std::mutex m_mutex;
+    std::string m_output;
     std::thread m_reader;
 };
 
@@ -201,7 +224,19 @@ Usage bare_sleeper(double seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each row as it is measured, into a file too
     const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
+    const std::string only = argc > 2 ? argv[2] : "";
+    const std::string record = argc > 3 ? argv[3] : "";
+    const auto wanted = [&](const char* what) { return std::string(what).find(only) != std::string::npos; };
+    // Prints a row's figures and keeps what the terminal was sent.
+    const auto report = [&](const char* what, Terminal& t, const Usage& usage, double length) {
+        print_figures(what, usage, length);
+        if (record.empty()) return;
+        std::string name;
+        for (const char* c = what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        std::ofstream(record + "/" + name + ".bytes", std::ios::binary) << t.output();
+    };
     const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
     if (!fs::exists(bin / "quintrel") || !fs::exists(bin / "qtcmd")) {
         std::printf("quintrel and qtcmd are not built beside %s\n", bin.c_str());
@@ -215,7 +250,8 @@ int main(int argc, char** argv) {
                                           "QUINTREL_SESSION_OWNER="};
     const auto window = std::chrono::duration<double>(seconds);
     std::printf("each figure over %.0f s\n", seconds);
-    print_figures("bare process sleeping 5 ms in a loop", bare_sleeper(seconds), seconds);
+    if (wanted("bare process sleeping 5 ms in a loop"))
+        print_figures("bare process sleeping 5 ms in a loop", bare_sleeper(seconds), seconds);
     // Every screen on a menu of its own, reached from the main screen.
     struct Screen {
         const char* what;
@@ -227,38 +263,49 @@ int main(int argc, char** argv) {
         {"qttools: the memo pad", {"m"}},
         {"qtfiles: the drive question", {kF2, "\r"}},
     };
-    {
+    const char* const main_rows[] = {"title (the stars twinkle)", "idle main screen, memo alarm ringing",
+                                     "idle main screen, memo alarm off", "armed description (F5)"};
+    bool any_main = false;
+    for (const char* what : main_rows) any_main = any_main || wanted(what);
+    if (any_main) {
         Terminal t({(bin / "quintrel").string()}, env);
         if (!t.started()) return 1;
         std::this_thread::sleep_for(3s);
-        print_figures("title (the stars twinkle)", t.measure_for(window), seconds);
+        // A row not wanted is passed through in a moment.
+        const auto row = [&](const char* what, std::chrono::duration<double> length) {
+            if (!wanted(what)) return;
+            report(what, t, t.measure_for(length), length.count());
+        };
+        row(main_rows[0], window);
         t.send(" ");
         // A fresh installation's memo alarm rings until the memo pad has
         // been opened once: "Memo Alarm" goes with the labels' redraw and
         // comes again with the clock's, and its tones ring each time.
-        print_figures("idle main screen, memo alarm ringing", t.measure_for(window), seconds);
+        row(main_rows[1], window);
         t.send("m", 2500ms);
         t.send("\x1b", 2500ms);
-        print_figures("idle main screen, memo alarm off", t.measure_for(window), seconds);
+        row(main_rows[2], window);
         // A description stays armed for 2800 passes (14 s).
-        t.send(kF5, 300ms);
-        const double armed = std::min(seconds, 12.0);
-        print_figures("armed description (F5)", t.measure_for(std::chrono::duration<double>(armed)), armed);
+        if (wanted(main_rows[3])) {
+            t.send(kF5, 300ms);
+            row(main_rows[3], std::chrono::duration<double>(std::min(seconds, 12.0)));
+        }
     }
     for (const Screen& screen : screens) {
+        if (!wanted(screen.what)) continue;
         Terminal t({(bin / "quintrel").string()}, env);
         if (!t.started()) return 1;
         std::this_thread::sleep_for(3s);
         t.send(" ");
         for (const std::string& key : screen.keys) t.send(key, 1500ms);
         std::this_thread::sleep_for(2s);
-        print_figures(screen.what, t.measure_for(window), seconds);
+        report(screen.what, t, t.measure_for(window), seconds);
     }
-    {
+    if (wanted("qtcmd: the prompt")) {
         Terminal t({(bin / "qtcmd").string()}, env);
         if (!t.started()) return 1;
         std::this_thread::sleep_for(2s);
-        print_figures("qtcmd: the prompt", t.measure_for(window), seconds);
+        report("qtcmd: the prompt", t, t.measure_for(window), seconds);
     }
     fs::remove_all(dir);
     return 0;
