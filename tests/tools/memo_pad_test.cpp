@@ -148,5 +148,53 @@ TEST_F(MemoPadTest, CapShowsOnlyWithCapsLockOnAndNumLockOff) {
     }
 }
 
+// While the pad waits for a key, the clock line and the hints are drawn in
+// the menu's hint area and the cursor is put back on the line being typed
+// before the pad sleeps: every screen shown once the cursor rests there has
+// it there, so the terminal is sent the changed cells and no cursor
+// trip to the hint area and back.
+TEST_F(MemoPadTest, CursorStaysOnTheTypedLineWhileTheHintsAndClockRedraw) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::string keys;
+        int keyboard_flags;
+        int row, column;
+    };
+    const Case cases[] = {
+        {"a new pad, on its first line", {}, "", 0, 15, 46},
+        {"the third line half typed, with Cap shown", {"one", "two"}, "\r\rab", 0x40, 17, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolsMachine one;
+        one.mode("M");
+        if (!c.lines.empty()) pad_lines(one, c.lines);
+        one.machine().bios.forced_keyboard_flags = c.keyboard_flags;
+        one.keys().wait_passes(3);
+        one.type_slowly(c.keys);
+        // Past both hints and six turns of the clock line.
+        one.host().grace = std::chrono::seconds(60);
+        bool at_rest = false;
+        std::vector<std::string> away, clocks, hints;
+        one.host().on_present = [&] {
+            const qt::ScreenState& screen = one.machine().video.state();
+            const bool rest = screen.cursor_row == c.row && screen.cursor_column == c.column && screen.cursor_visible;
+            if (at_rest && !rest)
+                away.push_back(std::to_string(screen.cursor_row) + "," + std::to_string(screen.cursor_column));
+            at_rest = at_rest || rest;
+            const std::string clock = one.row_text(22, 6, 8), hint = one.row_text(19, 6, 29);
+            if (clocks.empty() || clocks.back() != clock) clocks.push_back(clock);
+            if (hints.empty() || hints.back() != hint) hints.push_back(hint);
+        };
+        one.run_tools();
+        EXPECT_TRUE(at_rest);
+        EXPECT_TRUE(away.empty()) << "the cursor went to " << away.front() << " (" << away.size() << " screens)";
+        EXPECT_GE(clocks.size(), 6u) << "the clock line turned";
+        EXPECT_GE(hints.size(), 3u) << "both hints were shown in turn";
+        EXPECT_EQ(one.row_text(22, 34, 3), c.keyboard_flags ? "Cap" : "   ");
+    }
+}
+
 }  // namespace
 }  // namespace tools_test
