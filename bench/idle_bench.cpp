@@ -12,7 +12,7 @@
 //
 //     build-rel/bin/idle_bench [seconds per screen, default 60] [screen] [record dir]
 //
-// A screen names the rows to run (those whose name holds it, e.g. "memo";
+// A screen names the rows to run (those whose name holds it, e.g. "memo pad";
 // every row by default); with a record directory, the bytes each row's
 // window sent are written there, one file a row, to be decoded. A row run
 // without the rows before it finds an installation they have not used yet
