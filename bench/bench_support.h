@@ -66,18 +66,31 @@ inline double elapsed_ms(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+inline std::string bin_dir();
+
 // Runs a program to its end with its standard output into out_path; the
 // wall time in ms and, in peak_kib, the largest resident size it reached.
+// For its peak the program is started through peak_run (beside the
+// benchmarks), since a program this process starts directly would be
+// counted with this process's own peak.
 inline double run_process(const std::vector<std::string>& argv, const std::string& out_path = "/dev/null",
                           long* peak_kib = nullptr, const std::string& in_path = "/dev/null",
                           const std::vector<std::string>& env = {}) {
+    constexpr int kReportFd = 3;
+    int report[2] = {-1, -1};
+    std::vector<std::string> command = argv;
+    if (peak_kib) {
+        if (::pipe2(report, O_CLOEXEC) != 0) return -1;
+        command.insert(command.begin(), {bin_dir() + "/peak_run", std::to_string(kReportFd)});
+    }
     std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : command) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (peak_kib) posix_spawn_file_actions_adddup2(&actions, report[1], kReportFd);
     // The given variables first: getenv finds the first of a name.
     std::vector<std::string> environment = env;
     for (char** e = environ; *e; ++e) environment.emplace_back(*e);
@@ -88,16 +101,29 @@ inline double run_process(const std::vector<std::string>& argv, const std::strin
     const auto start = Clock::now();
     const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (peak_kib) ::close(report[1]);
     if (rc != 0) {
         std::fprintf(stderr, "cannot start %s\n", args[0]);
+        if (peak_kib) ::close(report[0]);
         return -1;
     }
     int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
+    ::waitpid(pid, &status, 0);
     const auto end = Clock::now();
-    if (peak_kib) *peak_kib = usage.ru_maxrss;
-    return elapsed_ms(start, end);
+    if (!peak_kib) return elapsed_ms(start, end);
+    // peak_run's own figures: the time from its fork to the program's end,
+    // without peak_run's own start.
+    char line[96] = {};
+    const ssize_t got = ::read(report[0], line, sizeof line - 1);
+    ::close(report[0]);
+    double ms = -1;
+    long kib = -1;
+    if (got <= 0 || std::sscanf(line, "%lf %ld", &ms, &kib) != 2) {
+        std::fprintf(stderr, "no figures from peak_run for %s\n", argv[0].c_str());
+        return -1;
+    }
+    *peak_kib = kib;
+    return ms;
 }
 
 // The largest resident size a live process has reached, in KiB (VmHWM).
