@@ -192,8 +192,10 @@ int erase_pen(const Frame& f) {
 
 }  // namespace
 
+// tmux repeats only a plain ASCII character: after a glyph of several
+// bytes (a block, a shade) its REP draws nothing, so it is not named here.
 bool term_knows_repeat(std::string_view term) {
-    for (std::string_view kind : {"xterm", "tmux", "foot", "alacritty", "wezterm", "kitty"})
+    for (std::string_view kind : {"xterm", "foot", "alacritty", "wezterm", "kitty"})
         if (term.substr(0, kind.size()) == kind) return true;
     return false;
 }

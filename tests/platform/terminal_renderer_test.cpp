@@ -2,7 +2,15 @@
 // (libvterm) and reading the cells back, and by the size of its updates.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <thread>
 
 #include "platform/devices/console.h"
 #include "platform/codec/cp437.h"
@@ -186,9 +194,46 @@ TEST_F(RendererTest, RunsOfOneGlyphAreRepeatedWhereTheTerminalKnowsHow) {
     EXPECT_EQ(plain.find("b\x1b"), std::string::npos);
     EXPECT_GT(plain.size(), 240u) << "every glyph sent";
     EXPECT_TRUE(render::term_knows_repeat("xterm-256color"));
-    EXPECT_TRUE(render::term_knows_repeat("tmux-256color"));
     EXPECT_FALSE(render::term_knows_repeat("linux"));
     EXPECT_FALSE(render::term_knows_repeat("screen"));
+}
+
+// The screen a real tmux shows of a frame drawn for its TERM: a run of
+// blocks and a run of letters come out whole. (tmux's REP repeats only an
+// ASCII character, so a run of blocks sent as one block and a count lost
+// all but its first.)
+TEST_F(RendererTest, ARealTmuxShowsRunsOfBlocksWhole) {
+    if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    for (int c = 1; c <= 30; ++c) put(1, c, 0xDB, 0x07);
+    print(2, 1, "==========", 0x07);
+    render::Options options;
+    options.repeat = render::term_knows_repeat("tmux-256color");
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("quintrel-tmux-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream out(dir / "frame");
+        out << render::render_state(state, options);
+    }
+    const std::string socket = (dir / "socket").string(), frame = (dir / "frame").string();
+    const std::string tmux = "tmux -S '" + socket + "' -f /dev/null ";
+    ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 25 \"cat '" + frame + "'; sleep 30\"").c_str()), 0);
+    std::string shown;
+    for (int tries = 0; tries < 50 && shown.find("=====") == std::string::npos; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::FILE* pane = ::popen((tmux + "capture-pane -p -S 0 -E 1").c_str(), "r");
+        ASSERT_NE(pane, nullptr);
+        shown.clear();
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pane)) > 0;) shown.append(buffer, got);
+        ::pclose(pane);
+    }
+    std::system((tmux + "kill-server >/dev/null 2>&1").c_str());
+    std::filesystem::remove_all(dir);
+    std::string blocks;
+    for (int c = 0; c < 30; ++c) blocks += "\xe2\x96\x88";  // U+2588, the full block
+    EXPECT_NE(shown.find(blocks), std::string::npos) << shown;
+    EXPECT_NE(shown.find("=========="), std::string::npos) << shown;
 }
 
 TEST_F(RendererTest, AChangedCellSendsOnlyItsMoveItsColourAndItsGlyph) {
