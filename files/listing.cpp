@@ -43,14 +43,6 @@ void run_into_temp(qt::Machine& m, std::string_view line) {
 
 namespace {
 
-// Name and extension as DIR shows them in columns 1-12.
-std::string name_columns(const dos::DirEntry& e) {
-    if (e.name == "." || e.name == "..") return cmd::left_padded(e.name, 12);
-    std::string base, ext;
-    dos::split_name(e.name, base, ext);
-    return cmd::left_padded(base, 8) + " " + cmd::left_padded(ext, 3);
-}
-
 // The listing DIR would write for "DIR spec" (spec empty or an extension
 // filter such as ".EXE"), taken from the file view. Nothing when DIR would
 // not list (a message of its own instead): the caller runs DIR then.
@@ -95,10 +87,7 @@ std::optional<ListingLines> view_listing(qt::Machine& m, std::string_view spec) 
     for (dos::DirEntry e; listed->next(e);) {
         if (e.attributes & kNotListed) continue;
         const bool is_directory = (e.attributes & dos::attr::kDirectory) != 0;
-        std::string line = name_columns(e);
-        line += is_directory ? std::string(" <DIR>   ") : cmd::right_aligned(e.size, 9);
-        line += "  " + cmd::dir_date(e.modified) + "  " + cmd::dir_time(e.modified);
-        add(std::move(line), is_directory ? 0 : e.size);
+        add(cmd::dir_entry_line(e), is_directory ? 0 : e.size);
         ++shown;
     }
     if (shown == 0) return std::nullopt;  // "File not found"

@@ -76,6 +76,10 @@ std::string ask_volume_label(Context& ctx);
 // as DIR and LABEL show it (defined with DIR).
 std::string volume_line(char drive, const std::string& label);
 
+// An entry's line of DIR's listing: name and extension in columns 1-12,
+// the size or <DIR>, the date and the time (defined with DIR).
+std::string dir_entry_line(const dos::DirEntry& e);
+
 // COPY's and XCOPY's closing count, "        3 File(s) copied".
 std::string copied_line(std::uint64_t count);
 // "File creation error - NAME already exists": a new target's name that

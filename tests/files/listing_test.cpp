@@ -11,10 +11,10 @@ namespace {
 
 class ListingTest : public FilesTest {
 protected:
-    // What DIR writes for the spec, in lines; the summary's free bytes left
-    // out (the disk may change between two listings).
-    std::vector<std::string> dir_lines(const std::string& spec) {
-        EXPECT_EQ(cmd::run_line_status(hm.machine(), "DIR " + spec + " > C:\\QUINTREL\\DIR.OUT"), 0);
+    // What DIR writes for its argument, in lines; the summary's free bytes
+    // left out (the disk may change between two listings).
+    std::vector<std::string> dir_lines(const std::string& argument) {
+        EXPECT_EQ(cmd::run_line_status(hm.machine(), "DIR " + argument + " > C:\\QUINTREL\\DIR.OUT"), 0);
         std::vector<std::string> lines;
         std::istringstream in(contents('C', "QUINTREL/DIR.OUT"));
         for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find('\r')));
@@ -38,11 +38,11 @@ TEST_F(ListingTest, TheViewsListingIsTheOneDirWrites) {
     hm.machine().files.set_current_drive('D');
     hm.machine().files.change_directory("\\WORK");
     ASSERT_EQ(cmd::run_line_status(hm.machine(), "ATTRIB +H MARKED.TXT"), 0);
-    for (const std::string spec : {"", ".TXT"}) {
-        const qtfiles::Listing listed = qtfiles::dir_into(hm.machine(), state, spec, "LIST.TMP");
-        const std::vector<std::string> dir = dir_lines(spec);
-        ASSERT_GT(dir.size(), 5u) << spec;
-        EXPECT_EQ(without_free_bytes(listed.lines()), without_free_bytes(dir)) << spec;
+    for (const std::string argument : {"", ".TXT"}) {
+        const qtfiles::Listing listed = qtfiles::dir_into(hm.machine(), state, argument, "LIST.TMP");
+        const std::vector<std::string> dir = dir_lines(argument);
+        ASSERT_GT(dir.size(), 5u) << argument;
+        EXPECT_EQ(without_free_bytes(listed.lines()), without_free_bytes(dir)) << argument;
     }
     const qtfiles::Listing listed = qtfiles::dir_into(hm.machine(), state, "", "LIST.TMP");
     std::uint64_t report = 0;

@@ -63,14 +63,14 @@ DirSpec dir_spec(std::string_view arg) {
     return filespec;
 }
 
-std::string entry_line(const dos::DirEntry& e) {
+}  // namespace
+
+std::string dir_entry_line(const dos::DirEntry& e) {
     std::string line = name_columns(e);
     if (e.attributes & dos::attr::kDirectory) line += kDirMark;
     else line += cmd::right_aligned(e.size, 9);
     return line + "  " + cmd::dir_date(e.modified) + "  " + cmd::dir_time(e.modified);
 }
-
-}  // namespace
 
 Status cmd_dir(Context& ctx, const Invocation& inv) {
     dos::FileView& files = ctx.machine.files;
@@ -108,7 +108,7 @@ Status cmd_dir(Context& ctx, const Invocation& inv) {
     for (dos::DirEntry e; listed->next(e);) {
         if (e.attributes & (dos::attr::kHidden | dos::attr::kSystem | dos::attr::kVolume)) continue;
         if (!wide) {
-            pager.line(entry_line(e));
+            pager.line(dir_entry_line(e));
         } else {
             if (shown % 5) row += '\t';
             row += name_columns(e);
