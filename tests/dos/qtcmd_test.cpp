@@ -20,23 +20,13 @@
 #include "platform/dos/dos_state.h"
 #include "platform/devices/video_memory.h"
 #include "support/full_disk.h"
+#include "support/run_binary.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string read_all(int fd) {
-    std::string text;
-    char buf[4096];
-    ssize_t got;
-    while ((got = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(got));
-    return text;
-}
+using Result = qt::test::Ran;
 
 class Qtcmd : public ::testing::Test {
 protected:
@@ -51,61 +41,26 @@ protected:
         fs::remove_all(root, ec);
     }
 
-    // With reader_gone the read end of standard output is closed before
-    // qtcmd writes anything, as when "qtcmd /C DIR | head" has its lines.
     // A session file to join (as a program started by a run of the launcher
     // would, this test the session's owner); empty: none.
     std::string session;
     // Variables set (an empty value: removed) for the run, after the above.
     std::vector<std::pair<std::string, std::string>> env;
 
+    // With reader_gone the read end of standard output is closed before
+    // qtcmd writes anything, as when "qtcmd /C DIR | head" has its lines.
     Result run(std::vector<std::string> args, const std::string& input = {}, bool reader_gone = false) {
-        const std::string binary = std::string(QUINTREL_BIN_DIR) + "/qtcmd";
-        EXPECT_TRUE(fs::exists(binary)) << "build the qtcmd target first";
-        int in_pipe[2], out_pipe[2], err_pipe[2];
-        if (::pipe(in_pipe) != 0 || ::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) return {};
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::dup2(in_pipe[0], 0);
-            ::dup2(out_pipe[1], 1);
-            ::dup2(err_pipe[1], 2);
-            for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
-            ::setenv("QUINTREL_ROOT", root.c_str(), 1);
-            ::setenv("HOME", root.c_str(), 1);
-            for (const char* v : {"QUINTREL_SESSION", "QUINTREL_SESSION_OWNER", "QUINTREL_TERMIOS"}) ::unsetenv(v);
-            if (!session.empty()) {
-                ::setenv("QUINTREL_SESSION", session.c_str(), 1);
-                ::setenv("QUINTREL_SESSION_OWNER", std::to_string(::getppid()).c_str(), 1);
-            }
-            for (const auto& [name, value] : env) {
-                if (value.empty()) ::unsetenv(name.c_str());
-                else ::setenv(name.c_str(), value.c_str(), 1);
-            }
-            std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(binary.c_str(), argv.data());
-            ::_exit(127);
+        EXPECT_TRUE(fs::exists(std::string(QUINTREL_BIN_DIR) + "/qtcmd")) << "build the qtcmd target first";
+        qt::test::RunOptions options;
+        options.input = input;
+        options.reader_gone = reader_gone;
+        options.env = {{"HOME", root}};
+        if (!session.empty()) {
+            options.env.emplace_back("QUINTREL_SESSION", session);
+            options.env.emplace_back("QUINTREL_SESSION_OWNER", std::to_string(::getpid()));
         }
-        ::close(in_pipe[0]);
-        ::close(out_pipe[1]);
-        ::close(err_pipe[1]);
-        if (reader_gone) ::close(out_pipe[0]);
-        std::thread writer([&] {
-            if (!input.empty()) (void)!::write(in_pipe[1], input.data(), input.size());
-            ::close(in_pipe[1]);
-        });
-        Result result;
-        std::thread err_reader([&] { result.err = read_all(err_pipe[0]); });
-        if (!reader_gone) result.out = read_all(out_pipe[0]);
-        err_reader.join();
-        writer.join();
-        if (!reader_gone) ::close(out_pipe[0]);
-        ::close(err_pipe[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        options.env.insert(options.env.end(), env.begin(), env.end());
+        return qt::test::run_binary("qtcmd", std::move(args), root, options);
     }
 };
 

@@ -23,6 +23,14 @@ std::string drain(int fd) {
 
 Ran run_binary(const std::string& binary, std::vector<std::string> args, const std::string& root,
                const std::string& input) {
+    RunOptions options;
+    options.input = input;
+    return run_binary(binary, std::move(args), root, options);
+}
+
+Ran run_binary(const std::string& binary, std::vector<std::string> args, const std::string& root,
+               const RunOptions& options) {
+    const std::string& input = options.input;
     const std::string path = std::string(QUINTREL_BIN_DIR) + "/" + binary;
     int in[2], out[2], err[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) return {};
@@ -34,6 +42,10 @@ Ran run_binary(const std::string& binary, std::vector<std::string> args, const s
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
         ::setenv("QUINTREL_ROOT", root.c_str(), 1);
         for (const char* v : {"QUINTREL_SESSION", "QUINTREL_SESSION_OWNER", "QUINTREL_TERMIOS"}) ::unsetenv(v);
+        for (const auto& [name, value] : options.env) {
+            if (value.empty()) ::unsetenv(name.c_str());
+            else ::setenv(name.c_str(), value.c_str(), 1);
+        }
         std::vector<char*> argv{const_cast<char*>(path.c_str())};
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -43,13 +55,14 @@ Ran run_binary(const std::string& binary, std::vector<std::string> args, const s
     ::close(in[0]);
     ::close(out[1]);
     ::close(err[1]);
+    if (options.reader_gone) ::close(out[0]);
     std::thread writer([&] {
         if (!input.empty()) (void)!::write(in[1], input.data(), input.size());
         ::close(in[1]);
     });
     Ran result;
     std::thread err_reader([&] { result.err = drain(err[0]); });
-    result.out = drain(out[0]);
+    if (!options.reader_gone) result.out = drain(out[0]);
     err_reader.join();
     writer.join();
     int status = 0;
